@@ -18,7 +18,9 @@ void Component::Invoke(std::string_view method, float seconds) {
   Engine::Current().Invoke(this, method, seconds);
 }
 
-void Component::CancelInvoke() { Engine::Current().CancelInvoke(this); }
+void Component::CancelInvoke() {
+  Engine::Current().CancelInvoke(this);
+}
 
 bool Component::IsInvoking(std::string_view method) const {
   return Engine::Current().IsInvoking(this, method);

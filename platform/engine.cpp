@@ -38,13 +38,17 @@ Engine& Engine::Current() {
   return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+  return g_current != nullptr;
+}
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
   builders_[std::move(name)] = std::move(builder);
 }
 
-bool Engine::HasScene(std::string_view name) const { return builders_.count(name) > 0; }
+bool Engine::HasScene(std::string_view name) const {
+  return builders_.count(name) > 0;
+}
 
 void Engine::LoadScene(std::string_view name) {
   if (!HasScene(name)) {
@@ -54,9 +58,13 @@ void Engine::LoadScene(std::string_view name) {
   pending_scene_ = std::string(name);
 }
 
-void Engine::AddSystem(EngineSystem* system) { systems_.push_back(system); }
+void Engine::AddSystem(EngineSystem* system) {
+  systems_.push_back(system);
+}
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+  std::erase(systems_, system);
+}
 
 void Engine::RegisterComponent(Component* c) {
   c->order_ = next_order_++;
@@ -154,9 +162,8 @@ void Engine::CancelInvoke(Component* target) {
 }
 
 bool Engine::IsInvoking(const Component* target, std::string_view method) const {
-  return std::any_of(timed_.begin(), timed_.end(), [&](const TimedCall& t) {
-    return t.target == target && t.method == method;
-  });
+  return std::any_of(timed_.begin(), timed_.end(),
+                     [&](const TimedCall& t) { return t.target == target && t.method == method; });
 }
 
 void Engine::SendMessage(GameObject* target, std::string_view method, const CallArg& arg) {
@@ -170,8 +177,8 @@ void Engine::SendMessage(GameObject* target, std::string_view method, const Call
     if (!c->destroyed_)
       if (const NamedMethod* m = c->Methods().Find(method)) receivers.emplace_back(c.get(), m);
   if (receivers.empty()) {
-    Log::Error("SendMessage '" + std::string(method) + "' has no receiver on '" +
-               target->Path() + "'");
+    Log::Error("SendMessage '" + std::string(method) + "' has no receiver on '" + target->Path() +
+               "'");
     return;
   }
   for (auto& [c, m] : receivers)
@@ -195,8 +202,7 @@ std::unique_ptr<GameObject> Engine::CopyTree(const GameObject& from, CloneMap& m
     new_components.push_back(copy.get());
     to->AttachForCopy(std::move(copy));
   }
-  for (const auto& child : from.children())
-    to->AdoptChild(CopyTree(*child, map, new_components));
+  for (const auto& child : from.children()) to->AdoptChild(CopyTree(*child, map, new_components));
   return to;
 }
 

@@ -119,7 +119,7 @@ class Engine {
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   std::unique_ptr<Scene> scene_;
   std::string pending_scene_;
-  bool scene_live_ = false;  // false while a builder runs: Awake waits until it returns
+  bool scene_live_ = false;             // false while a builder runs: Awake waits until it returns
   std::vector<Component*> components_;  // creation order
   std::vector<Component*> unawoken_;
   std::vector<GameObject*> to_destroy_;

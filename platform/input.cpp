@@ -40,8 +40,12 @@ void Input::PushTouchMove(int finger, Vec2 pos) {
 void Input::PushTouchUp(int finger, Vec2 pos) {
   pending_touches_.push_back({PendingTouch::kUp, finger, pos});
 }
-void Input::PushScroll(float steps) { pending_scroll_ += steps; }
-void Input::PushKey(Key k, bool down) { pending_keys_.push_back({k, down}); }
+void Input::PushScroll(float steps) {
+  pending_scroll_ += steps;
+}
+void Input::PushKey(Key k, bool down) {
+  pending_keys_.push_back({k, down});
+}
 
 void Input::ReleaseAll() {
   if (held_) pending_buttons_.push_back({false, pending_pointer_pos_});
@@ -74,8 +78,8 @@ void Input::NewFrame() {
   }
   pending_buttons_.erase(pending_buttons_.begin(),
                          pending_buttons_.begin() + static_cast<std::ptrdiff_t>(consumed));
-  pointer_pos_ = (transitioned && !pending_buttons_.empty()) ? transition_pos
-                                                             : pending_pointer_pos_;
+  pointer_pos_ =
+      (transitioned && !pending_buttons_.empty()) ? transition_pos : pending_pointer_pos_;
 
   // Touches: drop the ones that ended last frame, then apply this frame's events.
   std::erase_if(touches_, [](const Touch& t) {

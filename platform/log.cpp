@@ -18,10 +18,14 @@ LogState& State() {
 
 const char* LevelTag(LogLevel level) {
   switch (level) {
-    case LogLevel::kDebug: return "debug";
-    case LogLevel::kInfo: return "info";
-    case LogLevel::kWarning: return "warning";
-    case LogLevel::kError: return "error";
+    case LogLevel::kDebug:
+      return "debug";
+    case LogLevel::kInfo:
+      return "info";
+    case LogLevel::kWarning:
+      return "warning";
+    case LogLevel::kError:
+      return "error";
   }
   return "?";
 }
@@ -45,14 +49,18 @@ Log::Sink Log::SetSink(Sink sink) {
   return previous;
 }
 
-void Log::SetMinLevel(LogLevel level) { State().min_level = level; }
+void Log::SetMinLevel(LogLevel level) {
+  State().min_level = level;
+}
 
 LogCapture::LogCapture() {
   previous_ = Log::SetSink(
       [this](LogLevel level, std::string_view line) { lines_.emplace_back(level, line); });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+  Log::SetSink(std::move(previous_));
+}
 
 int LogCapture::Count(LogLevel level) const {
   int n = 0;

@@ -64,39 +64,33 @@ GameObject* ArgAsObject(const CallArg& arg);
 
 template <class C>
 NamedMethod Bind(std::string name, void (C::*m)()) {
-  return {std::move(name), ArgKind::kNone, [m](Component& c, const CallArg&) {
-            (static_cast<C&>(c).*m)();
-          }};
+  return {std::move(name), ArgKind::kNone,
+          [m](Component& c, const CallArg&) { (static_cast<C&>(c).*m)(); }};
 }
 template <class C>
 NamedMethod Bind(std::string name, void (C::*m)(const std::string&)) {
-  return {std::move(name), ArgKind::kString, [m](Component& c, const CallArg& a) {
-            (static_cast<C&>(c).*m)(ArgAsString(a));
-          }};
+  return {std::move(name), ArgKind::kString,
+          [m](Component& c, const CallArg& a) { (static_cast<C&>(c).*m)(ArgAsString(a)); }};
 }
 template <class C>
 NamedMethod Bind(std::string name, void (C::*m)(std::string)) {
-  return {std::move(name), ArgKind::kString, [m](Component& c, const CallArg& a) {
-            (static_cast<C&>(c).*m)(ArgAsString(a));
-          }};
+  return {std::move(name), ArgKind::kString,
+          [m](Component& c, const CallArg& a) { (static_cast<C&>(c).*m)(ArgAsString(a)); }};
 }
 template <class C>
 NamedMethod Bind(std::string name, void (C::*m)(int)) {
-  return {std::move(name), ArgKind::kInt, [m](Component& c, const CallArg& a) {
-            (static_cast<C&>(c).*m)(ArgAsInt(a));
-          }};
+  return {std::move(name), ArgKind::kInt,
+          [m](Component& c, const CallArg& a) { (static_cast<C&>(c).*m)(ArgAsInt(a)); }};
 }
 template <class C>
 NamedMethod Bind(std::string name, void (C::*m)(float)) {
-  return {std::move(name), ArgKind::kFloat, [m](Component& c, const CallArg& a) {
-            (static_cast<C&>(c).*m)(ArgAsFloat(a));
-          }};
+  return {std::move(name), ArgKind::kFloat,
+          [m](Component& c, const CallArg& a) { (static_cast<C&>(c).*m)(ArgAsFloat(a)); }};
 }
 template <class C>
 NamedMethod Bind(std::string name, void (C::*m)(GameObject*)) {
-  return {std::move(name), ArgKind::kObject, [m](Component& c, const CallArg& a) {
-            (static_cast<C&>(c).*m)(ArgAsObject(a));
-          }};
+  return {std::move(name), ArgKind::kObject,
+          [m](Component& c, const CallArg& a) { (static_cast<C&>(c).*m)(ArgAsObject(a)); }};
 }
 
 }  // namespace detail

@@ -72,14 +72,14 @@ TEST_F(EngineTest, LifecycleOrderIncludingObjectCreatedDuringUpdate) {
   });
   engine.LoadScene("s");
   engine.Step();
-  EXPECT_EQ(events, (std::vector<std::string>{"a.awake", "b.awake", "a.start", "b.start",
-                                              "a.update", "a-child.awake", "b.update", "a.late",
-                                              "b.late"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"a.awake", "b.awake", "a.start", "b.start", "a.update",
+                                      "a-child.awake", "b.update", "a.late", "b.late"}));
   events.clear();
   engine.Step();
-  EXPECT_EQ(events, (std::vector<std::string>{"a-child.start", "a.update", "b.update",
-                                              "a-child.update", "a.late", "b.late",
-                                              "a-child.late"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"a-child.start", "a.update", "b.update", "a-child.update",
+                                      "a.late", "b.late", "a-child.late"}));
 }
 
 TEST_F(EngineTest, InactiveAndDisabledComponentsWaitForStart) {
@@ -189,7 +189,7 @@ TEST_F(EngineTest, TemplateCopyIsIndependentAndItsReferencesPointInside) {
     GameObject* check = tmpl->AddChild("check");
     check->SetLocalPosition({1, 2, 0});
     auto* r = tmpl->AddComponent<Recorder>("tmpl");
-    r->peer = check;  // inside the subtree
+    r->peer = check;                                         // inside the subtree
     check->AddComponent<Recorder>("check")->peer = outside;  // outside
   });
   engine.LoadScene("s");
@@ -220,7 +220,8 @@ TEST_F(EngineTest, SceneLoadReplacesTheSceneAfterTheFrame) {
     std::string seen_scene_after_request;
   };
   Loader* loader = nullptr;
-  engine.RegisterScene("first", [&](Scene& s) { loader = s.CreateRoot("l")->AddComponent<Loader>(); });
+  engine.RegisterScene("first",
+                       [&](Scene& s) { loader = s.CreateRoot("l")->AddComponent<Loader>(); });
   engine.RegisterScene("next", [](Scene& s) { s.CreateRoot("n")->AddComponent<Recorder>("n"); });
   engine.LoadScene("first");
   engine.Step();
