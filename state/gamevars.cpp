@@ -1,0 +1,20 @@
+#include "state/gamevars.h"
+
+namespace vel {
+
+void Gamevars::ResetForNewProcess() {
+  currentInterfaceType = interfaceType::complex;
+  currentSelectedImage = "trelvo00";
+  numberOfImagesSaved = 0;
+  bitesImageLoaded.reset();
+  isLoadingImage = false;
+  currentImageLoaded = 0;
+  hasSettedAge = false;
+  hasVolume = true;
+  is3_4 = false;
+  hasSeenWebView = false;
+  isReloadingGallery = false;
+  hasSeenZoomTutorial = false;
+}
+
+}  // namespace vel

@@ -1,0 +1,54 @@
+#include "state/gamevars.h"
+
+#include <gtest/gtest.h>
+
+#include "state/pref_keys.h"
+#include "state/tool_level.h"
+
+namespace vel {
+namespace {
+
+TEST(Gamevars, ColdStartDefaults) {
+  Gamevars::currentInterfaceType = interfaceType::simplest;
+  Gamevars::hasVolume = false;
+  Gamevars::hasSeenZoomTutorial = true;
+  Gamevars::ResetForNewProcess();
+  EXPECT_EQ(Gamevars::currentInterfaceType, interfaceType::complex);
+  EXPECT_EQ(Gamevars::currentSelectedImage, "trelvo00");
+  EXPECT_EQ(Gamevars::numberOfImagesSaved, 0);
+  EXPECT_EQ(Gamevars::bitesImageLoaded, nullptr);
+  EXPECT_FALSE(Gamevars::isLoadingImage);
+  EXPECT_EQ(Gamevars::currentImageLoaded, 0);
+  EXPECT_FALSE(Gamevars::hasSettedAge);
+  EXPECT_TRUE(Gamevars::hasVolume);
+  EXPECT_FALSE(Gamevars::is3_4);
+  EXPECT_FALSE(Gamevars::hasSeenWebView);
+  EXPECT_FALSE(Gamevars::isReloadingGallery);
+  EXPECT_FALSE(Gamevars::hasSeenZoomTutorial);
+}
+
+TEST(ToolLevel, AgesMapToLevelsAndRepresentativeAges) {
+  struct Case {
+    int age;
+    interfaceType level;
+    int stored;
+  };
+  const Case cases[] = {{0, interfaceType::simplest, 2},  {2, interfaceType::simplest, 2},
+                        {3, interfaceType::simple, 6},    {5, interfaceType::simple, 6},
+                        {7, interfaceType::simple, 6},    {8, interfaceType::medium, 10},
+                        {9, interfaceType::medium, 10},   {11, interfaceType::medium, 10},
+                        {12, interfaceType::complex, 12}, {15, interfaceType::complex, 12}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(LevelForAge(c.age), c.level) << "age " << c.age;
+    EXPECT_EQ(RepresentativeAge(LevelForAge(c.age)), c.stored) << "age " << c.age;
+  }
+}
+
+TEST(PrefKeys, NumberedKeysHaveNoSeparatorOrLeadingZeros) {
+  EXPECT_EQ(prefkeys::PackageKey(3), "package3");
+  EXPECT_EQ(prefkeys::OriginalImageKey(12), "originalImage12");
+  EXPECT_EQ(prefkeys::OriginalImageKey(1), "originalImage1");
+}
+
+}  // namespace
+}  // namespace vel
