@@ -1,0 +1,291 @@
+#include "platform/data_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace vel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under /tmp for one test, removed with everything in it afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/velurim-data-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    EXPECT_NE(made, nullptr);
+    path_ = made ? made : "";
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Sets (or with nullptr unsets) an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Switches the process's time zone for one scope.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* tz) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  ~ScopedTimeZone() {
+    if (old_) {
+      setenv("TZ", old_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+class ScopedWriteFailure {
+ public:
+  explicit ScopedWriteFailure(size_t after) {
+    DataFolder::SetWriteFailureAfterBytesForTesting(after);
+  }
+  ~ScopedWriteFailure() { DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt); }
+};
+
+std::vector<uint8_t> Bytes(std::string_view s) {
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+void WriteRaw(const std::string& path, std::string_view content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::set<std::string> Listing(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+TEST(DataFolderTest, WritesReadsAndDeletesWholeFiles) {
+  TempDir tmp;
+  DataFolder folder(tmp.path());
+  EXPECT_FALSE(folder.Exists("12.png"));
+  EXPECT_FALSE(folder.Read("12.png").has_value());
+  EXPECT_FALSE(folder.LastModified("12.png").has_value());
+
+  const std::vector<uint8_t> content = {0, 1, 2, 255, '\n', 0};
+  ASSERT_TRUE(folder.WriteAtomic("12.png", content));
+  EXPECT_TRUE(folder.Exists("12.png"));
+  EXPECT_EQ(folder.Read("12.png"), content);
+  EXPECT_EQ(folder.Size("12.png"), content.size());
+  EXPECT_EQ(folder.PathOf("12.png"), tmp.path() + "/12.png");
+  EXPECT_EQ(Listing(tmp.path()), std::set<std::string>{"12.png"});
+
+  ASSERT_TRUE(folder.WriteAtomic("12.png", {}));  // an empty file replaces it
+  EXPECT_EQ(folder.Read("12.png"), std::vector<uint8_t>{});
+
+  EXPECT_TRUE(folder.Delete("12.png"));
+  EXPECT_FALSE(folder.Exists("12.png"));
+  EXPECT_TRUE(folder.Delete("12.png"));  // already gone: still a success
+}
+
+// A write that fails part-way, at each stage of the temporary, keeps the old file byte for byte
+// and leaves nothing else behind; with no old file, nothing appears.
+TEST(DataFolderTest, FailedWriteKeepsOldFileWholeAndLeavesNoTemporary) {
+  for (size_t fail_after : {size_t{0}, size_t{1}, size_t{7}}) {
+    SCOPED_TRACE("fail after " + std::to_string(fail_after) + " bytes");
+    TempDir tmp;
+    DataFolder folder(tmp.path());
+    ASSERT_TRUE(folder.WriteAtomic("prefs.dat", Bytes("old content")));
+    LogCapture log;
+    {
+      ScopedWriteFailure failure(fail_after);
+      EXPECT_FALSE(folder.WriteAtomic("prefs.dat", Bytes("the new and longer content")));
+      EXPECT_FALSE(folder.WriteAtomic("other.dat", Bytes("never written")));
+    }
+    EXPECT_EQ(log.Count(LogLevel::kError), 2);
+    EXPECT_EQ(folder.Read("prefs.dat"), Bytes("old content"));
+    EXPECT_EQ(Listing(tmp.path()), std::set<std::string>{"prefs.dat"});
+
+    EXPECT_TRUE(folder.WriteAtomic("prefs.dat", Bytes("new")));  // the hook is off again
+    EXPECT_EQ(folder.Read("prefs.dat"), Bytes("new"));
+  }
+}
+
+TEST(DataFolderTest, StaleTemporariesAreInvisibleAndRemovedOnConstruction) {
+  TempDir tmp;
+  WriteRaw(tmp.path() + "/3.png", "saved");
+  WriteRaw(tmp.path() + "/3.png.tmp", "half of a new");
+  WriteRaw(tmp.path() + "/4.png.tmp", "half of a first");
+  fs::create_directory(tmp.path() + "/dir.tmp");  // not a file: left alone
+
+  DataFolder folder(tmp.path());
+  EXPECT_EQ(Listing(tmp.path()), (std::set<std::string>{"3.png", "dir.tmp"}));
+  EXPECT_EQ(folder.Read("3.png"), Bytes("saved"));
+
+  WriteRaw(tmp.path() + "/5.png.tmp", "a crash while running");
+  EXPECT_FALSE(folder.Exists("5.png"));
+  EXPECT_FALSE(folder.Read("5.png").has_value());
+}
+
+TEST(DataFolderTest, ValidatesNames) {
+  for (const char* good : {"12.png", "prefs.dat", "prefs.dat.bak", "screenshot.png", "a-b_C.9"}) {
+    EXPECT_TRUE(DataFolder::IsValidName(good)) << good;
+  }
+  const std::vector<std::string> bad = {"",
+                                        ".hidden",
+                                        "..",
+                                        "../prefs.dat",
+                                        "a/b",
+                                        "/etc/passwd",
+                                        "a..b",
+                                        "prefs.dat.tmp",
+                                        "with space",
+                                        "caf\xc3\xa9.png",
+                                        std::string("nul\0byte", 8),
+                                        "back\\slash",
+                                        std::string(201, 'a')};
+  for (const std::string& name : bad) EXPECT_FALSE(DataFolder::IsValidName(name)) << name;
+  EXPECT_TRUE(DataFolder::IsValidName(std::string(200, 'a')));
+}
+
+#ifdef NDEBUG
+// Release builds: every operation refuses an invalid name with one log line and touches nothing.
+TEST(DataFolderTest, InvalidNamesFailEveryOperationInRelease) {
+  TempDir tmp;
+  fs::create_directory(tmp.path() + "/inner");
+  DataFolder folder(tmp.path() + "/inner");
+  WriteRaw(tmp.path() + "/outside.dat", "keep");
+  LogCapture log;
+  EXPECT_FALSE(folder.WriteAtomic("../outside.dat", Bytes("overwritten")));
+  EXPECT_FALSE(folder.Read("../outside.dat").has_value());
+  EXPECT_FALSE(folder.Exists("../outside.dat"));
+  EXPECT_FALSE(folder.Delete("../outside.dat"));
+  EXPECT_FALSE(folder.LastModified("../outside.dat").has_value());
+  EXPECT_EQ(folder.PathOf("../outside.dat"), "");
+  EXPECT_EQ(log.Count(LogLevel::kError), 6);
+  std::ifstream in(tmp.path() + "/outside.dat");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+}
+#else
+TEST(DataFolderDeathTest, InvalidNameAssertsInDebug) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TempDir tmp;
+  DataFolder folder(tmp.path());
+  EXPECT_DEATH(folder.WriteAtomic("../outside.dat", Bytes("x")), "invalid data file name");
+  EXPECT_DEATH(folder.Read(""), "invalid data file name");
+}
+#endif
+
+// Runs with a time zone far from UTC, so a UTC time would be hours off.
+TEST(DataFolderTest, LastModifiedIsLocalTime) {
+  ScopedTimeZone tz("VLT-05:30");
+  TempDir tmp;
+  DataFolder folder(tmp.path());
+  ASSERT_TRUE(folder.WriteAtomic("1.png", Bytes("x")));
+  const std::optional<LocalDateTime> modified = folder.LastModified("1.png");
+  ASSERT_TRUE(modified.has_value());
+
+  std::tm tm{};
+  tm.tm_year = modified->year - 1900;
+  tm.tm_mon = modified->month - 1;
+  tm.tm_mday = modified->day;
+  tm.tm_hour = modified->hour;
+  tm.tm_min = modified->minute;
+  tm.tm_sec = modified->second;
+  tm.tm_isdst = -1;
+  const std::time_t as_local = std::mktime(&tm);  // reads the fields as local time
+  EXPECT_LE(std::abs(std::difftime(std::time(nullptr), as_local)), 60.0);
+  EXPECT_GE(modified->month, 1);
+  EXPECT_LE(modified->month, 12);
+}
+
+class ResolveTest : public ::testing::Test {
+ protected:
+  ResolveTest()
+      : xdg_("XDG_DATA_HOME", (tmp_.path() + "/xdg").c_str()),
+        tmpdir_("TMPDIR", (tmp_.path() + "/systemp").c_str()),
+        env_("VELURIM_DATA_DIR", nullptr) {
+    fs::create_directory(tmp_.path() + "/systemp");
+  }
+  std::string At(const std::string& rel) const { return tmp_.path() + "/" + rel; }
+
+  TempDir tmp_;
+  ScopedEnv xdg_;
+  ScopedEnv tmpdir_;
+  ScopedEnv env_;
+};
+
+TEST_F(ResolveTest, PrefersOptionThenEnvironmentThenPreferencePath) {
+  struct Case {
+    std::optional<std::string> cli;
+    std::optional<std::string> env;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {At("cli/a/b"), At("env"), At("cli/a/b")},   // parents are created too
+      {At("cli") + "/", std::nullopt, At("cli")},  // no trailing separator
+      {std::nullopt, At("env"), At("env")},
+      {std::string(), At("env"), At("env")},  // an empty option counts as none
+      {std::nullopt, "", At("xdg/Radur Iruzeze/Velurim")},
+      {std::nullopt, std::nullopt, At("xdg/Radur Iruzeze/Velurim")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    ScopedEnv env("VELURIM_DATA_DIR", c.env ? c.env->c_str() : nullptr);
+    LogCapture log;
+    const std::string dir = DataFolder::Resolve(c.cli);
+    EXPECT_EQ(dir, c.expected);
+    EXPECT_TRUE(fs::is_directory(dir));
+    EXPECT_EQ(log.lines().size(), 0u);
+  }
+}
+
+TEST_F(ResolveTest, FallsBackToTempFolderWhenTheFolderCannotBeMade) {
+  WriteRaw(At("a-file"), "x");
+  LogCapture log;
+  const std::string dir = DataFolder::Resolve(At("a-file/sub"));
+  EXPECT_EQ(dir, At("systemp/velurim-data"));
+  EXPECT_TRUE(fs::is_directory(dir));
+  EXPECT_EQ(log.Count(LogLevel::kError), 1);
+}
+
+}  // namespace
+}  // namespace vel
