@@ -212,20 +212,19 @@ TEST_F(EngineTest, TemplateCopyIsIndependentAndItsReferencesPointInside) {
 }
 
 TEST_F(EngineTest, SceneLoadReplacesTheSceneAfterTheFrame) {
+  // The loader dies with its scene, so what it saw is kept outside it.
+  static std::string seen_scene_after_request;
   struct Loader : ComponentOf<Loader> {
     void Update() override {
       Engine::Current().LoadScene("next");
       seen_scene_after_request = Engine::Current().scene()->name();
     }
-    std::string seen_scene_after_request;
   };
-  Loader* loader = nullptr;
-  engine.RegisterScene("first",
-                       [&](Scene& s) { loader = s.CreateRoot("l")->AddComponent<Loader>(); });
+  engine.RegisterScene("first", [](Scene& s) { s.CreateRoot("l")->AddComponent<Loader>(); });
   engine.RegisterScene("next", [](Scene& s) { s.CreateRoot("n")->AddComponent<Recorder>("n"); });
   engine.LoadScene("first");
   engine.Step();
-  EXPECT_EQ(loader->seen_scene_after_request, "first");
+  EXPECT_EQ(seen_scene_after_request, "first");
   ASSERT_EQ(engine.scene()->name(), "next");
   EXPECT_EQ(engine.Find("l"), nullptr);
   EXPECT_NE(engine.Find("n"), nullptr);
