@@ -1,0 +1,54 @@
+// What the app asks of the operating system: the web browser and the share sheet.
+//
+// Both hand a request over and return at once; neither reports what the user did. The
+// platform installs the real backends (SDL on the desktop; an Android intent later); tests
+// install fakes. Without a backend, requests are logged and dropped.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vel {
+
+// Opens addresses in the system's handler for them (the browser, the mail program, the file
+// viewer). Implementations cannot tell whether it worked.
+class UrlOpener {
+ public:
+  virtual ~UrlOpener() = default;
+  virtual void Open(const std::string& url) = 0;
+
+  static UrlOpener* Get();
+  static void Set(UrlOpener* opener);  // not owned
+};
+
+// Opens a web address in the system browser. Only "http://", "https://" and "mailto:"
+// addresses are passed on (and logged); anything else is refused with a log line and false.
+bool OpenUrl(std::string_view url);
+
+// The address of a local file: "file://" and the absolute path, each byte outside
+// [A-Za-z0-9-._~/] percent-encoded ("/a b/ç.png" -> "file:///a%20b/%C3%A7.png").
+std::string FileUrl(std::string_view absolute_path);
+
+// The system share sheet with one file.
+class ShareSheet {
+ public:
+  virtual ~ShareSheet() = default;
+  // subject and text go with the file; title heads the chooser. file_path is a file the app
+  // wrote in its own data folder.
+  virtual void Share(const std::string& subject, const std::string& text, const std::string& title,
+                     const std::string& file_path) = 0;
+
+  // The installed share sheet, or the logging fallback (never null).
+  static ShareSheet& Get();
+  static void Set(ShareSheet* sheet);  // not owned; null restores the fallback
+};
+
+// The desktop has no share sheet: this one logs the request and opens the file with the
+// system's default handler for it (an image viewer), through the UrlOpener.
+class DesktopShareSheet : public ShareSheet {
+ public:
+  void Share(const std::string& subject, const std::string& text, const std::string& title,
+             const std::string& file_path) override;
+};
+
+}  // namespace vel
