@@ -29,8 +29,13 @@ class Texture {
   static std::shared_ptr<Texture> Create(int width, int height) {
     return std::make_shared<Texture>(width, height);
   }
-  // A copy with the same pixels and a new identity (nothing pending).
+  // A copy with the same pixels and a new identity: none of the source's pending marks carry
+  // over, and like every new texture it is pending a full upload.
   std::shared_ptr<Texture> Duplicate() const;
+  // Copies keep ids unique: a copy gets a new id, an assigned-to texture keeps its own; both
+  // are pending a full upload.
+  Texture(const Texture& other);
+  Texture& operator=(const Texture& other);
 
   static constexpr int kMaxSide = 8192;
 
