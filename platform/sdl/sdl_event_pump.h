@@ -1,0 +1,66 @@
+// Turns SDL's events into Input, once per frame in PollInput, and answers the window's and
+// the app's lifecycle events.
+//
+//   mouse (left button)        -> the pointer
+//   fingers                    -> touches (ids 0, 1, 2... given in order of touching, each id
+//                                 freed when its finger lifts); the first finger down is also
+//                                 the pointer while it stays down. SDL's own mouse events made
+//                                 from touches are switched off and ignored, so the pointer
+//                                 follows the first finger exactly once.
+//   wheel                      -> PushScroll, up positive
+//   Escape, Android Back       -> Key::kBack; K -> Key::kK (key repeats ignored)
+//   window size                -> Input::SetScreenSize (drawable pixels; mouse positions are
+//                                 scaled to them on high-density screens)
+//   focus lost                 -> Input::ReleaseAll
+//   window closed, SDL_QUIT    -> the lifecycle handler (kQuit), then Engine::RequestQuit
+//   going to the background    -> the lifecycle handler (kBackground)
+//
+// Screen positions are converted from SDL's top-left origin to Input's bottom-left one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "platform/engine.h"
+#include "platform/replay.h"
+#include "platform/sdl/sdl_platform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace vel {
+
+class SdlEventPump : public EngineSystem {
+ public:
+  SdlEventPump(SDL_Window* window, SDL_Renderer* renderer);
+
+  void PollInput(Engine& engine) override;
+
+  void SetLifecycleHandler(std::function<void(AppLifecycle)> handler) {
+    lifecycle_ = std::move(handler);
+  }
+  // Every input event is also written to `recorder` (not owned; null stops).
+  void SetRecorder(ReplayRecorder* recorder) { recorder_ = recorder; }
+  // Reads the drawable size into Input now (also done on every resize).
+  void UpdateScreenSize(Input& input);
+
+ private:
+  void Handle(const SDL_Event& e, Engine& engine);
+  void Emit(Engine& engine, const InputEvent& e);
+  Vec2 MousePixel(int x, int y) const;
+  Vec2 FingerPixel(float nx, float ny) const;
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  std::function<void(AppLifecycle)> lifecycle_;
+  ReplayRecorder* recorder_ = nullptr;
+  int screen_w_ = 1, screen_h_ = 1;
+  float mouse_scale_x_ = 1, mouse_scale_y_ = 1;
+  std::map<int64_t, int> fingers_;  // SDL finger id -> our touch id
+  int64_t pointer_finger_ = -1;     // the SDL finger that drives the pointer, or -1
+  bool have_pointer_finger_ = false;
+};
+
+}  // namespace vel

@@ -1,0 +1,255 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/audio_clip.h"
+#include "platform/log.h"
+#include "platform/pointer_hover_system.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_event_pump.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_text_rasterizer.h"
+#include "platform/sdl/sdl_url_opener.h"
+#include "platform/system_services.h"
+#include "platform/text_rasterizer.h"
+
+namespace vel {
+
+struct Platform::Impl {
+  PlatformOptions options;
+  bool sdl_started = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::string renderer_name;
+  bool software = false;
+  bool vsync = false;
+  bool mobile = false;
+  std::unique_ptr<SdlEventPump> pump;
+  std::unique_ptr<SdlRenderer> render;
+  PointerHoverSystem hover;
+  SdlAudio audio;
+  SdlTextRasterizer text;
+  SdlUrlOpener url_opener;
+  LoggingUrlOpener logging_opener;
+  DesktopShareSheet share_sheet;
+  Engine* attached = nullptr;
+  Uint64 last_pace = 0;
+
+  bool StartVideo();
+  void ChooseWindowSize(int* w, int* h) const;
+  bool CreateRenderer();
+};
+
+namespace {
+constexpr int kMinWindowWidth = 180, kMinWindowHeight = 320;
+}  // namespace
+
+bool Platform::Impl::StartVideo() {
+  if (options.headless) {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+  const std::string first_error = SDL_GetError();
+  if (options.headless) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+      Log::Info("video: offscreen driver unavailable (" + first_error + "), using dummy");
+      return true;
+    }
+  }
+  Log::Error("video: " + first_error);
+  return false;
+}
+
+void Platform::Impl::ChooseWindowSize(int* w, int* h) const {
+  if (options.windowWidth > 0 && options.windowHeight > 0) {
+    *w = options.windowWidth;
+    *h = options.windowHeight;
+    return;
+  }
+  if (options.headless) {
+    *w = 540;
+    *h = 960;
+    return;
+  }
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) usable = {0, 0, 1080, 1130};
+  // A 9:16 portrait window 85% of the display's height, narrower if the display is narrow.
+  int height = static_cast<int>(std::lround(usable.h * 0.85));
+  int width = static_cast<int>(std::lround(height * 9.0 / 16.0));
+  if (width > usable.w) {
+    width = usable.w;
+    height = static_cast<int>(std::lround(width * 16.0 / 9.0));
+  }
+  *w = std::max(width, kMinWindowWidth);
+  *h = std::max(height, kMinWindowHeight);
+}
+
+bool Platform::Impl::CreateRenderer() {
+  SDL_RendererInfo info{};
+  if (!options.headless) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    renderer = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, flags);
+    if (renderer &&
+        (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE))) {
+      SDL_DestroyRenderer(renderer);  // no render targets: no screenshots; use software
+      renderer = nullptr;
+    }
+    if (!renderer)
+      Log::Info(std::string("renderer: no accelerated renderer (") + SDL_GetError() + ")");
+  }
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    Log::Error(std::string("renderer: ") + SDL_GetError());
+    return false;
+  }
+  SDL_GetRendererInfo(renderer, &info);
+  renderer_name = info.name ? info.name : "?";
+  software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || renderer_name == "software";
+  vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  Log::Info("renderer: " + renderer_name + (software ? " (software)" : " (accelerated)") +
+            (vsync ? ", vsync" : "") + "; video driver " + (driver ? driver : "?"));
+  return true;
+}
+
+Platform::Platform() : impl_(std::make_unique<Impl>()) {}
+
+Platform::~Platform() {
+  Shutdown();
+}
+
+bool Platform::Init(const PlatformOptions& options) {
+  Impl& m = *impl_;
+  m.options = options;
+  // Touches are fed as touches and the first one as the pointer; SDL must not also turn them
+  // into mouse events (nor the mouse into touches).
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (!m.StartVideo()) return false;
+  m.sdl_started = true;
+
+  int w = 0, h = 0;
+  m.ChooseWindowSize(&w, &h);
+  m.window = SDL_CreateWindow("Velurim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!m.window) {
+    Log::Error(std::string("window: ") + SDL_GetError());
+    Shutdown();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(m.window, kMinWindowWidth, kMinWindowHeight);
+  if (!m.CreateRenderer()) {
+    Shutdown();
+    return false;
+  }
+  m.render = std::make_unique<SdlRenderer>(m.window, m.renderer);
+  m.pump = std::make_unique<SdlEventPump>(m.window, m.renderer);
+
+  m.mobile = options.mobile ? *options.mobile : SDL_GetNumTouchDevices() > 0;
+  Log::Info(std::string("platform: ") + (m.mobile ? "mobile" : "desktop") +
+            (options.mobile ? " (forced)" : "") + ", window " + std::to_string(w) + "x" +
+            std::to_string(h));
+
+  if (m.audio.Open()) AudioOutput::Set(&m.audio);
+  if (m.text.Open(options.assetsDir)) TextRasterizer::Set(&m.text);
+  UrlOpener::Set(options.headless ? static_cast<UrlOpener*>(&m.logging_opener) : &m.url_opener);
+  ShareSheet::Set(&m.share_sheet);
+  return true;
+}
+
+void Platform::Attach(Engine& engine) {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  m.attached = &engine;
+  engine.AddSystem(m.pump.get());
+  engine.AddSystem(&m.hover);
+  engine.AddSystem(m.render.get());
+  engine.SetMobile(m.mobile);
+  m.pump->UpdateScreenSize(engine.input());
+}
+
+void Platform::Detach(Engine& engine) {
+  Impl& m = *impl_;
+  if (m.attached != &engine) return;
+  engine.RemoveSystem(m.pump.get());
+  engine.RemoveSystem(&m.hover);
+  engine.RemoveSystem(m.render.get());
+  m.attached = nullptr;
+}
+
+void Platform::Shutdown() {
+  Impl& m = *impl_;
+  if (m.attached) Detach(*m.attached);
+  if (UrlOpener::Get() == &m.url_opener || UrlOpener::Get() == &m.logging_opener)
+    UrlOpener::Set(nullptr);
+  if (&ShareSheet::Get() == &m.share_sheet) ShareSheet::Set(nullptr);
+  if (TextRasterizer::Get() == &m.text) TextRasterizer::Set(nullptr);
+  if (AudioOutput::Get() == &m.audio) AudioOutput::Set(nullptr);
+  m.text.Close();
+  m.audio.Close();
+  m.pump.reset();
+  m.render.reset();
+  if (m.renderer) SDL_DestroyRenderer(m.renderer);
+  m.renderer = nullptr;
+  if (m.window) SDL_DestroyWindow(m.window);
+  m.window = nullptr;
+  if (m.sdl_started) SDL_Quit();
+  m.sdl_started = false;
+}
+
+bool Platform::isMobile() const {
+  return impl_->mobile;
+}
+bool Platform::isHeadless() const {
+  return impl_->options.headless;
+}
+std::string Platform::rendererName() const {
+  return impl_->renderer_name;
+}
+bool Platform::isSoftwareRenderer() const {
+  return impl_->software;
+}
+bool Platform::hasAudio() const {
+  return impl_->audio.isOpen();
+}
+
+void Platform::ScreenSize(int* w, int* h) const {
+  *w = *h = 0;
+  if (impl_->render) impl_->render->OutputSize(w, h);
+}
+
+void Platform::SetUiSource(UiDrawSource* source) {
+  if (impl_->render) impl_->render->SetUiSource(source);
+}
+
+void Platform::SetLifecycleHandler(std::function<void(AppLifecycle)> handler) {
+  if (impl_->pump) impl_->pump->SetLifecycleHandler(std::move(handler));
+}
+
+void Platform::SetRecorder(ReplayRecorder* recorder) {
+  if (impl_->pump) impl_->pump->SetRecorder(recorder);
+}
+
+void Platform::PaceFrame() {
+  Impl& m = *impl_;
+  if (m.options.headless || m.vsync) return;
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const Uint64 frame = freq / 60;
+  if (m.last_pace != 0 && now - m.last_pace < frame) {
+    SDL_Delay(static_cast<Uint32>((frame - (now - m.last_pace)) * 1000 / freq));
+  }
+  m.last_pace = SDL_GetPerformanceCounter();
+}
+
+}  // namespace vel

@@ -1,0 +1,78 @@
+// The platform as the app sees it: the window, the renderer, input, sound, text and the
+// system services, over SDL2 and its libraries. This header names no SDL type, so app/ can
+// use it without depending on SDL.
+//
+//   vel::Platform platform;
+//   if (!platform.Init(options)) return 1;
+//   platform.Attach(engine);          // systems, services, isMobile, screen size
+//   while (!engine.quitRequested()) { engine.Step(); platform.PaceFrame(); }
+//   platform.Detach(engine);
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/render_service.h"
+#include "platform/replay.h"
+
+namespace vel {
+
+enum class AppLifecycle { kBackground, kForeground, kQuit };
+
+struct PlatformOptions {
+  // No visible window: SDL's offscreen video driver (else its dummy one), the software renderer
+  // and the dummy audio driver; the browser and the share sheet only log.
+  bool headless = false;
+  // The window's size in pixels; 0 x 0 fits a 9:16 portrait window to 85% of the display's
+  // height (540 x 960 when headless).
+  int windowWidth = 0, windowHeight = 0;
+  // Overrides the touch detection (a touch device present = mobile).
+  std::optional<bool> mobile;
+  // The built assets folder (fonts/, sounds/, sprites/).
+  std::string assetsDir;
+};
+
+class Platform {
+ public:
+  Platform();
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  // Opens the window and the renderer (false, logged, when there is no video at all), then
+  // sound (silent with one log line when no device opens) and text.
+  bool Init(const PlatformOptions& options);
+  // Adds the event pump, the pointer hover system and the renderer to `engine` (in that order,
+  // so later systems see this frame's input) and sets its isMobile and screen size.
+  void Attach(Engine& engine);
+  void Detach(Engine& engine);
+  // Closes everything Init opened (also done by the destructor).
+  void Shutdown();
+
+  bool isMobile() const;
+  bool isHeadless() const;
+  // The SDL renderer's name ("opengl", "software"...) and whether it is the software one.
+  std::string rendererName() const;
+  bool isSoftwareRenderer() const;
+  bool hasAudio() const;
+  void ScreenSize(int* w, int* h) const;
+
+  void SetUiSource(UiDrawSource* source);
+  // Called on going to the background and on quitting (the app saves its preferences then).
+  void SetLifecycleHandler(std::function<void(AppLifecycle)> handler);
+  // Live input is also written to `recorder` (not owned).
+  void SetRecorder(ReplayRecorder* recorder);
+
+  // When the renderer does not wait for the display, sleeps what is left of a 60 Hz frame so a
+  // window does not spin a core. Does nothing when headless.
+  void PaceFrame();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vel

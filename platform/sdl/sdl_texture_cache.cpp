@@ -1,0 +1,88 @@
+#include "platform/sdl/sdl_texture_cache.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/log.h"
+
+namespace vel {
+
+SdlTextureCache::~SdlTextureCache() {
+  Clear();
+}
+
+bool SdlTextureCache::Upload(SDL_Texture* target, const Texture& source, const RectInt& r) {
+  const RectInt rect = RectInt::Clip(r, source.width(), source.height());
+  if (rect.empty()) return true;
+  // SDL's rows count from the top: texture rows y .. y+h-1 are SDL rows H-y-h .. H-y-1.
+  const SDL_Rect sdl_rect{rect.x, source.height() - rect.y - rect.h, rect.w, rect.h};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(target, &sdl_rect, &pixels, &pitch) != 0) {
+    Log::Error(std::string("texture upload: ") + SDL_GetError());
+    return false;
+  }
+  const Rgba32* src = source.data();
+  const size_t row_bytes = static_cast<size_t>(rect.w) * sizeof(Rgba32);
+  auto* dst = static_cast<uint8_t*>(pixels);
+  for (int row = 0; row < rect.h; ++row) {
+    // SDL row `row` of the locked rectangle is the texture's row y + h - 1 - row.
+    const int ty = rect.y + rect.h - 1 - row;
+    std::memcpy(dst + static_cast<size_t>(row) * static_cast<size_t>(pitch),
+                src + static_cast<size_t>(ty) * static_cast<size_t>(source.width()) +
+                    static_cast<size_t>(rect.x),
+                row_bytes);
+  }
+  SDL_UnlockTexture(target);
+  return true;
+}
+
+SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
+  if (!texture) return nullptr;
+  Entry& e = entries_[texture->id()];
+  const bool stale = !e.sdl || e.width != texture->width() || e.height != texture->height() ||
+                     e.size_generation != texture->sizeGeneration() || e.owner.expired();
+  if (stale) {
+    if (e.sdl) SDL_DestroyTexture(e.sdl);
+    e.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                              texture->width(), texture->height());
+    if (!e.sdl) {
+      Log::Error("texture " + std::to_string(texture->width()) + "x" +
+                 std::to_string(texture->height()) + ": " + SDL_GetError());
+      entries_.erase(texture->id());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(e.sdl, SDL_BLENDMODE_BLEND);
+    e.owner = texture;
+    e.width = texture->width();
+    e.height = texture->height();
+    e.size_generation = texture->sizeGeneration();
+    texture->TakePendingUpload();  // a new GPU texture always gets everything
+    Upload(e.sdl, *texture, {0, 0, e.width, e.height});
+    return e.sdl;
+  }
+  if (std::optional<Texture::Upload> up = texture->TakePendingUpload()) {
+    Upload(e.sdl, *texture, up->full ? RectInt{0, 0, e.width, e.height} : up->rect);
+  }
+  return e.sdl;
+}
+
+void SdlTextureCache::Sweep() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.owner.expired()) {
+      SDL_DestroyTexture(it->second.sdl);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlTextureCache::Clear() {
+  for (auto& [id, e] : entries_) SDL_DestroyTexture(e.sdl);
+  entries_.clear();
+}
+
+}  // namespace vel
