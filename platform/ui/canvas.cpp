@@ -1,0 +1,35 @@
+#include "platform/ui/canvas.h"
+
+#include "platform/engine.h"
+#include "platform/ui/canvas_scaler.h"
+
+namespace vel {
+
+float Canvas::ScaleFor(Vec2 screen_size) const {
+  const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+  if (!scaler || !scaler->enabled()) return 1;
+  return scaler->ScaleFor(screen_size);
+}
+
+float Canvas::scaleFactor() const {
+  return ScaleFor(screenSize());
+}
+
+Vec2 Canvas::screenSize() const {
+  if (Engine::HasCurrent()) {
+    const Input& in = Engine::Current().input();
+    if (in.screenWidth() > 0 && in.screenHeight() > 0)
+      return {static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
+  }
+  if (last_screen_size_.x > 0 && last_screen_size_.y > 0) return last_screen_size_;
+  if (const CanvasScaler* scaler = GetComponent<CanvasScaler>()) return scaler->referenceResolution;
+  return {800, 600};
+}
+
+Vec2 Canvas::size() const {
+  const Vec2 screen = screenSize();
+  const float s = ScaleFor(screen);
+  return {screen.x / s, screen.y / s};
+}
+
+}  // namespace vel

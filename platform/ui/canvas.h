@@ -1,0 +1,34 @@
+// Canvas: the root of a screen-space overlay of UI elements, drawn over the world.
+//
+// The canvas covers the whole screen; its size in canvas units is the screen size divided by
+// its scale, which a CanvasScaler on the same object sets (1 without one). Canvases are drawn
+// in ascending sortingOrder (ties: scene order), so the highest one is on top and gets the
+// pointer first. A Canvas below another canvas counts as a plain element of the outer one.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/vec.h"
+
+namespace vel {
+
+class Canvas : public ComponentOf<Canvas> {
+ public:
+  int sortingOrder = 0;
+
+  // Screen pixels per canvas unit.
+  float scaleFactor() const;
+  // The screen in pixels: the input's screen size when the window has set it, else the size
+  // the renderer last drew with, else the scaler's reference resolution (or 800 x 600).
+  Vec2 screenSize() const;
+  // The canvas rect size in canvas units.
+  Vec2 size() const;
+  float ScaleFor(Vec2 screen_size) const;
+
+  // The renderer's size, remembered for screenSize() while the input has none.
+  void NoteScreenSize(Vec2 size) { last_screen_size_ = size; }
+
+ private:
+  Vec2 last_screen_size_;
+};
+
+}  // namespace vel

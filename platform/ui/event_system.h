@@ -1,0 +1,80 @@
+// EventSystem: routes the pointer to UI elements. The platform adds one to the engine
+// (Engine::AddSystem); it works in the engine's EarlyUpdate, before components update.
+//
+// Each frame it runs the layout pass, finds the topmost raycast-target graphic under the
+// pointer (vel::Input's pointer: the mouse or the first touch) among the active canvases,
+// respecting scroll-view clipping, and from that object upwards the nearest handler for each
+// event (pointer_events.h):
+//   enter / exit   to every object that the pointer comes over or leaves, the hit object and
+//                  its ancestors (exits first, deepest first)
+//   down           at the press, to the nearest down handler (the press target; without one,
+//                  the nearest click handler takes the press silently)
+//   drag           begins when the pointer has moved dragThreshold pixels from the press
+//                  point (at once for handlers that use no threshold) and goes to the nearest
+//                  drag handler above the pressed element; if that is not the press target,
+//                  the press target gets its up at once and no click
+//   up, click      at the release: up to the press target wherever the pointer is, then
+//                  click when the release is over that same target; then the end of the drag
+//
+// Selection: a press on an interactable Selectable selects it; a press anywhere else clears
+// the selection. Code selects with SetSelectedGameObject.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/ui/pointer_events.h"
+
+namespace vel {
+
+class EventSystem : public EngineSystem {
+ public:
+  EventSystem();
+  // Removes itself from the current engine, if any.
+  ~EventSystem() override;
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+
+  // The live event system (the last one made), or null.
+  static EventSystem* current();
+
+  float dragThreshold = 10;  // screen pixels
+
+  GameObject* currentSelectedGameObject() const { return selected_; }
+  void SetSelectedGameObject(GameObject* object);
+  // The pointer was over a raycast target at this frame's update.
+  bool IsPointerOverUi() const { return hovered_ != nullptr; }
+  // The topmost element under the pointer at this frame's update (null when none).
+  GameObject* hoveredObject() const { return hovered_; }
+
+  void EarlyUpdate(Engine& engine) override;
+  void Render(Engine& engine) override;
+  void OnSceneUnloading(Engine& engine) override;
+
+ private:
+  struct Press {
+    bool active = false;
+    GameObject* target = nullptr;  // took the press: gets up, and click if released over it
+    GameObject* drag = nullptr;    // nearest drag handler above the pressed element
+    Vec2 position;
+    bool eligibleForClick = false;
+    bool dragging = false;
+  };
+
+  void UpdateHover(GameObject* hit, const PointerEventData& e);
+  void BeginPress(GameObject* hit, PointerEventData& e);
+  void MovePress(PointerEventData& e);
+  void EndPress(GameObject* hit, PointerEventData& e);
+  // Drops every reference to an object that is being destroyed.
+  void Prune();
+  void Reset();
+
+  std::vector<GameObject*> hover_chain_;  // the hit object and its ancestors
+  GameObject* hovered_ = nullptr;
+  GameObject* selected_ = nullptr;
+  Press press_;
+  Vec2 last_position_;
+  bool has_last_position_ = false;
+};
+
+}  // namespace vel

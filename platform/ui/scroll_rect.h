@@ -1,0 +1,70 @@
+// ScrollRect: a scroll view. Dragging moves `content` inside `viewport` (null: the scroll
+// view's own rect) with the pointer; after the release it glides on and slows down.
+//
+//   horizontal / vertical  which axes move; with an axis off the content keeps its position
+//                          on it (drags, glides and clamping alike), and may be switched at any
+//                          time, also during a drag
+//   movementType           kClamped keeps the content covering the viewport (content smaller
+//                          than the viewport rests where its pivot puts it inside); kUnrestricted
+//                          lets it go anywhere
+//   inertia, decelerationRate
+//                          after the release the velocity decays by decelerationRate per second
+//                          (0.135: to 13.5 % in one second) and stops below 1 unit per second
+//
+// The content moves through its anchoredPosition. The viewport clips what the content draws
+// (and what the pointer can hit) to its rect, whether or not the scroll view is enabled. A
+// drag that starts on a button inside the content and passes the event system's drag
+// threshold becomes a scroll and cancels the button's click. Pointer movement is converted to
+// canvas units of the content's parent, so it follows the finger at any canvas scale.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/ui/pointer_events.h"
+#include "platform/ui/ui_activity.h"
+#include "platform/vec.h"
+
+namespace vel {
+
+class RectTransform;
+
+enum class ScrollMovement { kClamped, kUnrestricted };
+
+class ScrollRect : public ComponentOf<ScrollRect>, public DragHandler {
+ public:
+  RectTransform* content = nullptr;
+  RectTransform* viewport = nullptr;
+  bool horizontal = true;
+  bool vertical = true;
+  ScrollMovement movementType = ScrollMovement::kClamped;
+  bool inertia = true;
+  float decelerationRate = 0.135f;
+
+  // Canvas units per second of the content's parent.
+  Vec2 velocity() const { return velocity_; }
+  bool isDragging() const { return dragging_; }
+  void StopMovement() { velocity_ = {}; }
+  // The object whose rect clips the content: the viewport's, else this one.
+  GameObject* viewportObject() const;
+
+  void OnBeginDrag(const PointerEventData& e) override;
+  void OnDrag(const PointerEventData& e) override;
+  void OnEndDrag(const PointerEventData& e) override;
+  void LateUpdate() override;
+  void RemapReferences(const CloneMap& map) override;
+
+ private:
+  // Moves the content, leaving switched-off axes where they are.
+  void SetContentPosition(Vec2 position);
+  // What must be added to `position` to keep the content covering the viewport (clamped
+  // movement; zero otherwise and on switched-off axes).
+  Vec2 BoundsOffset(Vec2 position) const;
+
+  Vec2 velocity_;
+  Vec2 previous_position_;
+  Vec2 pointer_start_;  // content parent's local units
+  Vec2 content_start_;
+  bool dragging_ = false;
+  FrameContinuity frames_;
+};
+
+}  // namespace vel
