@@ -1,0 +1,140 @@
+// Input turns pushed events into per-frame state; these tests drive it as the event pump and
+// replays do, one NewFrame per frame.
+#include "platform/input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vel {
+namespace {
+
+struct PointerFrame {
+  bool down, held, up;
+};
+
+std::vector<PointerFrame> RunFrames(Input& in,
+                                    const std::vector<std::vector<std::pair<bool, Vec2>>>& frames) {
+  std::vector<PointerFrame> out;
+  for (const auto& events : frames) {
+    for (const auto& [down, pos] : events) in.PushPointerButton(down, pos);
+    in.NewFrame();
+    out.push_back({in.GetMouseButtonDown(), in.GetMouseButton(), in.GetMouseButtonUp()});
+  }
+  return out;
+}
+
+TEST(InputTest, PressMoveReleaseGivesDownHeldUpOnTheirFrames) {
+  Input in;
+  in.PushPointerButton(true, {10, 20});
+  in.NewFrame();
+  EXPECT_TRUE(in.GetMouseButtonDown());
+  EXPECT_TRUE(in.GetMouseButton());
+  EXPECT_FALSE(in.GetMouseButtonUp());
+  EXPECT_EQ(in.mousePosition(), Vec2(10, 20));
+
+  in.PushPointerMove({30, 40});
+  in.NewFrame();
+  EXPECT_FALSE(in.GetMouseButtonDown());
+  EXPECT_TRUE(in.GetMouseButton());
+  EXPECT_EQ(in.mousePosition(), Vec2(30, 40));
+
+  in.PushPointerButton(false, {35, 45});
+  in.NewFrame();
+  EXPECT_FALSE(in.GetMouseButton());
+  EXPECT_TRUE(in.GetMouseButtonUp());
+  EXPECT_EQ(in.mousePosition(), Vec2(35, 45));
+
+  in.NewFrame();
+  EXPECT_FALSE(in.GetMouseButtonUp());
+  EXPECT_FALSE(in.GetMouseButton(1)) << "only the primary button exists";
+}
+
+TEST(InputTest, AClickWithinOneFrameIsSpreadOverTwo) {
+  Input in;
+  auto frames = RunFrames(in, {{{true, {1, 1}}, {false, {2, 2}}}, {}, {}});
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_TRUE(frames[0].down && frames[0].held && !frames[0].up);
+  EXPECT_TRUE(!frames[1].down && !frames[1].held && frames[1].up);
+  EXPECT_TRUE(!frames[2].down && !frames[2].held && !frames[2].up);
+  EXPECT_EQ(in.mousePosition(), Vec2(2, 2));
+}
+
+TEST(InputTest, TwoTouchesReportPhasesMovementAndStationary) {
+  Input in;
+  in.PushTouchDown(0, {100, 100});
+  in.PushTouchDown(1, {200, 100});
+  in.NewFrame();
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kBegan);
+  EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::kBegan);
+  EXPECT_EQ(in.GetTouch(1).fingerId, 1);
+
+  // Finger 0 moves, finger 1 rests.
+  in.PushTouchMove(0, {110, 95});
+  in.NewFrame();
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kMoved);
+  EXPECT_EQ(in.GetTouch(0).deltaPosition, Vec2(10, -5));
+  EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::kStationary);
+  EXPECT_EQ(in.GetTouch(1).deltaPosition, Vec2(0, 0));
+
+  // No events at all: both stationary. A move back to the same place is stationary too.
+  in.PushTouchMove(1, {200, 100});
+  in.NewFrame();
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kStationary);
+  EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::kStationary);
+
+  in.PushTouchUp(0, {120, 90});
+  in.NewFrame();
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kEnded);
+  EXPECT_EQ(in.GetTouch(0).position, Vec2(120, 90));
+  in.NewFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).fingerId, 1);
+}
+
+TEST(InputTest, ATapWithinOneFrameIsSeenDownForAFrame) {
+  Input in;
+  in.PushTouchDown(3, {5, 5});
+  in.PushTouchUp(3, {5, 5});
+  in.NewFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kBegan);
+  in.NewFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kEnded);
+  in.NewFrame();
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST(InputTest, ReleaseAllLiftsFingersPointerAndKeys) {
+  Input in;
+  in.PushPointerButton(true, {1, 1});
+  in.PushTouchDown(0, {1, 1});
+  in.PushKey(Key::kBack, true);
+  in.NewFrame();
+  in.ReleaseAll();
+  in.NewFrame();
+  EXPECT_TRUE(in.GetMouseButtonUp());
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kEnded);
+  EXPECT_TRUE(in.GetKeyUp(Key::kBack));
+}
+
+TEST(InputTest, ScrollAndKeysLastOneFrame) {
+  Input in;
+  in.PushScroll(1);
+  in.PushScroll(0.5f);
+  in.PushKey(Key::kK, true);
+  in.NewFrame();
+  EXPECT_FLOAT_EQ(in.GetAxis("Mouse ScrollWheel"), 1.5f);
+  EXPECT_TRUE(in.GetKeyDown(Key::kK));
+  in.NewFrame();
+  EXPECT_FLOAT_EQ(in.GetAxis("Mouse ScrollWheel"), 0);
+  EXPECT_FALSE(in.GetKeyDown(Key::kK));
+  EXPECT_TRUE(in.GetKey(Key::kK));
+}
+
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,142 @@
+#include "platform/replay.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/log.h"
+
+namespace vel {
+namespace {
+
+TEST(ReplayTest, ParsesEveryStepAndReportsBadLinesWithTheirNumbers) {
+  LogCapture log;
+  const ReplayScript s = ParseReplay(
+      "# a comment line\n"
+      "press 10 20   # trailing comment\n"
+      "move 11.5 21\n"
+      "release 12 22\n"
+      "touch down 0 1 2\n"
+      "touch move 0 3 4\n"
+      "touch up 0 5 6\n"
+      "key down back\n"
+      "key up k\n"
+      "scroll -2\n"
+      "wait 3\n"
+      "wait 1.5s\n"
+      "jump 1 2\n"              // 13: unknown
+      "press 10\n"              // 14: missing Y
+      "touch sideways 0 1 1\n"  // 15: bad phase
+      "key down enter\n"        // 16: unknown key
+      "wait -1\n"               // 17: negative
+      "move nan 4\n"            // 18: not a number
+      "\n"
+      "screenshot out.png\n"
+      "quit\n");
+  ASSERT_EQ(s.errors.size(), 6u);
+  EXPECT_EQ(s.errors[0].rfind("line 13:", 0), 0u) << s.errors[0];
+  EXPECT_EQ(s.errors[1].rfind("line 14:", 0), 0u) << s.errors[1];
+  EXPECT_EQ(s.errors[5].rfind("line 18:", 0), 0u) << s.errors[5];
+  EXPECT_EQ(log.Count(LogLevel::kError), 6);
+
+  using K = InputEvent::Kind;
+  ASSERT_EQ(s.steps.size(), 13u);
+  EXPECT_EQ(s.steps[0].event.kind, K::kPointerDown);
+  EXPECT_EQ(s.steps[0].event.pos, Vec2(10, 20));
+  EXPECT_EQ(s.steps[0].line, 2);
+  EXPECT_EQ(s.steps[1].event.pos, Vec2(11.5f, 21));
+  EXPECT_EQ(s.steps[5].event.kind, K::kTouchUp);
+  EXPECT_EQ(s.steps[6].event.key, Key::kBack);
+  EXPECT_EQ(s.steps[7].event.kind, K::kKeyUp);
+  EXPECT_EQ(s.steps[7].event.key, Key::kK);
+  EXPECT_FLOAT_EQ(s.steps[8].event.scroll, -2);
+  EXPECT_EQ(s.steps[9].kind, ReplayStep::Kind::kWaitFrames);
+  EXPECT_EQ(s.steps[9].frames, 3);
+  EXPECT_EQ(s.steps[10].kind, ReplayStep::Kind::kWaitSeconds);
+  EXPECT_DOUBLE_EQ(s.steps[10].seconds, 1.5);
+  EXPECT_EQ(s.steps[11].file, "out.png");
+  EXPECT_EQ(s.steps[12].kind, ReplayStep::Kind::kQuit);
+}
+
+class ReplayPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.input().SetScreenSize(100, 200);
+    engine.RegisterScene("s", [](Scene& s) { s.CreateRoot("root"); });
+    engine.LoadScene("s");
+  }
+  Engine engine;
+};
+
+TEST_F(ReplayPlayerTest, FeedsInputBetweenFramesAndFlipsY) {
+  ReplayPlayer player(
+      ParseReplay("press 10 0\nwait 2\nmove 20 199\nwait 0.05s\n"
+                  "release 20 199\nkey down k\nwait 1\nquit\n"));
+  engine.AddSystem(&player);
+  engine.Step();  // frame 1: the press, at the top edge
+  EXPECT_TRUE(engine.input().GetMouseButtonDown());
+  EXPECT_EQ(engine.input().mousePosition(), Vec2(10, 199));
+  engine.Step();  // frame 2: still waiting
+  EXPECT_TRUE(engine.input().GetMouseButton());
+  EXPECT_EQ(engine.input().mousePosition(), Vec2(10, 199));
+  engine.Step();  // frame 3: the move, at the bottom edge
+  EXPECT_EQ(engine.input().mousePosition(), Vec2(20, 0));
+  EXPECT_FALSE(engine.input().GetMouseButtonUp());
+  engine.Step();  // 0.05 s is three frames at 60 Hz
+  engine.Step();
+  EXPECT_FALSE(engine.input().GetMouseButtonUp());
+  engine.Step();
+  EXPECT_TRUE(engine.input().GetMouseButtonUp());
+  EXPECT_TRUE(engine.input().GetKeyDown(Key::kK));
+  EXPECT_FALSE(engine.quitRequested());
+  EXPECT_FALSE(player.finished());
+  engine.Step();
+  EXPECT_TRUE(engine.quitRequested());
+  EXPECT_TRUE(player.finished());
+  engine.RemoveSystem(&player);
+}
+
+TEST_F(ReplayPlayerTest, RecorderWritesWhatThePlayerReads) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("velurim_record_" + std::to_string(::getpid())))
+          .string();
+  {
+    ReplayRecorder rec(path);
+    ASSERT_TRUE(rec.ok());
+    using K = InputEvent::Kind;
+    rec.BeginFrame(1);
+    rec.BeginFrame(4);
+    rec.Record({K::kPointerDown, {10, 199}}, 200);
+    rec.Record({K::kPointerMove, {12.5f, 150}}, 200);
+    rec.BeginFrame(6);
+    InputEvent touch{K::kTouchDown, {1, 2}, 3};
+    rec.Record(touch, 200);
+    InputEvent key;
+    key.kind = K::kKeyUp;
+    key.key = Key::kBack;
+    rec.Record(key, 200);
+    rec.BeginFrame(9);
+  }
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::filesystem::remove(path);
+  EXPECT_EQ(text.str(),
+            "# velurim input recording: screen pixels from the top-left corner\n"
+            "wait 3\n"
+            "press 10 0\n"
+            "move 12.50 49\n"
+            "wait 2\n"
+            "touch down 3 1 197\n"
+            "key up back\n"
+            "wait 3\n"
+            "quit\n");
+  const ReplayScript again = ParseReplay(text.str());
+  EXPECT_TRUE(again.errors.empty());
+  EXPECT_EQ(again.steps.size(), 8u);
+}
+
+}  // namespace
+}  // namespace vel
