@@ -16,6 +16,8 @@
 #include "platform/sdl/sdl_url_opener.h"
 #include "platform/system_services.h"
 #include "platform/text_rasterizer.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_renderer.h"
 
 namespace vel {
 
@@ -31,6 +33,8 @@ struct Platform::Impl {
   std::unique_ptr<SdlEventPump> pump;
   std::unique_ptr<SdlRenderer> render;
   PointerHoverSystem hover;
+  std::unique_ptr<EventSystem> ui_events;
+  UiRenderer toolkit_ui;  // the UI toolkit's canvases, drawn over the world
   SdlAudio audio;
   SdlTextRasterizer text;
   SdlUrlOpener url_opener;
@@ -115,7 +119,7 @@ bool Platform::Impl::CreateRenderer() {
   software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || renderer_name == "software";
   vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   const char* driver = SDL_GetCurrentVideoDriver();
-  Log::Info("renderer: " + renderer_name + (software ? " (software)" : " (accelerated)") +
+  Log::Info("renderer: " + renderer_name + (software ? "" : " (accelerated)") +
             (vsync ? ", vsync" : "") + "; video driver " + (driver ? driver : "?"));
   return true;
 }
@@ -154,6 +158,7 @@ bool Platform::Init(const PlatformOptions& options) {
   }
   m.render = std::make_unique<SdlRenderer>(m.window, m.renderer);
   m.pump = std::make_unique<SdlEventPump>(m.window, m.renderer);
+  m.render->SetUiSource(&m.toolkit_ui);
 
   m.mobile = options.mobile ? *options.mobile : SDL_GetNumTouchDevices() > 0;
   Log::Info(std::string("platform: ") + (m.mobile ? "mobile" : "desktop") +
@@ -171,7 +176,9 @@ void Platform::Attach(Engine& engine) {
   Impl& m = *impl_;
   if (!m.window) return;
   m.attached = &engine;
+  m.ui_events = std::make_unique<EventSystem>();
   engine.AddSystem(m.pump.get());
+  engine.AddSystem(m.ui_events.get());
   engine.AddSystem(&m.hover);
   engine.AddSystem(m.render.get());
   engine.SetMobile(m.mobile);
@@ -182,6 +189,8 @@ void Platform::Detach(Engine& engine) {
   Impl& m = *impl_;
   if (m.attached != &engine) return;
   engine.RemoveSystem(m.pump.get());
+  if (m.ui_events) engine.RemoveSystem(m.ui_events.get());
+  m.ui_events.reset();
   engine.RemoveSystem(&m.hover);
   engine.RemoveSystem(m.render.get());
   m.attached = nullptr;
@@ -250,6 +259,14 @@ void Platform::PaceFrame() {
     SDL_Delay(static_cast<Uint32>((frame - (now - m.last_pace)) * 1000 / freq));
   }
   m.last_pace = SDL_GetPerformanceCounter();
+}
+
+std::string Platform::ExecutableDir() {
+  char* base = SDL_GetBasePath();
+  if (!base) return "";
+  std::string dir = base;
+  SDL_free(base);
+  return dir;
 }
 
 }  // namespace vel

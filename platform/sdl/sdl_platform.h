@@ -45,8 +45,9 @@ class Platform {
   // Opens the window and the renderer (false, logged, when there is no video at all), then
   // sound (silent with one log line when no device opens) and text.
   bool Init(const PlatformOptions& options);
-  // Adds the event pump, the pointer hover system and the renderer to `engine` (in that order,
-  // so later systems see this frame's input) and sets its isMobile and screen size.
+  // Adds the event pump, the UI event system, the pointer hover system and the renderer (which
+  // draws the UI toolkit's canvases over the world) to `engine`, in that order, so later
+  // systems see this frame's input; sets the engine's isMobile and screen size.
   void Attach(Engine& engine);
   void Detach(Engine& engine);
   // Closes everything Init opened (also done by the destructor).
@@ -69,6 +70,9 @@ class Platform {
   // When the renderer does not wait for the display, sleeps what is left of a 60 Hz frame so a
   // window does not spin a core. Does nothing when headless.
   void PaceFrame();
+
+  // The folder of the running program, with a trailing separator ("" when unknown).
+  static std::string ExecutableDir();
 
  private:
   struct Impl;

@@ -1,0 +1,166 @@
+#include "app/app.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/audio_clip.h"
+#include "platform/log.h"
+#include "platform/png_codec.h"
+#include "platform/render_service.h"
+#include "platform/sprite_library.h"
+#include "scenes/test_scene.h"
+
+#ifndef VELURIM_ASSETS_DIR
+#define VELURIM_ASSETS_DIR ""
+#endif
+
+namespace vel {
+
+App::App() = default;
+
+App::~App() {
+  if (started_ && !finished_) Finish();
+}
+
+std::string App::FindAssetsDir() {
+  std::error_code ec;
+  const std::string exe = Platform::ExecutableDir();
+  if (!exe.empty()) {
+    std::filesystem::path beside = std::filesystem::path(exe) / ".." / "assets";
+    if (std::filesystem::is_directory(beside / "sprites", ec))
+      return std::filesystem::weakly_canonical(beside, ec).string();
+  }
+  return VELURIM_ASSETS_DIR;
+}
+
+bool App::Start(const AppOptions& options) {
+  options_ = options;
+  started_ = true;
+
+  assets_dir_ = FindAssetsDir();
+  SpriteLibrary::Instance().SetAssetsRoot(assets_dir_);
+  AudioClip::SetAssetsRoot(assets_dir_);
+
+  data_folder_ = std::make_unique<DataFolder>(DataFolder::Resolve(options.dataDir));
+  prefs_ = std::make_unique<PrefsStore>(*data_folder_);
+  PrefsStore::SetInstance(prefs_.get());
+  Log::Info("data folder: " + data_folder_->dir() + "; assets: " + assets_dir_);
+
+  // Replays and headless runs step a fixed clock so that they do the same every time.
+  std::unique_ptr<Clock> clock;
+  if (options.fixedDt) {
+    clock = std::make_unique<FixedClock>(*options.fixedDt);
+  } else if (options.headless || !options.replay.empty()) {
+    clock = std::make_unique<FixedClock>();
+  } else {
+    clock = std::make_unique<RealClock>();
+  }
+  engine_ = std::make_unique<Engine>(std::move(clock));
+
+  PlatformOptions po;
+  po.headless = options.headless;
+  po.windowWidth = options.windowWidth;
+  po.windowHeight = options.windowHeight;
+  po.mobile = options.mobile;
+  po.assetsDir = assets_dir_;
+  if (!platform_.Init(po)) {
+    failed_ = true;
+    return false;
+  }
+  platform_.Attach(*engine_);
+  platform_.SetLifecycleHandler([this](AppLifecycle event) {
+    if (event == AppLifecycle::kBackground) SavePrefs("going to the background");
+    if (event == AppLifecycle::kQuit) SavePrefs("quitting");
+  });
+
+  if (!options.replay.empty()) {
+    std::optional<ReplayScript> script = LoadReplayFile(options.replay);
+    if (!script) {
+      failed_ = true;
+      return false;
+    }
+    player_ = std::make_unique<ReplayPlayer>(std::move(*script));
+    engine_->AddSystem(player_.get());
+  }
+  if (!options.record.empty()) {
+    recorder_ = std::make_unique<ReplayRecorder>(options.record);
+    if (recorder_->ok()) platform_.SetRecorder(recorder_.get());
+  }
+
+  engine_->RegisterScene(kUiTestSceneName, BuildUiTestScene);
+  const std::string first = options.scene.empty() ? kStartScene : options.scene;
+  if (!engine_->HasScene(first)) {
+    Log::Error("no scene named '" + first + "'");
+    failed_ = true;
+    return false;
+  }
+  engine_->LoadScene(first);
+  return true;
+}
+
+bool App::running() const {
+  return started_ && !failed_ && !finished_ && engine_ && !engine_->quitRequested();
+}
+
+void App::Step() {
+  if (!running()) return;
+  engine_->Step();
+  platform_.PaceFrame();
+  if (options_.frames && engine_->frameCount() >= *options_.frames) engine_->RequestQuit();
+  if (player_ && player_->finished() && options_.headless) {
+    Log::Info("replay finished");
+    engine_->RequestQuit();
+  }
+}
+
+int App::Run(const AppOptions& options) {
+  if (!Start(options)) {
+    Finish();
+    return 1;
+  }
+  while (running()) Step();
+  return Finish();
+}
+
+void App::SavePrefs(const char* why) {
+  if (prefs_ && prefs_->hasUnsavedChanges()) {
+    Log::Info(std::string("saving preferences: ") + why);
+    prefs_->Save();
+  }
+}
+
+bool App::SaveScreenshot(const std::string& path) {
+  ScreenCapture shot = RenderService::Get().CaptureScreenRgba();
+  if (shot.pixels.empty()) return false;
+  std::vector<uint8_t> png = EncodePngRgba(shot.pixels, shot.width, shot.height);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (png.empty() || !out.good()) {
+    Log::Error("screenshot: cannot write '" + path + "'");
+    return false;
+  }
+  Log::Info("screenshot: " + path);
+  return true;
+}
+
+int App::Finish() {
+  if (finished_) return failed_ ? 1 : 0;
+  finished_ = true;
+  bool ok = !failed_;
+  if (ok && !options_.screenshot.empty()) ok = SaveScreenshot(options_.screenshot);
+  SavePrefs("quitting");
+  if (recorder_) {
+    platform_.SetRecorder(nullptr);
+    recorder_->Finish();
+  }
+  if (engine_ && player_) engine_->RemoveSystem(player_.get());
+  if (engine_) platform_.Detach(*engine_);
+  engine_.reset();  // the scene goes before the platform that draws and plays it
+  platform_.Shutdown();
+  AudioClip::ClearCache();
+  if (prefs_ && PrefsStore::HasInstance() && &PrefsStore::Instance() == prefs_.get())
+    PrefsStore::SetInstance(nullptr);
+  return ok ? 0 : 1;
+}
+
+}  // namespace vel

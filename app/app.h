@@ -1,0 +1,65 @@
+// The whole app, in a form that main() and the end-to-end tests share: Start opens the
+// platform and the first scene, Step runs one frame, Finish saves and closes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/app_options.h"
+#include "platform/data_folder.h"
+#include "platform/engine.h"
+#include "platform/prefs_store.h"
+#include "platform/replay.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace vel {
+
+class App {
+ public:
+  // The scene opened when --scene does not name one.
+  static constexpr const char* kStartScene = "UiTest";
+
+  App();
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Everything up to the first frame; false (logged) when the app cannot run.
+  bool Start(const AppOptions& options);
+  // One frame; quits by itself after --frames N and at the end of a headless replay.
+  void Step();
+  bool running() const;
+  // Saves the screenshot (--screenshot) and the preferences, closes the platform; the exit
+  // code for main().
+  int Finish();
+  // Start, Step until the app quits, Finish.
+  int Run(const AppOptions& options);
+
+  Engine& engine() { return *engine_; }
+  Platform& platform() { return platform_; }
+  DataFolder& dataFolder() { return *data_folder_; }
+  PrefsStore& prefs() { return *prefs_; }
+  const std::string& assetsDir() const { return assets_dir_; }
+  ReplayPlayer* replay() { return player_.get(); }
+
+  // The built assets: "<exe dir>/../assets" when it exists, else the build's folder.
+  static std::string FindAssetsDir();
+
+ private:
+  void SavePrefs(const char* why);
+  bool SaveScreenshot(const std::string& path);
+
+  AppOptions options_;
+  Platform platform_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<DataFolder> data_folder_;
+  std::unique_ptr<PrefsStore> prefs_;
+  std::unique_ptr<ReplayPlayer> player_;
+  std::unique_ptr<ReplayRecorder> recorder_;
+  std::string assets_dir_;
+  bool started_ = false;
+  bool finished_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace vel

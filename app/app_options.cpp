@@ -1,0 +1,111 @@
+#include "app/app_options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace vel {
+namespace {
+
+bool ParseU64(const std::string& s, uint64_t* out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseDouble(const std::string& s, double* out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(*out);
+}
+
+bool ParseSize(const std::string& s, int* w, int* h) {
+  const size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  uint64_t a = 0, b = 0;
+  if (!ParseU64(s.substr(0, x), &a) || !ParseU64(s.substr(x + 1), &b)) return false;
+  if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+  *w = static_cast<int>(a);
+  *h = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+std::string AppUsage() {
+  return "usage: velurim [options]\n"
+         "  --data-dir DIR      keep preferences and pictures in DIR\n"
+         "  --mobile            behave as on a touch device\n"
+         "  --desktop           behave as on a desktop (mouse)\n"
+         "  --headless          no visible window, no sound (offscreen video, software renderer)\n"
+         "  --fixed-dt SECONDS  advance time by a fixed step per frame (e.g. 0.0166667)\n"
+         "  --window WxH        window size in pixels (e.g. 540x960)\n"
+         "  --frames N          quit after N frames\n"
+         "  --screenshot FILE   save the last frame as a PNG file when quitting\n"
+         "  --replay FILE       play input from a replay file (see docs/PLATFORM.md)\n"
+         "  --record FILE       write the live input to a replay file\n"
+         "  --scene NAME        open this scene first\n"
+         "  --help              show this text\n";
+}
+
+ParseOutcome ParseAppOptions(const std::vector<std::string>& args, AppOptions* out,
+                             std::string* error) {
+  *out = AppOptions{};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string* v) {
+      if (i + 1 >= args.size()) {
+        *error = a + " needs a value";
+        return false;
+      }
+      *v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      return ParseOutcome::kHelp;
+    } else if (a == "--mobile") {
+      out->mobile = true;
+    } else if (a == "--desktop") {
+      out->mobile = false;
+    } else if (a == "--headless") {
+      out->headless = true;
+    } else if (a == "--data-dir") {
+      if (!value(&v)) return ParseOutcome::kError;
+      out->dataDir = v;
+    } else if (a == "--fixed-dt") {
+      double dt = 0;
+      if (!value(&v)) return ParseOutcome::kError;
+      if (!ParseDouble(v, &dt) || dt <= 0 || dt > 1) {
+        *error = "--fixed-dt takes seconds between 0 and 1, not '" + v + "'";
+        return ParseOutcome::kError;
+      }
+      out->fixedDt = dt;
+    } else if (a == "--window") {
+      if (!value(&v)) return ParseOutcome::kError;
+      if (!ParseSize(v, &out->windowWidth, &out->windowHeight)) {
+        *error = "--window takes WxH (64..8192 each), not '" + v + "'";
+        return ParseOutcome::kError;
+      }
+    } else if (a == "--frames") {
+      uint64_t n = 0;
+      if (!value(&v)) return ParseOutcome::kError;
+      if (!ParseU64(v, &n) || n == 0) {
+        *error = "--frames takes a positive whole number, not '" + v + "'";
+        return ParseOutcome::kError;
+      }
+      out->frames = n;
+    } else if (a == "--screenshot") {
+      if (!value(&out->screenshot)) return ParseOutcome::kError;
+    } else if (a == "--replay") {
+      if (!value(&out->replay)) return ParseOutcome::kError;
+    } else if (a == "--record") {
+      if (!value(&out->record)) return ParseOutcome::kError;
+    } else if (a == "--scene") {
+      if (!value(&out->scene)) return ParseOutcome::kError;
+    } else {
+      *error = "unknown option '" + a + "'";
+      return ParseOutcome::kError;
+    }
+  }
+  return ParseOutcome::kRun;
+}
+
+}  // namespace vel
