@@ -36,8 +36,8 @@ std::optional<DecodedImage> DecodePng(std::span<const uint8_t> bytes, std::strin
 // Encoder settings; -1 leaves a setting to libspng. The defaults are what the app saves with,
 // chosen by measurement on a colouring page (bench/bench_png.cpp, docs/PERFORMANCE.md): the
 // Up filter turns flat fills into runs of zeros, which zlib's run-length strategy packs about
-// as well as a full search at a tenth of the time (libspng's own choice, level 6 with every
-// filter tried on every row, takes ~9x as long for a file ~8% smaller).
+// as well as a full search in a fraction of the time (libspng's own choice, level 6 with every
+// filter tried on every row, takes about five times as long for a file 7% smaller).
 struct PngEncodeOptions {
   int compressionLevel = 1;  // zlib level 0..9 (0 stores; with RLE any level above 0 is alike)
   int strategy = 3;          // zlib strategy: 0 default, 1 filtered, 2 Huffman only, 3 RLE, 4 fixed

@@ -31,6 +31,25 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
+// The name as it may appear in a log line: control and non-ASCII bytes as \xNN, and cut short.
+std::string Printable(std::string_view name) {
+  constexpr size_t kMaxShown = 80;
+  std::string out;
+  for (char ch : name.substr(0, kMaxShown)) {
+    auto byte = static_cast<unsigned char>(ch);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += ch;
+    } else {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    }
+  }
+  if (name.size() > kMaxShown) out += "...";
+  return out;
+}
+
 std::filesystem::path SpritePath(const std::string& root, std::string_view name) {
   // An empty root means the working folder.
   return std::filesystem::path(root) / "sprites" / (std::string(name) + ".png");
@@ -89,7 +108,7 @@ SpritePtr SpriteLibrary::Load(std::string_view name) {
 
   SpritePtr sprite;
   if (!IsPlainName(name)) {
-    Log::Error("SpriteLibrary: refused sprite name \"" + std::string(name) +
+    Log::Error("SpriteLibrary: refused sprite name \"" + Printable(name) +
                "\" (not a plain resource name); using the placeholder");
   } else {
     DecodedImage image;

@@ -113,7 +113,9 @@ TEST_F(SpriteLibraryTest, RefusesNamesThatAreNotPlain) {
     EXPECT_FALSE(lib_.Exists(name));
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(lib_.Load(name), lib_.Placeholder());
-    EXPECT_EQ(log.Count(LogLevel::kError), 1);
+    ASSERT_EQ(log.Count(LogLevel::kError), 1);
+    // The name is shown, but cannot break the log line apart.
+    EXPECT_EQ(log.lines()[0].second.find_first_of(std::string("\n\0", 2)), std::string::npos);
   }
   // Every allowed character at once.
   WriteSprite("Btn_eraser-2.v1");
