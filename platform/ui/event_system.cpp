@@ -122,7 +122,11 @@ void EventSystem::EarlyUpdate(Engine& engine) {
   const Vec2 screen{static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
   const std::vector<UiNode> nodes = CollectUiNodes(*scene, screen);
   const Vec2 position = in.mousePosition();
-  GameObject* hit = RaycastUi(nodes, position);
+  // On a touch screen the pointer exists only while a finger is down (and in the frame it
+  // lifts, for the release).
+  const bool touch = engine.isMobile();
+  const bool present = !touch || in.GetMouseButton() || in.GetMouseButtonUp();
+  GameObject* hit = present ? RaycastUi(nodes, position) : nullptr;
   hovered_ = hit;
 
   PointerEventData e;
@@ -143,6 +147,9 @@ void EventSystem::EarlyUpdate(Engine& engine) {
     MovePress(e);
   }
   if (press_.active && (in.GetMouseButtonUp() || !in.GetMouseButton())) EndPress(hit, e);
+  // A lifted finger leaves whatever it was over (hoveredObject() still tells this frame's
+  // release position).
+  if (touch && !in.GetMouseButton()) UpdateHover(nullptr, e);
 }
 
 void EventSystem::UpdateHover(GameObject* hit, const PointerEventData& e) {

@@ -16,6 +16,9 @@
 //   up, click      at the release: up to the press target wherever the pointer is, then
 //                  click when the release is over that same target; then the end of the drag
 //
+// On a touch screen (Engine::isMobile) the pointer is there only while a finger is down: the
+// press brings enter, and the frame the finger lifts sends up and click, then exit.
+//
 // Selection: a press on an interactable Selectable selects it; a press anywhere else clears
 // the selection. Code selects with SetSelectedGameObject.
 #pragma once
@@ -42,6 +45,11 @@ class EventSystem : public EngineSystem {
 
   GameObject* currentSelectedGameObject() const { return selected_; }
   void SetSelectedGameObject(GameObject* object);
+  // SetSelectedGameObject on the current event system; nothing when there is none (bare
+  // engines in tests).
+  static void Select(GameObject* object) {
+    if (EventSystem* es = current()) es->SetSelectedGameObject(object);
+  }
   // The pointer was over a raycast target at this frame's update.
   bool IsPointerOverUi() const { return hovered_ != nullptr; }
   // The topmost element under the pointer at this frame's update (null when none).

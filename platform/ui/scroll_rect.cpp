@@ -53,6 +53,9 @@ Vec2 ScrollRect::BoundsOffset(Vec2 position) const {
   RectF c = content->ScreenRect();
   c.x += shift.x * parent.scale.x;
   c.y += shift.y * parent.scale.y;
+  c.w += contentExtraSize.x * parent.scale.x;
+  c.y -= contentExtraSize.y * parent.scale.y;
+  c.h += contentExtraSize.y * parent.scale.y;
   const RectF v = GeometryOf(*view_object).ScreenRect();
   Vec2 offset;
   if (horizontal && parent.scale.x != 0)

@@ -36,6 +36,10 @@ class ScrollRect : public ComponentOf<ScrollRect>, public DragHandler {
   bool horizontal = true;
   bool vertical = true;
   ScrollMovement movementType = ScrollMovement::kClamped;
+  // Canvas units added to the content's rect on its right and bottom edges when clamping:
+  // for a content whose rect is the scroll range rather than the size of its children (the
+  // children overflow it by the viewport's size), this makes every child reachable.
+  Vec2 contentExtraSize;
   bool inertia = true;
   float decelerationRate = 0.135f;
 

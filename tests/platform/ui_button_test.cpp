@@ -193,6 +193,23 @@ TEST_F(ButtonTest, UpReachesThePressedElementWhereverTheReleaseIs) {
                                            "enter:Other", "up:Button"}));
 }
 
+TEST_F(ButtonTest, OnATouchScreenThePointerLeavesWithTheFinger) {
+  std::vector<std::string> log;
+  engine.SetMobile(true);
+  BuildButton();
+  button->gameObject()->AddComponent<PointerProbe>()->log = &log;
+  button->onClick.AddListener([&] { log.push_back("click"); });
+  MoveTo(kOn);  // a resting pointer position is not a finger
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(events.IsPointerOverUi());
+  Tap(kOn);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter:Button", "down:Button", "up:Button", "click",
+                                           "exit:Button"}));
+  EXPECT_EQ(button->currentState(), SelectionState::kSelected);
+  Frames(1);
+  EXPECT_FALSE(events.IsPointerOverUi());
+}
+
 TEST_F(ButtonTest, HoverHooksOnAParentFireOnceForTheWholeGroup) {
   Receiver* r = nullptr;
   GameObject* group = nullptr;
