@@ -26,6 +26,7 @@ Vec2 RectTransform::parentSize() const {
   const RectF p = ParentGeometryOf(*self).rect;
   return {p.w, p.h};
 }
+
 void RectTransform::SetWidth(float width) {
   sizeDelta.x = width - parentSize().x * (anchorMax.x - anchorMin.x);
 }
@@ -34,11 +35,11 @@ void RectTransform::SetHeight(float height) {
   sizeDelta.y = height - parentSize().y * (anchorMax.y - anchorMin.y);
 }
 
-void RectTransform::Place(Vec2 anchor, Vec2 size, Vec2 position, Vec2 pivot_) {
+void RectTransform::Place(Vec2 anchor, Vec2 size, Vec2 position, Vec2 new_pivot) {
   anchorMin = anchorMax = anchor;
   sizeDelta = size;
   anchoredPosition = position;
-  pivot = pivot_;
+  pivot = new_pivot;
 }
 
 void RectTransform::Stretch(float inset) {

@@ -42,7 +42,7 @@ class RectTransform : public ComponentOf<RectTransform> {
     SetHeight(size.y);
   }
   // Anchor box and offsets in one call: a point anchor at `anchor` with this size and position.
-  void Place(Vec2 anchor, Vec2 size, Vec2 position, Vec2 pivot_ = {0.5f, 0.5f});
+  void Place(Vec2 anchor, Vec2 size, Vec2 position, Vec2 new_pivot = {0.5f, 0.5f});
   // Fill the parent, inset by `inset` canvas units on every side.
   void Stretch(float inset = 0);
 };

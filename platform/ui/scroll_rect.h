@@ -31,6 +31,18 @@ enum class ScrollMovement { kClamped, kUnrestricted };
 
 class ScrollRect : public ComponentOf<ScrollRect>, public DragHandler {
  public:
+  ScrollRect() = default;
+  // A copy (Instantiate) takes the settings, not a drag or glide under way.
+  ScrollRect(const ScrollRect& other)
+      : ComponentOf<ScrollRect>(other),
+        content(other.content),
+        viewport(other.viewport),
+        horizontal(other.horizontal),
+        vertical(other.vertical),
+        movementType(other.movementType),
+        inertia(other.inertia),
+        decelerationRate(other.decelerationRate) {}
+
   RectTransform* content = nullptr;
   RectTransform* viewport = nullptr;
   bool horizontal = true;

@@ -65,7 +65,13 @@ class Selectable : public Component,
 
  protected:
   Selectable() = default;
-  Selectable(const Selectable&) = default;
+  // A copy (Instantiate) takes the settings, not the pointer state of the original.
+  Selectable(const Selectable& other)
+      : Component(other),
+        transition(other.transition),
+        spriteState(other.spriteState),
+        targetGraphic(other.targetGraphic),
+        interactable_(other.interactable_) {}
   // Forgets hover and press after the component missed frames.
   void CatchUp();
 

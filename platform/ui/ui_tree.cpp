@@ -16,9 +16,9 @@ namespace {
 
 void FindCanvases(GameObject* o, std::vector<Canvas*>& out) {
   if (!o->activeSelf() || o->isDestroyed()) return;
-  if (Canvas* c = o->GetComponent<Canvas>(); c && c->enabled()) {
-    out.push_back(c);
-    return;  // canvases below count as plain elements of this one
+  if (Canvas* c = o->GetComponent<Canvas>()) {
+    if (c->enabled()) out.push_back(c);
+    return;  // a switched-off canvas hides its subtree; canvases below are plain elements
   }
   for (const auto& child : o->children()) FindCanvases(child.get(), out);
 }
