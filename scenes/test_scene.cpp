@@ -17,6 +17,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/web_view.h"
 #include "scenes/ui_test_controller.h"
 
 namespace vel {
@@ -25,28 +26,39 @@ namespace {
 constexpr Rgba kInk{0.20f, 0.16f, 0.30f, 1};
 constexpr Rgba kWhite{1, 1, 1, 1};
 
-// A 256 x 256 flower: petals around a disc on a transparent background.
+// The flower's colour at a point of the unit square (transparent outside it).
+Rgba FlowerAt(float u, float v) {
+  const float dx = u - 0.5f, dy = v - 0.5f;
+  const float r = std::sqrt(dx * dx + dy * dy), a = std::atan2(dy, dx);
+  const float petal = 0.34f + 0.12f * std::cos(6 * a);
+  constexpr Rgba kLine{0.24f, 0.16f, 0.28f, 1};
+  if (r < 0.14f) return {0.98f, 0.78f, 0.24f, 1};
+  if (r < 0.16f) return kLine;
+  if (r < petal) {
+    const float k = 0.8f - 0.5f * (r / petal);
+    return {0.94f, k, 0.55f + k / 4, 1};
+  }
+  if (r < petal + 0.015f) return kLine;
+  return {0, 0, 0, 0};
+}
+
+// A 256 x 256 flower, 4 x 4 samples a pixel so that its edges are smooth.
 std::shared_ptr<Texture> MakeFlower() {
-  constexpr int n = 256;
+  constexpr int n = 256, s = 4;
   auto t = Texture::Create(n, n);
-  Rgba32* px = t->data();
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
-      const float dx = (x + 0.5f) / n - 0.5f, dy = (y + 0.5f) / n - 0.5f;
-      const float r = std::sqrt(dx * dx + dy * dy), a = std::atan2(dy, dx);
-      const float petal = 0.34f + 0.12f * std::cos(6 * a);
-      Rgba32 c{0, 0, 0, 0};
-      if (r < 0.14f) {
-        c = {250, 200, 60, 255};
-      } else if (r < 0.16f) {
-        c = {60, 40, 70, 255};
-      } else if (r < petal) {
-        const auto k = static_cast<uint8_t>(200 - 120 * (r / petal));
-        c = {240, k, static_cast<uint8_t>(140 + k / 4), 255};
-      } else if (r < petal + 0.015f) {
-        c = {60, 40, 70, 255};
+      Rgba sum;
+      for (int j = 0; j < s; ++j) {
+        for (int i = 0; i < s; ++i) {
+          const Rgba c = FlowerAt((x + (i + 0.5f) / s) / n, (y + (j + 0.5f) / s) / n);
+          sum = {sum.r + c.r * c.a, sum.g + c.g * c.a, sum.b + c.b * c.a, sum.a + c.a};
+        }
       }
-      px[y * n + x] = c;
+      // Colour weighted by coverage, so that edges do not darken.
+      const float a = sum.a / (s * s);
+      const Rgba c = sum.a > 0 ? Rgba{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, a} : Rgba{};
+      t->data()[y * n + x] = ToRgba32(c);
     }
   }
   t->Apply();
@@ -101,7 +113,7 @@ void BuildUiTestScene(Scene& scene) {
   auto* controller = picture->AddComponent<UiTestController>();
   controller->camera = camera;
   controller->picture = sprite;
-  controller->pressSound = picture->AddComponent<AudioSource>(AudioClip::Load("button_press"));
+  controller->pressSound = picture->AddComponent<AudioSource>(AudioClip::Load("press"));
 
   // --- the UI: a portrait canvas laid out on a 1080 x 1920 reference ---
   GameObject* canvas = scene.CreateRoot("Canvas");
@@ -186,6 +198,19 @@ void BuildUiTestScene(Scene& scene) {
   scroll->content = content_rect;
   scroll->viewport = viewport->GetComponent<RectTransform>();
   scroll->vertical = false;
+
+  // The embedded web view (on the desktop: the address and a button for the browser), shown
+  // and hidden by a small button in the corner.
+  GameObject* web = UiChild(canvas, "WebView");
+  web->GetComponent<RectTransform>()->Place({0.5f, 1}, {1000, 620}, {0, -600});
+  auto* web_view = web->AddComponent<WebView>("https://example.org/velurim/mais-apps");
+  controller->webView = web_view;
+  GameObject* web_button = UiChild(canvas, "WebButton");
+  web_button->GetComponent<RectTransform>()->Place({1, 1}, {150, 90}, {-95, -290});
+  AddPanel(web_button, {0.40f, 0.55f, 0.95f, 1});
+  web_button->AddComponent<Button>()->onClick.AddPersistentCall(
+      controller, VEL_NAME(UiTestController, OnPressWeb));
+  Label(web_button, "Web", 40, kWhite, true);
 
   GameObject* hint = UiChild(canvas, "Hint");
   hint->GetComponent<RectTransform>()->Place({0.5f, 0}, {1000, 80}, {0, 80});

@@ -11,6 +11,8 @@
 //   "Canvas/Count"                         Text "Toques: N"
 //   "Canvas/Slider"                        Slider 0..1 -> UiTestController::OnSliderChanged
 //   "Canvas/Row"                           horizontal ScrollRect with twelve tiles
+//   "Canvas/WebButton"                     Button -> UiTestController::OnPressWeb
+//   "Canvas/WebView"                       WebView (hidden until the button shows it)
 #pragma once
 
 #include "platform/scene.h"

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/web_view.h"
 
 namespace vel {
 namespace {
@@ -30,6 +31,15 @@ void UiTestController::OnSliderChanged(float value) {
     sliderText->text =
         "Brilho: " + std::to_string(static_cast<int>(std::lround(value * 100))) + "%";
   ShowTint();
+}
+
+void UiTestController::OnPressWeb() {
+  if (!webView) return;
+  if (webView->isVisible()) {
+    webView->Hide(true, WebViewEdge::kNone, 0.3f);
+  } else {
+    webView->Show(true, WebViewEdge::kTop, 0.3f);
+  }
 }
 
 void UiTestController::ShowTint() {
@@ -65,7 +75,8 @@ void UiTestController::OnMouseExit() {
 
 const MethodTable& UiTestController::Methods() const {
   static const MethodTable table{VEL_METHOD(UiTestController, OnPressPlay),
-                                 VEL_METHOD(UiTestController, OnSliderChanged)};
+                                 VEL_METHOD(UiTestController, OnSliderChanged),
+                                 VEL_METHOD(UiTestController, OnPressWeb)};
   return table;
 }
 
@@ -76,6 +87,7 @@ void UiTestController::RemapReferences(const CloneMap& map) {
   map.Remap(swatch);
   map.Remap(countText);
   map.Remap(sliderText);
+  map.Remap(webView);
 }
 
 }  // namespace vel

@@ -14,6 +14,7 @@ namespace vel {
 
 class Image;
 class Text;
+class WebView;
 
 class UiTestController : public ComponentOf<UiTestController>, public PointerHoverReceiver {
  public:
@@ -24,12 +25,15 @@ class UiTestController : public ComponentOf<UiTestController>, public PointerHov
   Image* swatch = nullptr;
   Text* countText = nullptr;
   Text* sliderText = nullptr;
+  WebView* webView = nullptr;
 
   static constexpr float kMinSize = 1.0f;
   static constexpr float kMaxSize = 5.0f;
 
   void OnPressPlay();
   void OnSliderChanged(float value);
+  // Shows the web view, or hides it when shown.
+  void OnPressWeb();
   int presses() const { return presses_; }
   bool pointerOverPicture() const { return over_picture_; }
 

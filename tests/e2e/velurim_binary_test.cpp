@@ -1,0 +1,85 @@
+// Runs the real velurim binary headless with a replay, as a bug report or CI would.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/velurim_binary.h"
+#include "platform/png_codec.h"
+
+namespace vel {
+namespace {
+
+std::optional<DecodedImage> ReadPng(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  return DecodePng(bytes);
+}
+
+// Pixel (x, y) counted from the top-left, as in an image viewer.
+Rgba32 At(const DecodedImage& img, int x, int y) {
+  return img.pixels[static_cast<size_t>(img.height - 1 - y) * static_cast<size_t>(img.width) +
+                    static_cast<size_t>(x)];
+}
+
+class VelurimBinaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (std::filesystem::temp_directory_path() / "velurim-bin-XXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    dir = templ;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  int Run(const std::string& args) {
+    const std::string cmd = std::string("'") + VELURIM_APP_BINARY + "' " + args + " > '" +
+                            (dir / "log.txt").string() + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(VelurimBinaryTest, HeadlessReplayClicksTheButtonAndSavesScreenshots) {
+  // On a 540 x 960 window the canvas is at half scale: the button's centre is (270, 609) and
+  // the swatch's (70, 609), read off a screenshot.
+  std::ofstream(dir / "click.replay") << "# press the button once\n"
+                                         "wait 2\n"
+                                         "move 270 609\n"
+                                         "press 270 609\n"
+                                         "wait 1\n"
+                                         "release 270 609\n"
+                                         "wait 2\n"
+                                         "screenshot "
+                                      << (dir / "during.png").string()
+                                      << "\n"
+                                         "wait 1\n";  // no quit: a headless replay ends itself
+  const std::string args = "--headless --window 540x960 --data-dir '" + (dir / "data").string() +
+                           "' --replay '" + (dir / "click.replay").string() + "' --screenshot '" +
+                           (dir / "last.png").string() + "'";
+  ASSERT_EQ(Run(args), 0);
+  for (const char* name : {"during.png", "last.png"}) {
+    std::optional<DecodedImage> img = ReadPng(dir / name);
+    ASSERT_TRUE(img) << name;
+    EXPECT_EQ(img->width, 540);
+    EXPECT_EQ(img->height, 960);
+    const Rgba32 swatch = At(*img, 70, 609);
+    EXPECT_NEAR(swatch.g, 192, 6) << name << ": the swatch turned green after one press";
+    EXPECT_NEAR(swatch.r, 89, 6) << name;
+  }
+}
+
+TEST_F(VelurimBinaryTest, UnknownOptionsPrintUsageAndExitWithTwo) {
+  EXPECT_EQ(Run("--no-such-option"), 2);
+  std::ifstream log(dir / "log.txt");
+  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("usage: velurim"), std::string::npos);
+  EXPECT_EQ(Run("--help"), 0);
+  EXPECT_EQ(Run("--frames 0"), 2);
+}
+
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,65 @@
+#include "platform/system_services.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace vel {
+namespace {
+
+class RecordingOpener : public UrlOpener {
+ public:
+  void Open(const std::string& url) override { opened.push_back(url); }
+  std::vector<std::string> opened;
+};
+
+class SystemServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UrlOpener::Set(&opener); }
+  void TearDown() override { UrlOpener::Set(nullptr); }
+  RecordingOpener opener;
+};
+
+TEST_F(SystemServicesTest, OpenUrlPassesOnlyWebAndMailAddresses) {
+  LogCapture log;
+  for (const char* ok : {"https://example.org/contato", "http://example.org/a?b=c",
+                         "mailto:ola@example.org", "HTTPS://EXAMPLE.ORG/"})
+    EXPECT_TRUE(OpenUrl(ok)) << ok;
+  for (const char* refused :
+       {"file:///etc/passwd", "javascript:alert(1)", "ftp://x", "https://", "",
+        "https://example.org/a b", "https://example.org/\n", "/usr/bin/xterm"})
+    EXPECT_FALSE(OpenUrl(refused)) << refused;
+  EXPECT_EQ(opener.opened.size(), 4u);
+  EXPECT_EQ(log.Count(LogLevel::kError), 8);
+}
+
+TEST_F(SystemServicesTest, FileUrlPercentEncodesThePath) {
+  EXPECT_EQ(FileUrl("/data/screenshoot.png"), "file:///data/screenshoot.png");
+  EXPECT_EQ(FileUrl("/a b/ç#?%.png"), "file:///a%20b/%C3%A7%23%3F%25.png");
+}
+
+TEST_F(SystemServicesTest, DesktopShareSheetOpensTheSharedFile) {
+  const auto dir = std::filesystem::temp_directory_path() / "velurim share test";
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "screenshoot.png";
+  std::ofstream(file) << "png";
+  DesktopShareSheet sheet;
+  LogCapture log;
+  sheet.Share("Radur Iruzeze", "Olha só a minha pintura da Velurim", "Velurim", file.string());
+  ASSERT_EQ(opener.opened.size(), 1u);
+  EXPECT_EQ(opener.opened[0], FileUrl(file.string()));
+  EXPECT_NE(opener.opened[0].find("velurim%20share%20test/screenshoot.png"), std::string::npos);
+  EXPECT_EQ(log.CountContaining("Radur Iruzeze"), 1);
+
+  sheet.Share("s", "t", "title", (dir / "missing.png").string());  // nothing to open
+  EXPECT_EQ(opener.opened.size(), 1u);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vel
