@@ -8,7 +8,9 @@
 #include "platform/png_codec.h"
 #include "platform/render_service.h"
 #include "platform/sprite_library.h"
+#include "scenes/paint_scene.h"
 #include "scenes/test_scene.h"
+#include "state/gamevars.h"
 
 #ifndef VELURIM_ASSETS_DIR
 #define VELURIM_ASSETS_DIR ""
@@ -88,7 +90,14 @@ bool App::Start(const AppOptions& options) {
   }
 
   engine_->RegisterScene(kUiTestSceneName, BuildUiTestScene);
-  const std::string first = options.scene.empty() ? kStartScene : options.scene;
+  engine_->RegisterScene(kPaintSceneName, BuildPaintScene);
+  std::string first = options.scene.empty() ? kStartScene : options.scene;
+  if (!options.paint.empty()) {
+    Gamevars::currentSelectedImage = options.paint;
+    Gamevars::isLoadingImage = false;
+    first = kPaintSceneName;
+  }
+  if (options.level) Gamevars::currentInterfaceType = static_cast<interfaceType>(*options.level);
   if (!engine_->HasScene(first)) {
     Log::Error("no scene named '" + first + "'");
     failed_ = true;

@@ -42,6 +42,8 @@ std::string AppUsage() {
          "  --replay FILE       play input from a replay file (see docs/PLATFORM.md)\n"
          "  --record FILE       write the live input to a replay file\n"
          "  --scene NAME        open this scene first\n"
+         "  --paint NAME        open the painting screen on picture NAME (e.g. trelvo00)\n"
+         "  --level N           tool level 0 (simplest) to 3 (complex) for --paint\n"
          "  --help              show this text\n";
 }
 
@@ -100,6 +102,17 @@ ParseOutcome ParseAppOptions(const std::vector<std::string>& args, AppOptions* o
       if (!value(&out->record)) return ParseOutcome::kError;
     } else if (a == "--scene") {
       if (!value(&out->scene)) return ParseOutcome::kError;
+    } else if (a == "--paint") {
+      if (!value(&out->paint)) return ParseOutcome::kError;
+    } else if (a == "--level") {
+      std::string v;
+      uint64_t n = 0;
+      if (!value(&v)) return ParseOutcome::kError;
+      if (!ParseU64(v, &n) || n > 3) {
+        *error = "--level needs 0, 1, 2 or 3";
+        return ParseOutcome::kError;
+      }
+      out->level = static_cast<int>(n);
     } else {
       *error = "unknown option '" + a + "'";
       return ParseOutcome::kError;

@@ -19,6 +19,8 @@ struct AppOptions {
   std::string replay;                     // --replay FILE
   std::string record;                     // --record FILE
   std::string scene;                      // --scene NAME (default: the start scene)
+  std::string paint;                      // --paint NAME: open the painting scene on a picture
+  std::optional<int> level;               // --level 0..3: the tool level (simplest..complex)
 };
 
 enum class ParseOutcome { kRun, kHelp, kError };

@@ -1,0 +1,47 @@
+// The parental gate: shows a three-digit number spelled out in Portuguese words over nine
+// digit buttons; only a reader who types the digits in order passes. On success the gate hides
+// itself and sends the caller's method by message. A wrong entry shows "Tente novamente!",
+// disables every button under the gate for 2 s, then draws a new number.
+//
+// Scene structure: the gate's object has "Panel/Box/ButtonNumber1".."ButtonNumber9", each with
+// an Image and a Button whose click calls OnPressNumber(digit - 1); a close button calls
+// OnPressClose. The gate is visible exactly while its object is active.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "state/parental_gate.h"
+
+namespace vel {
+
+class Text;
+
+class ParentalControl : public ComponentOf<ParentalControl>, public ParentalGate {
+ public:
+  ParentalControl();
+  const MethodTable& Methods() const override;
+  void RemapReferences(const CloneMap& map) override;
+
+  void ActivateParentalControl(GameObject* caller, const std::string& toCall,
+                               const std::string& parameter) override;
+  void OnPressNumber(int numberPressed);
+  void OnPressClose();
+  void ChangePassword();
+  int CreateRandomNumber();
+  void SetButtonsActive(bool v);
+
+  static constexpr const char* kRetryText = "Tente novamente!";
+
+  Text* passwordField = nullptr;  // scene data
+  std::array<std::string, 9> numbersNames;
+  std::vector<int> password;
+  std::vector<int> numbersChosen;
+  GameObject* messageReceiver = nullptr;
+  std::string funcionToCall;
+  std::string functionParameter;
+};
+
+}  // namespace vel

@@ -1,0 +1,19 @@
+#include "gallery/resize_canvas.h"
+
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/ui/canvas_scaler.h"
+
+namespace vel {
+
+void ResizeCanvas::Awake() {
+  auto* scaler = GetComponent<CanvasScaler>();
+  Camera* camera = Camera::main();
+  if (!scaler || !camera) {
+    Log::Warning("ResizeCanvas: needs a canvas scaler and a main camera");
+    return;
+  }
+  scaler->matchWidthOrHeight = MatchFor(camera->aspect());
+}
+
+}  // namespace vel

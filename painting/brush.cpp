@@ -1,0 +1,178 @@
+#include "painting/brush.h"
+
+#include "painting/color_picker.h"
+#include "painting/paint_bucket.h"
+#include "painting/pixel_snapshot.h"
+#include "painting/stamp_blend.h"
+#include "painting/tools_control.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sprite_renderer.h"
+
+namespace vel {
+
+void Brush::RemapReferences(const CloneMap& map) {
+  map.Remap(paintBucket);
+  map.Remap(tools);
+  map.Remap(colorPicker);
+  map.Remap(imageRenderer);
+}
+
+bool Brush::TakeTexture() {
+  if (!imageRenderer || !imageRenderer->sprite() || !imageRenderer->sprite()->texture) {
+    Log::Error("Brush: no colour layer");
+    return false;
+  }
+  imageTexture = imageRenderer->sprite()->texture;
+  return true;
+}
+
+void Brush::Start() {
+  if (!TakeTexture()) return;
+  lastImageColors.assign(imageTexture->data(), imageTexture->data() + imageTexture->pixelCount());
+}
+
+int Brush::ConvertCoordenatesToArrayPos(int x, int y) const {
+  return x + y * (imageTexture ? imageTexture->width() : 0);
+}
+
+void Brush::ActivateBrush(int id) {
+  if (!TakeTexture()) return;
+  if (allBrushsStamps.empty()) {
+    Log::Error("Brush: no stamps");
+    return;
+  }
+  if (id < 0 || id >= static_cast<int>(allBrushsStamps.size())) {
+    Log::Error("Brush: no stamp " + std::to_string(id));
+    id = std::clamp(id, 0, static_cast<int>(allBrushsStamps.size()) - 1);
+  }
+  brushStamp = allBrushsStamps[static_cast<size_t>(id)];
+  lastImageColors.assign(imageTexture->data(), imageTexture->data() + imageTexture->pixelCount());
+  strokeDirty_ = {};
+  const Texture& stamp = *brushStamp->texture;
+  stampWidth_ = stamp.width();
+  stampHeight_ = stamp.height();
+  brushDefautColors.assign(stamp.data(), stamp.data() + stamp.pixelCount());
+  if (tools && tools->SelectedTools() != Tools::Eraser) {
+    SetBrushColor(tools->ActiveColor());
+  } else {
+    allBrushColors = brushDefautColors;
+  }
+}
+
+void Brush::SetBrushColor(Rgba32 newColor) {
+  if (!brushStamp) return;
+  allBrushColors =
+      TintedStamp(brushDefautColors, newColor, tools ? tools->CurrentAlpha() : uint8_t{255});
+}
+
+Vec3 Brush::PicturePoint() {
+  Vec2 p = paintBucket ? paintBucket->ConvertMousePos() : Vec2{};
+  float h = imageTexture ? static_cast<float>(imageTexture->height()) : 0.0f;
+  return Vec3(p.x, h - p.y, 0);
+}
+
+void Brush::Update() {
+  if (!tools || tools->SelectedTools() == Tools::PaintBucket) return;
+  const Input& input = Engine::Current().input();
+  const Vec2 pointer = input.mousePosition();
+  if (canPaint) {
+    if (input.GetMouseButtonDown(0)) {
+      tools->SaveImageBytesBeforeAlteration();
+      initialMousePos = Vec3(pointer);
+      lastMousePos = currentMousePos = PicturePoint();
+      currentPixelMousePos = Vec3(pointer);
+      tools->HideSliders();
+    }
+    if (input.GetMouseButton(0)) {
+      if (!(currentPixelMousePos == Vec3{})) currentPixelMousePos = Vec3(pointer);
+      if (!(currentMousePos == Vec3{})) lastMousePos = currentMousePos;
+      currentMousePos = PicturePoint();
+      bool hold_back = false;
+      if (colorPicker && colorPicker->canColorPick) {
+        if (Vec3::Distance(initialMousePos, currentPixelMousePos) < 5.0f) {
+          hold_back = true;
+        } else {
+          colorPicker->canColorPick = false;
+        }
+      }
+      if (!hold_back && !(colorPicker && colorPicker->HasPickedColor()))
+        ColourBetween(lastMousePos.xy(), currentMousePos.xy());
+    }
+    if (input.GetMouseButtonUp(0)) {
+      if (!(colorPicker && colorPicker->HasPickedColor()))
+        ColourBetween(lastMousePos.xy(), currentMousePos.xy());
+      if (colorPicker) colorPicker->canColorPick = true;
+      currentPixelMousePos = currentMousePos = Vec3{};
+      CommitStroke();
+    }
+  }
+  if (tools->CanMove()) RevertStroke();
+}
+
+void Brush::LateUpdate() {
+  if (tools && tools->SelectedTools() != Tools::PaintBucket) ApplyBrush();
+}
+
+void Brush::ApplyBrush() {
+  if (!imageTexture || frameDirty_.empty()) return;
+  imageTexture->Apply(frameDirty_);
+  if (tools) tools->NoteLayerChanged(frameDirty_);
+  frameDirty_ = {};
+}
+
+void Brush::ColourBetween(Vec2 startPoint, Vec2 endPoint) {
+  if (!tools || tools->CanMove() || !imageTexture || !brushStamp) return;
+  PictureRef picture{std::span<Rgba32>(imageTexture->data(), imageTexture->pixelCount()),
+                     imageTexture->width(), imageTexture->height()};
+  StampRef stamp{allBrushColors, stampWidth_, stampHeight_};
+  RectInt written = StampSegment(picture, stamp, startPoint, endPoint);
+  frameDirty_ = RectInt::Union(frameDirty_, written);
+  strokeDirty_ = RectInt::Union(strokeDirty_, written);
+}
+
+void Brush::MarkPixelsToColour(Vec2 currentPos) {
+  if (!tools || tools->CanMove() || !imageTexture || !brushStamp) return;
+  PictureRef picture{std::span<Rgba32>(imageTexture->data(), imageTexture->pixelCount()),
+                     imageTexture->width(), imageTexture->height()};
+  RectInt written =
+      BlendStamp(picture, StampRef{allBrushColors, stampWidth_, stampHeight_}, currentPos);
+  frameDirty_ = RectInt::Union(frameDirty_, written);
+  strokeDirty_ = RectInt::Union(strokeDirty_, written);
+}
+
+void Brush::CommitStroke() {
+  if (!imageTexture || strokeDirty_.empty()) return;
+  if (lastImageColors.size() != imageTexture->pixelCount()) {
+    lastImageColors.assign(imageTexture->data(), imageTexture->data() + imageTexture->pixelCount());
+  } else {
+    CopyPixelRect(std::span<const Rgba32>(imageTexture->data(), imageTexture->pixelCount()),
+                  lastImageColors, imageTexture->width(), imageTexture->height(), strokeDirty_);
+  }
+  strokeDirty_ = {};
+}
+
+void Brush::RevertStroke() {
+  if (!imageTexture || strokeDirty_.empty()) return;
+  if (lastImageColors.size() != imageTexture->pixelCount()) return;
+  CopyPixelRect(lastImageColors,
+                std::span<Rgba32>(imageTexture->data(), imageTexture->pixelCount()),
+                imageTexture->width(), imageTexture->height(), strokeDirty_);
+  frameDirty_ = RectInt::Union(frameDirty_, strokeDirty_);
+  strokeDirty_ = {};
+}
+
+void Brush::OnLayerRestored(const RectInt& rect) {
+  if (!imageTexture) TakeTexture();
+  if (!imageTexture) return;
+  // The working array is the layer itself; a stroke in progress is gone with the restore.
+  strokeDirty_ = {};
+  if (lastImageColors.size() != imageTexture->pixelCount()) {
+    lastImageColors.assign(imageTexture->data(), imageTexture->data() + imageTexture->pixelCount());
+    return;
+  }
+  CopyPixelRect(std::span<const Rgba32>(imageTexture->data(), imageTexture->pixelCount()),
+                lastImageColors, imageTexture->width(), imageTexture->height(), rect);
+}
+
+}  // namespace vel

@@ -1,0 +1,80 @@
+// The brush: paints strokes with a stamp for every tool but the bucket (Pen, Crayon, Brush,
+// Pencil, Spray and the eraser). The stamp is tinted with the active colour (the eraser uses
+// its stamp's own colours) and blended into the colour layer at points a quarter of the stamp
+// width apart along the pointer's path.
+//
+// Working array: the colour layer texture's own pixels. The committed copy lastImageColors is
+// the layer as it was when the last stroke ended (or at the last activation or undo); move mode
+// puts it back every frame, which removes a stroke in progress. Only the rectangles a frame
+// touched are copied and uploaded; an idle frame uploads nothing.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/component.h"
+#include "platform/rect.h"
+#include "platform/sprite.h"
+#include "platform/texture.h"
+#include "platform/vec.h"
+
+namespace vel {
+
+class ColorPicker;
+class PaintBucket;
+class SpriteRenderer;
+class ToolsControl;
+
+class Brush : public ComponentOf<Brush> {
+ public:
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void RemapReferences(const CloneMap& map) override;
+
+  void ActivateBrush(int id);
+  void SetBrushColor(Rgba32 newColor);
+  // Uploads what this frame changed (nothing when nothing did).
+  void ApplyBrush();
+  void ColourBetween(Vec2 startPoint, Vec2 endPoint);
+  void MarkPixelsToColour(Vec2 currentPos);
+  bool CanPaint() const { return canPaint; }
+  void SetCanPaint(bool v) { canPaint = v; }
+  int ConvertCoordenatesToArrayPos(int x, int y) const;
+  int BrushPosToArrayPos(int x, int y) const { return x + y * stampWidth_; }
+
+  // Undo wrote the snapshot into the layer inside `rect`: the committed copy takes it too.
+  void OnLayerRestored(const RectInt& rect);
+
+  // Set in the scene data.
+  std::vector<SpritePtr> allBrushsStamps;
+  PaintBucket* paintBucket = nullptr;
+  ToolsControl* tools = nullptr;
+  ColorPicker* colorPicker = nullptr;
+  SpriteRenderer* imageRenderer = nullptr;
+
+  SpritePtr brushStamp;
+  std::vector<Rgba32> brushDefautColors;
+  std::vector<Rgba32> allBrushColors;
+  std::shared_ptr<Texture> imageTexture;
+  std::vector<Rgba32> lastImageColors;
+  Vec3 initialMousePos;
+  Vec3 currentPixelMousePos;
+  Vec3 lastMousePos;
+  Vec3 currentMousePos;
+  bool canPaint = true;
+
+ private:
+  // P: the pointer's picture point, column from the left and row from the bottom.
+  Vec3 PicturePoint();
+  bool TakeTexture();
+  void CommitStroke();
+  void RevertStroke();
+
+  int stampWidth_ = 0, stampHeight_ = 0;
+  RectInt frameDirty_;   // written this frame, to upload
+  RectInt strokeDirty_;  // written since the last commit
+};
+
+}  // namespace vel

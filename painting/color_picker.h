@@ -1,0 +1,55 @@
+// The eyedropper: holding the pointer still on the picture for one second, with any tool,
+// makes the colour under it the active colour and shows the colour ring 150 screen pixels
+// above the pointer for one second. Only at the levels that allow zooming.
+#pragma once
+
+#include "platform/color.h"
+#include "platform/component.h"
+#include "platform/vec.h"
+
+namespace vel {
+
+class Image;
+class PaintBucket;
+class RectTransform;
+class SpriteRenderer;
+class ToolsControl;
+
+class ColorPicker : public ComponentOf<ColorPicker> {
+ public:
+  void Start() override;
+  void Update() override;
+  const MethodTable& Methods() const override;
+  void RemapReferences(const CloneMap& map) override;
+
+  void CheckColorPicker();
+  void PickColor();
+  void EraseColorPiked();
+  void Ativate();
+  bool HasPickedColor() const { return hasPickedColor; }
+
+  // Set in the scene data.
+  ToolsControl* tools = nullptr;
+  PaintBucket* paintBucket = nullptr;
+  SpriteRenderer* imageRenderer = nullptr;
+  GameObject* colorRing = nullptr;  // screen-space UI object holding border and fill
+  Image* border = nullptr;
+  Image* fill = nullptr;
+
+  float timePressing = 0;
+  bool canColorPick = true;
+  bool hasPickedColor = false;
+  Vec2 mousePosInImage;
+  int imageSizeInPixelsWidth = 1000;
+  int imageSizeInPixelsHeight = 1000;
+
+  bool canAnimate = false;
+  float timeAnimation = 0;
+  float maxTimeAnimation = 1;
+  Rgba initialBorderColor, finalBorderColor, initialFillColor, finalFillColor;
+
+ private:
+  void PlaceRing(Vec2 screen);
+};
+
+}  // namespace vel

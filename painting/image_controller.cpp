@@ -1,0 +1,75 @@
+#include "painting/image_controller.h"
+
+#include "painting/brush.h"
+#include "painting/paint_bucket.h"
+#include "painting/tools_control.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sprite_library.h"
+#include "platform/sprite_renderer.h"
+#include "state/gamevars.h"
+
+namespace vel {
+namespace {
+
+// The blank layer is a shared resource: the picture paints into a copy of it.
+SpritePtr BlankColourLayer() {
+  SpritePtr blank = SpriteLibrary::Instance().Load("Trelvo00");
+  return Sprite::Create(blank->texture->Duplicate(), {0.5f, 0.5f}, 100.0f, "Trelvo00");
+}
+
+}  // namespace
+
+void ImageController::Awake() {
+  LoadLayers();
+}
+
+void ImageController::LoadLayers() {
+  if (!imageToPaint || !lineArt) {
+    Log::Error("ImageController: the layer renderers are not set");
+    return;
+  }
+  lineArt->SetSprite(SpriteLibrary::Instance().Load(Gamevars::currentSelectedImage + "lineArt"));
+
+  if (!Gamevars::isLoadingImage) {
+    imageToPaint->SetSprite(BlankColourLayer());
+  } else {
+    auto texture = Texture::Create(2, 2);
+    const auto& bytes = Gamevars::bitesImageLoaded;
+    if (bytes && texture->LoadImage(*bytes)) {
+      imageToPaint->SetSprite(Sprite::Create(texture, {0.5f, 0.5f}, 100.0f, "savedPicture"));
+    } else {
+      Log::Error("ImageController: the saved picture could not be read; starting blank");
+      imageToPaint->SetSprite(BlankColourLayer());
+    }
+  }
+  const Texture& colour = *imageToPaint->sprite()->texture;
+  const Texture& lines = *lineArt->sprite()->texture;
+  if (colour.width() != lines.width() || colour.height() != lines.height()) {
+    Log::Warning("ImageController: colour layer " + std::to_string(colour.width()) + "x" +
+                 std::to_string(colour.height()) + " and line art " +
+                 std::to_string(lines.width()) + "x" + std::to_string(lines.height()) +
+                 " differ in size; the bucket will not fill");
+  }
+}
+
+void ImageController::Start() {
+  GameObject* control = Engine::Current().Find("Control");
+  if (!control) {
+    Log::Error("ImageController: no object named Control");
+    return;
+  }
+  brush = control->GetComponent<Brush>();
+  paintBucket = control->GetComponent<PaintBucket>();
+  tools = control->GetComponent<ToolsControl>();
+}
+
+void ImageController::OnMouseOver() {
+  if (paintBucket) paintBucket->isMouseOverImage = true;
+}
+
+void ImageController::OnMouseExit() {
+  if (paintBucket) paintBucket->isMouseOverImage = false;
+}
+
+}  // namespace vel

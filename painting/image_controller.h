@@ -1,0 +1,51 @@
+// The picture's two layers: the line art on top, the colour layer beneath it.
+//
+// At scene load (Awake, before any start step) the layers are put on their renderers: the
+// line art is the sprite "<currentSelectedImage>lineArt"; the colour layer is a private copy
+// of the blank layer "Trelvo00" for a new picture, or the saved PNG in
+// Gamevars::bitesImageLoaded for a reopened one (centre pivot, 100 texels per unit). Bytes
+// that do not decode fall back to the blank layer with a log line, so the screen still works.
+// While the pointer is over the picture's collider the bucket's isMouseOverImage is set.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/pointer_hover_receiver.h"
+
+namespace vel {
+
+class Brush;
+class PaintBucket;
+class SpriteRenderer;
+class ToolsControl;
+
+class ImageController : public ComponentOf<ImageController>, public PointerHoverReceiver {
+ public:
+  void Awake() override;
+  void Start() override;
+  void OnMouseOver() override;
+  void OnMouseExit() override;
+  void RemapReferences(const CloneMap& map) override {
+    map.Remap(imageToPaint);
+    map.Remap(lineArt);
+  }
+
+  int ImageWidth() const { return imageWidth; }
+  int ImageHeight() const { return imageHeight; }
+
+  // Set in the scene data.
+  SpriteRenderer* imageToPaint = nullptr;  // the colour layer
+  SpriteRenderer* lineArt = nullptr;
+
+  int imageWidth = 1024;
+  int imageHeight = 1285;
+
+  // Found at start on the object "Control".
+  Brush* brush = nullptr;
+  PaintBucket* paintBucket = nullptr;
+  ToolsControl* tools = nullptr;
+
+ private:
+  void LoadLayers();
+};
+
+}  // namespace vel

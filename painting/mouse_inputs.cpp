@@ -1,0 +1,28 @@
+#include "painting/mouse_inputs.h"
+
+#include "platform/engine.h"
+
+namespace vel {
+
+void MouseInputs::Awake() {
+  instance = this;
+}
+
+void MouseInputs::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+bool MouseInputs::CheckMouseMoviment(int deadZone) {
+  const Input& input = Engine::Current().input();
+  const Vec2 pointer = input.mousePosition();
+  if (input.GetMouseButtonDown(0)) lastMousePos = currentMousePos = pointer;
+  if (input.GetMouseButton(0)) {
+    if (!(currentMousePos == Vec2{})) lastMousePos = currentMousePos;
+    currentMousePos = pointer;
+    return Vec2::Distance(currentMousePos, lastMousePos) > static_cast<float>(deadZone);
+  }
+  if (input.GetMouseButtonUp(0)) currentMousePos = Vec2{};
+  return false;
+}
+
+}  // namespace vel

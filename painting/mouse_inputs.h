@@ -1,0 +1,26 @@
+// The painting scene's pointer-movement test: did the pointer move more than a dead zone
+// since the previous frame? One instance per scene (MouseInputs::instance).
+#pragma once
+
+#include "platform/component.h"
+#include "platform/vec.h"
+
+namespace vel {
+
+class MouseInputs : public ComponentOf<MouseInputs> {
+ public:
+  // The scene's movement test; null when no painting scene is loaded.
+  static inline MouseInputs* instance = nullptr;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Call once per frame. True when the pointer is held and moved strictly more than
+  // deadZone screen pixels since the previous frame (0 on the frame the button went down).
+  bool CheckMouseMoviment(int deadZone);
+
+  Vec2 lastMousePos;     // screen pixels; the zero vector stands for no position
+  Vec2 currentMousePos;  // screen pixels; the zero vector stands for no position
+};
+
+}  // namespace vel

@@ -1,0 +1,164 @@
+// The painting screen's tool and colour controller, on the object "Control" beside Brush and
+// PaintBucket.
+//
+// At start it shapes the screen for the tool level (Gamevars::currentInterfaceType): the tools
+// offered, the colour list, undo, zoom, alpha and brush size. It keeps the state the tools
+// share (selected tool, active colour and alpha, zoom and move flags), takes the one-level
+// undo snapshot, runs the tool and colour menus and the slider pop-ups, the lock with its
+// parental gate, and the zoom tutorial.
+//
+// Undo snapshot: the colour layer as bytes, taken before every fill and at every brush press.
+// Whoever writes the layer reports the rectangle (NoteLayerChanged) so the next snapshot
+// copies only what changed.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "painting/pixel_snapshot.h"
+#include "platform/color.h"
+#include "platform/component.h"
+#include "platform/rect.h"
+#include "platform/sprite.h"
+#include "state/app_types.h"
+
+namespace vel {
+
+class AudioSource;
+class Brush;
+class Button;
+class Image;
+class PaintBucket;
+class ParentalGate;
+class RawImage;
+class RectTransform;
+class ScrollRect;
+class Slider;
+class SpriteRenderer;
+
+class ToolsControl : public ComponentOf<ToolsControl> {
+ public:
+  ToolsControl();
+
+  void Start() override;
+  void Update() override;
+  const MethodTable& Methods() const override;
+  void RemapReferences(const CloneMap& map) override;
+
+  // --- shared painting state ---
+  Tools SelectedTools() const { return selectedTools; }
+  void SetSelectedTools(Tools tool) {
+    selectedTools = tool;
+    ActivateTool();
+  }
+  Rgba32 ActiveColor() const { return activeColor; }
+  uint8_t CurrentAlpha() const { return currentAlpha; }
+  bool CanZoom() const { return canZoom; }
+  bool CanMove() const { return canMove; }
+
+  void OnPressPaint();
+  void OnPressMove();
+  void SaveImageBytesBeforeAlteration();
+  void HideSliders();
+  // The colour layer was written inside `rect` (fills, strokes).
+  void NoteLayerChanged(const RectInt& rect) { snapshot_.NoteChanged(rect); }
+  const PixelSnapshot& snapshot() const { return snapshot_; }
+
+  // --- tools and palettes ---
+  void SetBrushInterface();
+  void SetColorInterface();
+  void GetAllColors(const std::vector<Rgba>& allColors, int selectColorID);
+  void ActivateTool();
+  void OnSelectTool(int toolID);
+  void SelectColor(int colorId, bool isMovingAlphaBar);
+  void SelectColor(Rgba newColor, bool isFromColorPicker);
+  void SetPaintMark();
+  void SetColorMenuPosition(int idColorSelected);
+  void AnimateColorMenu();
+  void ControlColorAlpha(float value);
+  void OnChangeBrushSize(float value);
+  void OnPressChooseColor();
+  void OnPressChooseBrush();
+  void OnPressCloseMenu();
+  void DeactivateToolMenu();
+  void DeactivateMenuColor();
+  void OnPressSizeColorButton();
+  void OnPressOkChangeAlpha();
+  void OnPressSizeBrushButton();
+  void OnPressOkChangeBrushSize();
+
+  // --- undo, lock, zoom tutorial ---
+  void OnPressUndo();
+  void OnPressLock();
+  void OnPressUnlock();
+  void Unlock();
+  void AllowPaint();
+  void OnPressZoomTutorial();
+
+  // The stamp group that each tool number selects (the Bucket keeps the current one).
+  static int BrushIdForTool(int toolID);
+
+  // ----- scene data -----
+  GameObject* selectColorMenu = nullptr;
+  GameObject* colorMenuContent = nullptr;
+  GameObject* colorBtnTemplate = nullptr;
+  GameObject* selectAlphaColorMenu = nullptr;
+  GameObject* chooseToolsBtn = nullptr;
+  GameObject* toolsMenu = nullptr;
+  std::array<GameObject*, kToolCount> toolsBtns{};
+  GameObject* changeBrushSizeMenuBtn = nullptr;
+  GameObject* changeBrushSizeMenu = nullptr;
+  ScrollRect* brushScrollView = nullptr;
+  RectTransform* brushMenuContent = nullptr;
+  PaintBucket* paintBucketScript = nullptr;
+  Brush* brushScript = nullptr;
+  Image* toolsBtnImage = nullptr;
+  Image* toolsBtnColorImage = nullptr;
+  GameObject* changeColorAlphaMenu = nullptr;
+  RectTransform* arrow = nullptr;
+  std::array<SpritePtr, kToolCount> spritesToolsBtnSelected{};
+  std::array<SpritePtr, kToolCount> spritesToolsBtnPressed{};
+  AudioSource* onPressAudio = nullptr;
+  Slider* alphaSlider = nullptr;
+  SpriteRenderer* spriteRendererToPaint = nullptr;
+  GameObject* moveBtn = nullptr;   // its Image's tint shows the mode
+  GameObject* paintBtn = nullptr;  // its Image's tint shows the mode
+  Button* undoBtn = nullptr;
+  GameObject* lockBtn = nullptr;
+  GameObject* unlockBtn = nullptr;
+  GameObject* exitBtn = nullptr;  // carries a Button
+  ParentalGate* parentalControl = nullptr;
+  GameObject* zoomTutorial = nullptr;
+
+  // ----- kept by the component -----
+  Tools selectedTools = Tools::Eraser;
+  Rgba32 activeColor{0, 0, 0, 255};
+  uint8_t currentAlpha = 255;
+  bool canZoom = false;
+  bool canMove = true;
+
+  std::vector<Rgba> listOfColorsSimplest, listOfColorsSimple, listOfColorsMedium, listOfColors;
+  std::vector<Rgba> selectedColors;
+  int lastColorSelectedId = 0;
+  bool canCloseChangeColorMenu = true;
+  int brushSize = 2;
+  int brushId = 0;
+  int lastToolId = 0;
+  int toolId = 0;
+  bool canChangeSize = false;
+  GameObject* lastPressedColorCheck = nullptr;
+  bool canAnimateColorMenu = false;
+  float finalPosColorMenu = 0;
+  float initialPosColorMenu = 0;
+  float lerpColorMenuAnimation = 0;
+  bool isShowingZoomTutorial = false;
+
+ private:
+  void SetPaintingAllowed(bool allowed);
+  void PlayPressSound();
+  void TintButtonImage(GameObject* button, Rgba color);
+
+  PixelSnapshot snapshot_;
+};
+
+}  // namespace vel

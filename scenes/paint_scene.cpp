@@ -1,0 +1,433 @@
+#include "scenes/paint_scene.h"
+
+#include <string>
+
+#include "gallery/button_text_pressed.h"
+#include "gallery/parental_control.h"
+#include "painting/brush.h"
+#include "painting/button_tools_pressed.h"
+#include "painting/camera_zoom.h"
+#include "painting/color_picker.h"
+#include "painting/image_controller.h"
+#include "painting/mouse_inputs.h"
+#include "painting/off_screen.h"
+#include "painting/paint_bucket.h"
+#include "painting/tools_control.h"
+#include "platform/audio_source.h"
+#include "platform/box_collider.h"
+#include "platform/camera.h"
+#include "platform/scene.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/horizontal_layout_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_animator.h"
+#include "scenes/scene_kit.h"
+#include "state/gamevars.h"
+#include "studio/ui_control.h"
+
+namespace vel {
+namespace {
+
+using kit::AddButton;
+using kit::AddImage;
+using kit::AddText;
+using kit::Res;
+using kit::Ui;
+using kit::UiStretch;
+
+// Picture geometry: the layers are 1024 x 1285 texels at 100 texels per unit, scaled to fit
+// between the tool bars of a 9:16 screen at the camera's home size.
+constexpr float kPictureW = 10.24f, kPictureH = 12.85f;
+constexpr float kPictureScale = 0.52f;
+constexpr float kPictureY = 0.62f;
+constexpr float kHomeSize = 5.25f;
+
+constexpr Rgba kBarColor{1.0f, 0.97f, 0.90f, 0.96f};
+constexpr Rgba kInk{0.24f, 0.18f, 0.36f, 1};
+constexpr Rgba kWhite{1, 1, 1, 1};
+
+// A slide-down-and-fade "CloseMenu" state, 0.4 s, for the menus.
+UiClip CloseMenuClip(Vec2 rest) {
+  UiClip clip;
+  clip.tracks.push_back(
+      {UiAnimProperty::kAnchoredPosition, {{0, rest}, {0.4f, rest + Vec2(0, -40)}}});
+  clip.tracks.push_back({UiAnimProperty::kAlpha, {{0, {1, 0}}, {0.4f, {0, 0}}}});
+  return clip;
+}
+
+struct Refs {
+  ToolsControl* tools = nullptr;
+  Brush* brush = nullptr;
+  PaintBucket* bucket = nullptr;
+  AudioSource* press = nullptr;
+};
+
+// A bar across the whole canvas width, at its top (edge 1) or bottom (edge 0).
+GameObject* BarAcross(GameObject* canvas, std::string name, float edge, float height) {
+  GameObject* o = canvas->AddChild(std::move(name));
+  auto* rt = o->AddComponent<RectTransform>();
+  rt->anchorMin = {0, edge};
+  rt->anchorMax = {1, edge};
+  rt->pivot = {0.5f, edge};
+  rt->sizeDelta = {0, height};
+  rt->anchoredPosition = {0, 0};
+  return o;
+}
+
+// A square-ish button with an icon sprite.
+GameObject* IconButton(GameObject* parent, std::string name, std::string sprite, Vec2 anchor,
+                       Vec2 size, Vec2 pos, AudioSource* press, Component* target,
+                       const char* method) {
+  GameObject* o = Ui(parent, std::move(name), anchor, size, pos);
+  Button* b = AddButton(o, Res(sprite), press);
+  if (target) b->onClick.AddPersistentCall(target, method);
+  return o;
+}
+
+void BuildWorld(Scene& scene, Refs& refs, GameObject** pictureOut, SpriteRenderer** colourOut,
+                SpriteRenderer** lineOut, std::array<GameObject*, 3>& points, CameraZoom** zoom) {
+  GameObject* eye = scene.CreateRoot("Main Camera");
+  eye->SetPosition(CameraZoom::kHome);
+  Camera* camera = eye->AddComponent<Camera>();
+  camera->SetOrthographicSize(kHomeSize);
+  camera->SetBackgroundColor({0.80f, 0.91f, 0.98f, 1});
+  *zoom = eye->AddComponent<CameraZoom>();
+
+  GameObject* picture = scene.CreateRoot("Picture");
+  picture->SetPosition({0, kPictureY, 0});
+  picture->SetLocalScale({kPictureScale, kPictureScale, 1});
+  auto* controller = picture->AddComponent<ImageController>();
+  picture->AddComponent<BoxCollider>(Vec2(kPictureW, kPictureH));
+  GameObject* colour = picture->AddChild("ColourLayer");
+  auto* colourRenderer = colour->AddComponent<SpriteRenderer>();
+  colourRenderer->SetSortingOrder(0);
+  GameObject* lines = picture->AddChild("LineArt");
+  auto* lineRenderer = lines->AddComponent<SpriteRenderer>();
+  lineRenderer->SetSortingOrder(1);
+  controller->imageToPaint = colourRenderer;
+  controller->lineArt = lineRenderer;
+  // Reference points: top-left corner, right edge (top-right corner), bottom edge
+  // (bottom-left corner), in the picture's local units.
+  points[0] = picture->AddChild("PointTopLeft");
+  points[0]->SetLocalPosition({-kPictureW / 2, kPictureH / 2, 0});
+  points[1] = picture->AddChild("PointRight");
+  points[1]->SetLocalPosition({kPictureW / 2, kPictureH / 2, 0});
+  points[2] = picture->AddChild("PointBottom");
+  points[2]->SetLocalPosition({-kPictureW / 2, -kPictureH / 2, 0});
+  *pictureOut = picture;
+  *colourOut = colourRenderer;
+  *lineOut = lineRenderer;
+  (void)refs;
+}
+
+}  // namespace
+
+void BuildPaintScene(Scene& scene) {
+  Refs refs;
+  GameObject* picture = nullptr;
+  SpriteRenderer* colourRenderer = nullptr;
+  SpriteRenderer* lineRenderer = nullptr;
+  std::array<GameObject*, 3> points{};
+  CameraZoom* zoom = nullptr;
+  BuildWorld(scene, refs, &picture, &colourRenderer, &lineRenderer, points, &zoom);
+
+  // Sounds.
+  GameObject* sounds = scene.CreateRoot("Sounds");
+  refs.press = sounds->AddChild("Press")->AddComponent<AudioSource>(AudioClip::Load("press"));
+  auto* fillSound = sounds->AddChild("Fill")->AddComponent<AudioSource>(AudioClip::Load("fill"));
+  auto* pickSound = sounds->AddChild("Pick")->AddComponent<AudioSource>(AudioClip::Load("pick"));
+  (void)pickSound;
+
+  // The painting components. Creation order is update order: the brush runs before the colour
+  // picker (so the release that ends a long-press pick paints nothing) and the camera before
+  // the tool controller (so the first frame without fingers still resets the gesture).
+  GameObject* control = scene.CreateRoot("Control");
+  refs.brush = control->AddComponent<Brush>();
+  refs.bucket = control->AddComponent<PaintBucket>();
+  GameObject* pickerObject = scene.CreateRoot("ColorPicker");
+  pickerObject->AddComponent<MouseInputs>();
+  auto* picker = pickerObject->AddComponent<ColorPicker>();
+  refs.tools = control->AddComponent<ToolsControl>();
+  ToolsControl* tools = refs.tools;
+
+  Brush* brush = refs.brush;
+  for (int i = 0; i < 25; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "stamp%02d", i);
+    brush->allBrushsStamps.push_back(Res(name));
+  }
+  brush->paintBucket = refs.bucket;
+  brush->tools = tools;
+  brush->colorPicker = picker;
+  brush->imageRenderer = colourRenderer;
+
+  PaintBucket* bucket = refs.bucket;
+  bucket->imagePointZero = points;
+  bucket->imageToPaint = colourRenderer->gameObject();
+  bucket->lineArtRenderer = lineRenderer;
+  bucket->tools = tools;
+  bucket->fillAudio = fillSound;
+
+  picker->tools = tools;
+  picker->paintBucket = bucket;
+  picker->imageRenderer = colourRenderer;
+
+  zoom->refTools = tools;
+
+  GameObject* flow = scene.CreateRoot("uiControl");
+  auto* exitControl = flow->AddComponent<uiControl>();
+
+  // ------------------------------------------------------------------ UI
+  GameObject* canvas = scene.CreateRoot("Canvas");
+  kit::MakeCanvas(canvas, 0);
+
+  // Top bar: exit and lock on the left, undo and the two modes on the right.
+  GameObject* top = BarAcross(canvas, "TopBar", 1, 64);
+  AddImage(top, Res("menuBar"), kBarColor);
+  GameObject* exitBtn = IconButton(top, "ExitButton", "btnExit", {0, 0.5f}, {52, 52}, {36, 0},
+                                   refs.press, exitControl, VEL_NAME(uiControl, OnPressBack));
+  GameObject* lockBtn = IconButton(top, "LockButton", "btnLock", {0, 0.5f}, {52, 52}, {96, 0},
+                                   refs.press, tools, VEL_NAME(ToolsControl, OnPressLock));
+  GameObject* unlockBtn = IconButton(top, "UnlockButton", "btnUnlock", {0, 0.5f}, {52, 52}, {96, 0},
+                                     refs.press, tools, VEL_NAME(ToolsControl, OnPressUnlock));
+  unlockBtn->SetActive(false);
+  GameObject* undo = IconButton(top, "UndoButton", "btnUndo", {1, 0.5f}, {52, 52}, {-156, 0},
+                                refs.press, tools, VEL_NAME(ToolsControl, OnPressUndo));
+  GameObject* moveBtn = IconButton(top, "MoveButton", "btnMove", {1, 0.5f}, {52, 52}, {-96, 0},
+                                   refs.press, tools, VEL_NAME(ToolsControl, OnPressMove));
+  GameObject* paintBtn = IconButton(top, "PaintButton", "btnPaint", {1, 0.5f}, {52, 52}, {-36, 0},
+                                    refs.press, tools, VEL_NAME(ToolsControl, OnPressPaint));
+  // Moving the picture belongs to the levels that zoom.
+  bool zoomLevel = Gamevars::currentInterfaceType == interfaceType::medium ||
+                   Gamevars::currentInterfaceType == interfaceType::complex;
+  moveBtn->SetActive(zoomLevel);
+  paintBtn->SetActive(zoomLevel);
+  // The lock is shown by the start sequence at the simplest level only; elsewhere the scene
+  // decides: it is offered at every level.
+
+  // Bottom bar: the tool chooser and colour buttons, and the menu row beneath them.
+  GameObject* bottom = BarAcross(canvas, "BottomBar", 0, 150);
+  AddImage(bottom, Res("menuBar"), kBarColor);
+
+  GameObject* chooser = Ui(bottom, "ChooseToolsButton", {0, 0}, {66, 66}, {44, 112});
+  Button* chooserButton = AddButton(chooser, Res("toolSelected1"), refs.press);
+  chooserButton->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnPressChooseBrush));
+  chooser->AddComponent<ButtonToolsPressed>();
+  GameObject* chooserColour = UiStretch(chooser, "ToolColour");
+  Image* toolsBtnColorImage = AddImage(chooserColour, Res("toolColor1"), kWhite, false);
+  GameObject* chooserIcon = UiStretch(chooser, "ToolIcon");
+  Image* toolsBtnImage = AddImage(chooserIcon, Res("toolIcon1"), kWhite, false);
+  chooserIcon->SetActive(false);  // the selected sprite already shows the tool
+
+  GameObject* colourMenuBtn =
+      IconButton(bottom, "ChooseColorButton", "colorButton", {0, 0}, {56, 56}, {112, 112},
+                 refs.press, tools, VEL_NAME(ToolsControl, OnPressChooseColor));
+  colourMenuBtn->GetComponent<Image>()->color = {0.93f, 0.07f, 0.13f, 1};
+
+  GameObject* arrowObj = Ui(bottom, "Arrow", {0.5f, 0}, {18, 10}, {32, 72});
+  auto* arrow = arrowObj->GetComponent<RectTransform>();
+  arrowObj->SetActive(false);
+
+  // Alpha and size pop-up buttons (complex level), on the right of the chooser row.
+  GameObject* alphaBtn =
+      IconButton(bottom, "AlphaButton", "btnOk", {1, 0}, {48, 48}, {-96, 112}, refs.press, tools,
+                 VEL_NAME(ToolsControl, OnPressSizeColorButton));
+  AddText(UiStretch(alphaBtn, "Text"), "α", 22, kInk, true);
+  GameObject* sizeBtn =
+      IconButton(bottom, "SizeButton", "btnOk", {1, 0}, {48, 48}, {-40, 112}, refs.press, tools,
+                 VEL_NAME(ToolsControl, OnPressSizeBrushButton));
+  sizeBtn->SetActive(false);
+
+  // Colour menu: a horizontal row of 35-unit colour buttons, nine in view.
+  GameObject* colourMenu = Ui(bottom, "ColorMenu", {0.5f, 0}, {350, 70}, {0, 4}, {0.5f, 0});
+  colourMenu->AddComponent<CanvasGroup>();
+  colourMenu->AddComponent<UiAnimator>()->AddState("CloseMenu", CloseMenuClip({0, 4}));
+  GameObject* colourScroll = Ui(colourMenu, "Scroll View", {0.5f, 0.5f}, {315, 62}, {0, 0});
+  auto* colourScrollRect = colourScroll->AddComponent<ScrollRect>();
+  colourScrollRect->vertical = false;
+  GameObject* colourViewport = UiStretch(colourScroll, "Viewport");
+  AddImage(colourViewport, nullptr, {1, 1, 1, 0});
+  GameObject* colourContent = Ui(colourViewport, "Content", {0, 0.5f}, {0, 62}, {0, 0}, {0, 0.5f});
+  auto* colourLayout = colourContent->AddComponent<HorizontalLayoutGroup>();
+  colourLayout->spacing = 2;
+  colourLayout->childAlignment = UiAlignment::kMiddleLeft;
+  colourScrollRect->content = colourContent->GetComponent<RectTransform>();
+  colourScrollRect->viewport = colourViewport->GetComponent<RectTransform>();
+  colourScrollRect->contentExtraSize = {315, 0};
+
+  GameObject* templates = scene.CreateRoot("Templates");
+  templates->SetActive(false);
+  GameObject* colourTemplate = templates->AddChild("ColorButton");
+  colourTemplate->AddComponent<RectTransform>()->sizeDelta = {33, 56};
+  auto* swatch = colourTemplate->AddComponent<RawImage>();
+  swatch->texture = Res("colorButton")->texture;
+  colourTemplate->AddComponent<Button>()->transition = SelectableTransition::kNone;
+  GameObject* check = Ui(colourTemplate, "Check", {0.5f, 0.5f}, {26, 26}, {0, 0});
+  AddImage(check, Res("colorCheck"), kWhite, false);
+  check->SetActive(false);
+
+  // Tool menu: one entry per tool, named by the tool number.
+  GameObject* toolMenu = Ui(bottom, "ToolsMenu", {0.5f, 0}, {350, 70}, {0, 4}, {0.5f, 0});
+  toolMenu->AddComponent<CanvasGroup>();
+  toolMenu->AddComponent<UiAnimator>()->AddState("CloseMenu", CloseMenuClip({0, 4}));
+  toolMenu->SetActive(false);
+  GameObject* toolScroll = Ui(toolMenu, "Scroll View", {0.5f, 0.5f}, {336, 66}, {0, 0});
+  auto* toolScrollRect = toolScroll->AddComponent<ScrollRect>();
+  toolScrollRect->vertical = false;
+  GameObject* toolViewport = UiStretch(toolScroll, "Viewport");
+  AddImage(toolViewport, nullptr, {1, 1, 1, 0});
+  GameObject* toolContent = Ui(toolViewport, "Content", {0, 0.5f}, {336, 66}, {0, 0}, {0, 0.5f});
+  auto* toolLayout = toolContent->AddComponent<HorizontalLayoutGroup>();
+  toolLayout->spacing = 4;
+  toolLayout->childAlignment = UiAlignment::kMiddleLeft;
+  toolScrollRect->content = toolContent->GetComponent<RectTransform>();
+  toolScrollRect->viewport = toolViewport->GetComponent<RectTransform>();
+  const int visualOrder[kToolCount] = {1, 4, 0, 2, 6, 3, 5};
+  for (int tool : visualOrder) {
+    std::string n = std::to_string(tool);
+    GameObject* entry = toolContent->AddChild(n);
+    entry->AddComponent<RectTransform>()->sizeDelta = {44, 62};
+    Button* b = AddButton(entry, Res("toolIcon" + n), refs.press);
+    b->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnSelectTool), tool);
+    b->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnPressCloseMenu));
+    GameObject* overlay = UiStretch(entry, "Colour");
+    AddImage(overlay, Res("toolColor" + n), {1, 1, 1, 0}, false);
+    tools->toolsBtns[static_cast<size_t>(tool)] = entry;
+    tools->spritesToolsBtnSelected[static_cast<size_t>(tool)] = Res("toolSelected" + n);
+    tools->spritesToolsBtnPressed[static_cast<size_t>(tool)] = Res("toolPressed" + n);
+  }
+
+  // A close button on both menus.
+  GameObject* closeMenus =
+      IconButton(bottom, "CloseMenuButton", "btnClose", {1, 0}, {34, 34}, {-18, 86}, refs.press,
+                 tools, VEL_NAME(ToolsControl, OnPressCloseMenu));
+  (void)closeMenus;
+
+  // Slider pop-ups above the bottom bar.
+  auto makePopup = [&](const std::string& name, float min, float max, float value,
+                       const char* onChange, const char* onOk, Slider** sliderOut) {
+    GameObject* pop = Ui(canvas, name, {0.5f, 0}, {300, 70}, {0, 160}, {0.5f, 0});
+    AddImage(pop, Res("panel"), kBarColor);
+    GameObject* track = Ui(pop, "Slider", {0, 0.5f}, {210, 26}, {125, 0});
+    AddImage(track, nullptr, {0.85f, 0.83f, 0.90f, 1});
+    GameObject* fillArea = UiStretch(track, "Fill Area");
+    GameObject* fill = UiStretch(fillArea, "Fill");
+    AddImage(fill, nullptr, {0.45f, 0.60f, 0.98f, 1}, false);
+    GameObject* handleArea = UiStretch(track, "Handle Slide Area");
+    GameObject* handle = Ui(handleArea, "Handle", {0, 0.5f}, {30, 40}, {0, 0});
+    AddImage(handle, Res("colorButton"), {0.25f, 0.30f, 0.60f, 1});
+    auto* slider = track->AddComponent<Slider>();
+    slider->minValue = min;
+    slider->maxValue = max;
+    slider->wholeNumbers = true;
+    slider->fillRect = fill->GetComponent<RectTransform>();
+    slider->handleRect = handle->GetComponent<RectTransform>();
+    slider->SetValueWithoutNotify(value);
+    slider->onValueChanged.AddPersistentCall(tools, onChange, {}, true);
+    IconButton(pop, "OkButton", "btnOk", {1, 0.5f}, {52, 52}, {-34, 0}, refs.press, tools, onOk);
+    pop->SetActive(false);
+    *sliderOut = slider;
+    return pop;
+  };
+  Slider* alphaSlider = nullptr;
+  Slider* sizeSlider = nullptr;
+  GameObject* alphaMenu =
+      makePopup("ChangeColorAlphaMenu", 0, 255, 255, VEL_NAME(ToolsControl, ControlColorAlpha),
+                VEL_NAME(ToolsControl, OnPressOkChangeAlpha), &alphaSlider);
+  GameObject* sizeMenu =
+      makePopup("ChangeBrushSizeMenu", 0, 4, 2, VEL_NAME(ToolsControl, OnChangeBrushSize),
+                VEL_NAME(ToolsControl, OnPressOkChangeBrushSize), &sizeSlider);
+
+  // The colour ring, placed by the picker above the finger.
+  GameObject* ring = Ui(canvas, "ColorRing", {0, 0}, {64, 64}, {0, 0});
+  Image* ringFill = AddImage(UiStretch(ring, "Fill", 6), Res("colorRingFill"), kWhite, false);
+  Image* ringBorder = AddImage(UiStretch(ring, "Border"), Res("colorRingBorder"), kWhite, false);
+  ring->SetActive(false);
+  picker->colorRing = ring;
+  picker->fill = ringFill;
+  picker->border = ringBorder;
+
+  // Zoom tutorial overlay.
+  GameObject* tutorial = UiStretch(canvas, "ZoomTutorial");
+  AddImage(tutorial, nullptr, {0.10f, 0.08f, 0.20f, 0.55f});
+  GameObject* tutorialCard = Ui(tutorial, "Card", {0.5f, 0.5f}, {300, 360}, {0, 20});
+  AddImage(tutorialCard, Res("zoomTutorial"));
+  IconButton(tutorial, "OkButton", "btnOk", {0.5f, 0.5f}, {72, 72}, {0, -200}, refs.press, tools,
+             VEL_NAME(ToolsControl, OnPressZoomTutorial));
+  tutorial->SetActive(false);
+
+  // The parental gate, over everything.
+  GameObject* gateCanvas = scene.CreateRoot("GateCanvas");
+  kit::MakeCanvas(gateCanvas, 10);
+  GameObject* gate = UiStretch(gateCanvas, "ParentalControl");
+  AddImage(gate, nullptr, {0.10f, 0.08f, 0.20f, 0.65f});
+  auto* gateComponent = gate->AddComponent<ParentalControl>();
+  GameObject* panel = Ui(gate, "Panel", {0.5f, 0.5f}, {320, 430}, {0, 0});
+  AddImage(panel, Res("dialogPanel"));
+  GameObject* words = Ui(panel, "Words", {0.5f, 1}, {290, 70}, {0, -56});
+  gateComponent->passwordField = AddText(words, "", 30, kInk, true);
+  GameObject* box = Ui(panel, "Box", {0.5f, 0}, {270, 270}, {0, 150});
+  for (int d = 1; d <= 9; ++d) {
+    int row = (d - 1) / 3, col = (d - 1) % 3;
+    GameObject* digit =
+        Ui(box, "ButtonNumber" + std::to_string(d), {0.5f, 0.5f}, {80, 80},
+           {static_cast<float>((col - 1) * 90), static_cast<float>((1 - row) * 90)});
+    Button* b = AddButton(digit, Res("digit" + std::to_string(d)), refs.press);
+    b->onClick.AddPersistentCall(gateComponent, VEL_NAME(ParentalControl, OnPressNumber), d - 1);
+  }
+  IconButton(panel, "CloseButton", "btnClose", {1, 1}, {48, 48}, {-20, -20}, refs.press,
+             gateComponent, VEL_NAME(ParentalControl, OnPressClose));
+  gate->SetActive(false);
+
+  // Off-picture areas over the bars and pop-ups.
+  auto offScreen = [&](const std::string& name, GameObject* cover) {
+    GameObject* o = scene.CreateRoot(name);
+    o->AddComponent<BoxCollider>(Vec2(0, 0));
+    auto* area = o->AddComponent<OffScreen>();
+    area->brushScript = brush;
+    area->bucketScript = bucket;
+    area->cover = cover->GetComponent<RectTransform>();
+  };
+  offScreen("OffScreenTop", top);
+  offScreen("OffScreenBottom", bottom);
+  offScreen("OffScreenAlpha", alphaMenu);
+  offScreen("OffScreenSize", sizeMenu);
+
+  // ToolsControl's scene references.
+  tools->selectColorMenu = colourMenu;
+  tools->colorMenuContent = colourContent;
+  tools->colorBtnTemplate = colourTemplate;
+  tools->selectAlphaColorMenu = alphaBtn;
+  tools->chooseToolsBtn = chooser;
+  tools->toolsMenu = toolMenu;
+  tools->changeBrushSizeMenuBtn = sizeBtn;
+  tools->changeBrushSizeMenu = sizeMenu;
+  tools->brushScrollView = toolScrollRect;
+  tools->brushMenuContent = toolContent->GetComponent<RectTransform>();
+  tools->paintBucketScript = bucket;
+  tools->brushScript = brush;
+  tools->toolsBtnImage = toolsBtnImage;
+  tools->toolsBtnColorImage = toolsBtnColorImage;
+  tools->changeColorAlphaMenu = alphaMenu;
+  tools->arrow = arrow;
+  tools->onPressAudio = refs.press;
+  tools->alphaSlider = alphaSlider;
+  tools->spriteRendererToPaint = colourRenderer;
+  tools->moveBtn = moveBtn;
+  tools->paintBtn = paintBtn;
+  tools->undoBtn = undo->GetComponent<Button>();
+  tools->lockBtn = lockBtn;
+  tools->unlockBtn = unlockBtn;
+  tools->exitBtn = exitBtn;
+  tools->parentalControl = gateComponent;
+  tools->zoomTutorial = tutorial;
+}
+
+}  // namespace vel

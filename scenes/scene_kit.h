@@ -1,0 +1,43 @@
+// Small helpers the scene builders use to put UI elements together. They only create objects
+// and set fields; behaviour lives in the components.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/color.h"
+#include "platform/game_object.h"
+#include "platform/sprite.h"
+#include "platform/ui/ui_types.h"
+#include "platform/vec.h"
+
+namespace vel {
+
+class AudioSource;
+class Button;
+class Image;
+class Text;
+
+namespace kit {
+
+SpritePtr Res(std::string_view name);
+
+// A child with a RectTransform placed at a point anchor (fractions of the parent's rect).
+GameObject* Ui(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 position,
+               Vec2 pivot = {0.5f, 0.5f});
+// A child that fills its parent, inset on every side.
+GameObject* UiStretch(GameObject* parent, std::string name, float inset = 0);
+Image* AddImage(GameObject* o, SpritePtr sprite, Rgba color = {1, 1, 1, 1}, bool raycast = true);
+Text* AddText(GameObject* o, std::string text, float size, Rgba color, bool bold = false,
+              UiAlignment align = UiAlignment::kMiddleCenter);
+// A button with an image; the press sound plays on every click.
+Button* AddButton(GameObject* o, SpritePtr sprite, AudioSource* pressSound);
+// Makes `o` a full-screen canvas on a 360 x 640 portrait reference, its width/height match
+// chosen by ResizeCanvas.
+void MakeCanvas(GameObject* o, int sortingOrder);
+
+// The canvas reference resolution.
+inline constexpr Vec2 kReference{360, 640};
+
+}  // namespace kit
+}  // namespace vel
