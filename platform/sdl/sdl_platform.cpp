@@ -57,6 +57,9 @@ bool Platform::Impl::StartVideo() {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The software renderer draws into the window's surface; without this SDL would back that
+    // surface with an OpenGL texture (loading the system's GL driver) even off screen.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
   const std::string first_error = SDL_GetError();
