@@ -1,0 +1,81 @@
+// The renderer through the UiTest scene: partial texture uploads land where the texture says,
+// and a camera renders into an off-screen target read back bottom row first.
+#include <gtest/gtest.h>
+
+#include "platform/camera.h"
+#include "platform/png_codec.h"
+#include "platform/render_service.h"
+#include "platform/sprite_renderer.h"
+#include "tests/support/app_driver.h"
+
+namespace vel {
+namespace {
+
+// Where texel (tx, ty) of the picture's sprite shows on the screen, top-left origin.
+Vec2 TexelOnScreen(AppDriver& app, const SpriteRenderer& r, float tx, float ty) {
+  const RectF b = r.WorldBounds();
+  const Texture& t = *r.sprite()->texture;
+  const Vec3 world{b.x + b.w * (tx + 0.5f) / t.width(), b.y + b.h * (ty + 0.5f) / t.height(), 0};
+  const Vec3 s = Camera::main()->WorldToScreenPoint(world);
+  return FlipScreenY(s.xy(), app.height());
+}
+
+TEST(RenderE2E, ARectangleUploadShowsOnlyThatRectangleTheRightWayUp) {
+  AppDriver app;
+  ASSERT_TRUE(app.ok());
+  auto* renderer = app.Get<SpriteRenderer>("Picture");
+  Texture& tex = *renderer->sprite()->texture;
+  // Paint a block near the texture's top-left corner (rows count from the bottom).
+  const RectInt block{10, 200, 30, 30};
+  for (int y = block.y; y < block.y + block.h; ++y)
+    for (int x = block.x; x < block.x + block.w; ++x)
+      tex.data()[y * tex.width() + x] = {0, 0, 255, 255};
+  tex.Apply(block);
+  // And one pixel outside it without Apply: it must not reach the screen yet.
+  const RectInt hidden{200, 20, 20, 20};
+  for (int y = hidden.y; y < hidden.y + hidden.h; ++y)
+    for (int x = hidden.x; x < hidden.x + hidden.w; ++x)
+      tex.data()[y * tex.width() + x] = {255, 0, 0, 255};
+  app.Frames(1);
+
+  const Rgba32 inside = app.ScreenPixel(TexelOnScreen(app, *renderer, 25, 215));
+  EXPECT_EQ(inside, Rgba32(0, 0, 255, 255));
+  // The mirror image of the block (a row flip gone wrong) stays background.
+  const Rgba32 mirrored = app.ScreenPixel(TexelOnScreen(app, *renderer, 25, 255 - 215));
+  EXPECT_NE(mirrored, Rgba32(0, 0, 255, 255));
+  EXPECT_NE(app.ScreenPixel(TexelOnScreen(app, *renderer, 210, 30)), Rgba32(255, 0, 0, 255));
+
+  tex.Apply(hidden);
+  app.Frames(1);
+  EXPECT_EQ(app.ScreenPixel(TexelOnScreen(app, *renderer, 210, 30)), Rgba32(255, 0, 0, 255));
+}
+
+TEST(RenderE2E, CameraRendersIntoAnOffScreenTargetBottomRowFirst) {
+  AppDriver app;
+  ASSERT_TRUE(app.ok());
+  const Camera& camera = *app.Get<Camera>("Main Camera");
+  const int w = 1024, h = 1280;
+  const std::vector<uint8_t> rgb = RenderService::Get().RenderCameraToRgb(camera, w, h);
+  ASSERT_EQ(rgb.size(), size_t(w) * h * 3);
+  auto at = [&](int x, int y_from_bottom) {
+    const size_t i = (size_t(y_from_bottom) * w + x) * 3;
+    return Rgba32(rgb[i], rgb[i + 1], rgb[i + 2], 255);
+  };
+  // Size 4 over 1280 rows: 160 pixels per unit. The flower's yellow heart, at world (0, 1), is
+  // 160 rows above the middle; the UI (the orange button lower down) is not part of the render.
+  const Rgba32 heart = at(512, 640 + 160);
+  EXPECT_NEAR(heart.r, 250, 3);
+  EXPECT_NEAR(heart.g, 199, 3);
+  EXPECT_NEAR(heart.b, 62, 3);
+  const Rgba32 background = at(20, 20);
+  EXPECT_NEAR(background.r, 252, 2);
+  EXPECT_NEAR(background.g, 245, 2);
+  EXPECT_NEAR(background.b, 224, 2);
+  // The camera itself is left as it was: the window's aspect, not the target's.
+  EXPECT_FALSE(camera.hasTargetSize());
+  EXPECT_FALSE(EncodePngRgb(rgb, w, h).empty());
+  EXPECT_TRUE(RenderService::Get().RenderCameraToRgb(camera, 0, 10).empty());
+}
+
+}  // namespace
+}  // namespace vel
