@@ -58,6 +58,18 @@ void BM_Upload(benchmark::State& state) {
                                        : std::to_string(side) + "x" + std::to_string(side)) +
                  (locked ? ", locked (renderer)" : ", staged (reference)"));
 }
+// The floor under every figure above: the Sync alone (a 1-pixel draw and read-back), which on
+// a GPU renderer waits for the pipeline.
+void BM_SyncOnly(benchmark::State& state) {
+  auto& probe = Probe();
+  if (!probe) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  for (auto _ : state) probe->Sync();
+}
+BENCHMARK(BM_SyncOnly)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_Upload)->ArgsProduct({{0, 200, 64}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
