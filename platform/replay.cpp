@@ -329,7 +329,8 @@ void ReplayRecorder::WriteWait() {
 void ReplayRecorder::Record(const InputEvent& e, int screen_height) {
   if (!out_ || finished_) return;
   WriteWait();
-  out_ << FormatReplayEvent(e, screen_height) << "\n";
+  // Flushed line by line, so a crash keeps what led up to it.
+  out_ << FormatReplayEvent(e, screen_height) << std::endl;
 }
 
 void ReplayRecorder::Finish() {

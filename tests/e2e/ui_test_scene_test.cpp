@@ -1,6 +1,7 @@
 // The UiTest scene driven in-process: every platform piece working together.
 #include <gtest/gtest.h>
 
+#include "platform/audio_source.h"
 #include "platform/camera.h"
 #include "platform/sdl/sdl_url_opener.h"
 #include "platform/system_services.h"
@@ -31,6 +32,7 @@ TEST(UiTestSceneE2E, ClickingTheButtonChangesTheSwatchOnTheScreen) {
   app.Frames(1);
   EXPECT_EQ(app.Get<UiTestController>("Picture")->presses(), 1);
   EXPECT_EQ(app.Get<Text>("Canvas/Count")->text, "Toques: 1");
+  EXPECT_EQ(app.Get<AudioSource>("Picture")->playCount(), 1) << "the press sound played";
   const Rgba32 after = app.ScreenPixel(swatch);
   EXPECT_TRUE(Near(after, {89, 192, 77, 255}))
       << int(after.r) << "," << int(after.g) << "," << int(after.b);
