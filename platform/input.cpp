@@ -90,16 +90,32 @@ void Input::NewFrame() {
   for (const Touch& t : touches_) before.push_back(t.position);
   std::vector<bool> began(touches_.size(), false);
   std::vector<PendingTouch> deferred;
+  // Once one event of a finger waits for the next frame, the finger's later events wait too,
+  // so that they keep their order (an up, then a down of the same id, is a new touch).
+  std::vector<int> deferred_fingers;
+  auto defer = [&](const PendingTouch& e) {
+    deferred.push_back(e);
+    if (std::find(deferred_fingers.begin(), deferred_fingers.end(), e.finger) ==
+        deferred_fingers.end())
+      deferred_fingers.push_back(e.finger);
+  };
   auto find = [this](int finger) -> Touch* {
     for (Touch& t : touches_)
       if (t.fingerId == finger) return &t;
     return nullptr;
   };
   for (const PendingTouch& e : pending_touches_) {
+    if (std::find(deferred_fingers.begin(), deferred_fingers.end(), e.finger) !=
+        deferred_fingers.end()) {
+      deferred.push_back(e);
+      continue;
+    }
     Touch* t = find(e.finger);
     switch (e.kind) {
       case PendingTouch::kDown:
-        if (t) {
+        if (t && t->phase == TouchPhase::kEnded) {
+          defer(e);  // the id lifted this frame: the new touch begins in the next one
+        } else if (t) {
           t->position = e.pos;  // a repeated down: treat as a move
         } else {
           touches_.push_back(Touch{e.finger, e.pos, Vec2{}, TouchPhase::kBegan});
@@ -114,7 +130,7 @@ void Input::NewFrame() {
         if (!t) break;
         size_t i = static_cast<size_t>(t - touches_.data());
         if (began[i]) {
-          deferred.push_back(e);  // let the finger be seen down for one frame
+          defer(e);  // let the finger be seen down for one frame
         } else {
           t->position = e.pos;
           t->phase = TouchPhase::kEnded;

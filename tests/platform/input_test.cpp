@@ -109,6 +109,39 @@ TEST(InputTest, ATapWithinOneFrameIsSeenDownForAFrame) {
   EXPECT_EQ(in.touchCount(), 0);
 }
 
+// Touch ids are reused (the platform hands out the smallest free one), so a lift and a new
+// touch of the same id can arrive within one frame; the new touch must not be lost.
+TEST(InputTest, AnIdLiftedAndTouchedAgainInOneFrameIsANewTouchNextFrame) {
+  Input in;
+  in.PushTouchDown(0, {1, 1});
+  in.NewFrame();
+  in.PushTouchUp(0, {1, 1});
+  in.PushTouchDown(0, {50, 50});
+  in.PushTouchMove(0, {52, 50});
+  in.NewFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kEnded);
+  EXPECT_EQ(in.GetTouch(0).position, Vec2(1, 1));
+  in.NewFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kBegan);
+  EXPECT_EQ(in.GetTouch(0).position, Vec2(52, 50));
+
+  // The same within the touch's first frame: down, up, down again.
+  Input quick;
+  quick.PushTouchDown(7, {1, 1});
+  quick.PushTouchUp(7, {1, 1});
+  quick.PushTouchDown(7, {9, 9});
+  std::vector<TouchPhase> phases;
+  for (int f = 0; f < 3; ++f) {
+    quick.NewFrame();
+    phases.push_back(quick.touchCount() ? quick.GetTouch(0).phase : TouchPhase::kCanceled);
+  }
+  EXPECT_EQ(phases,
+            (std::vector<TouchPhase>{TouchPhase::kBegan, TouchPhase::kEnded, TouchPhase::kBegan}));
+  EXPECT_EQ(quick.GetTouch(0).position, Vec2(9, 9));
+}
+
 TEST(InputTest, ReleaseAllLiftsFingersPointerAndKeys) {
   Input in;
   in.PushPointerButton(true, {1, 1});
