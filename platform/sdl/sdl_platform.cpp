@@ -147,6 +147,11 @@ bool Platform::Init(const PlatformOptions& options) {
 
   int w = 0, h = 0;
   m.ChooseWindowSize(&w, &h);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string video = driver ? driver : "";
+  if (!options.headless && (video == "offscreen" || video == "dummy"))
+    Log::Warning("no display found: SDL chose its '" + video +
+                 "' video driver, so nothing is shown (use --headless for such runs)");
   m.window = SDL_CreateWindow("Velurim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!m.window) {
