@@ -102,7 +102,7 @@ void SdlRenderer::DrawWorld(const Scene& scene, const View& view) {
   }
 }
 
-void SdlRenderer::DrawQuads(const RenderQueue& queue, int w, int h) {
+void SdlRenderer::DrawQuads(const RenderQueue& queue, int h) {
   for (const DrawQuad& q : queue.quads()) {
     if (q.clip) {
       const RectF& c = *q.clip;
@@ -136,7 +136,6 @@ void SdlRenderer::DrawQuads(const RenderQueue& queue, int w, int h) {
     }
     if (q.clip) SDL_RenderSetClipRect(renderer_, nullptr);
   }
-  (void)w;
 }
 
 void SdlRenderer::DrawFrame(Engine& engine, int w, int h) {
@@ -154,7 +153,7 @@ void SdlRenderer::DrawFrame(Engine& engine, int w, int h) {
   if (ui_) {
     queue_.Clear();
     ui_->BuildDrawList(*scene, w, h, queue_);
-    DrawQuads(queue_, w, h);
+    DrawQuads(queue_, h);
   }
 }
 

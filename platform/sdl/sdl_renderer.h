@@ -50,7 +50,8 @@ class SdlRenderer : public EngineSystem, public RenderService {
   };
   bool EnsureFrameTarget(int w, int h);
   void DrawWorld(const Scene& scene, const View& view);
-  void DrawQuads(const RenderQueue& queue, int w, int h);
+  // Screen-space quads on a target h pixels high.
+  void DrawQuads(const RenderQueue& queue, int h);
   void DrawFrame(Engine& engine, int w, int h);
 
   SDL_Window* window_;
