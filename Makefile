@@ -32,6 +32,12 @@ test-fast: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Every picture's line art by gallery group, into $(BUILD)/contact_sheet.png. Images named in
+# CONTACT_SHEET_EXTRA (the interface sheet of assets/ui/contact_sheet.sh, say) go below them.
+CONTACT_SHEET_EXTRA ?=
+contact-sheet: build
+	bash assets/pictures/contact_sheet.sh $(BUILD) $(CONTACT_SHEET_EXTRA)
+
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 

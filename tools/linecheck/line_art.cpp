@@ -48,7 +48,7 @@ std::vector<DiscRow> Disc(int d) {
 }
 
 // Line pixels that no placement of the disc lying wholly on line pixels covers (a
-// morphological opening, compared with the original), nor lie next to a covered pixel.
+// morphological opening, compared with the original), nor lie within two steps of one.
 std::vector<bool> ThinLinePixels(std::span<const Rgba32> pixels, int w, int h, int d) {
   const std::vector<DiscRow> disc = Disc(d);
   // run[y * w + x]: how many line pixels follow in row y from x on, x included.
@@ -87,19 +87,25 @@ std::vector<bool> ThinLinePixels(std::span<const Rgba32> pixels, int w, int h, i
       covered[static_cast<size_t>(y) * w + x] = cover > 0;
     }
   }
-  // A slanted edge, cut to whole pixels, steps unevenly; the corner pixel of an uneven step
-  // is not reached by any disc although the line is wide. So a line pixel next to a covered
-  // one (4-neighbour) counts as covered too: a lone pixel may stick out, two in a row may not.
-  std::vector<bool> thin(pixels.size(), false);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const size_t i = static_cast<size_t>(y) * w + x;
-      if (!IsLine(pixels[i]) || covered[i]) continue;
-      const bool near = (x > 0 && covered[i - 1]) || (x + 1 < w && covered[i + 1]) ||
-                        (y > 0 && covered[i - w]) || (y + 1 < h && covered[i + w]);
-      thin[i] = !near;
+  // A slanted edge, cut to whole pixels, steps unevenly, and where a white shape ends on a
+  // line the line tapers to nothing; no disc reaches the last pixel or two of such a step or
+  // taper although the line is wide. So a line pixel within two 4-neighbour steps of a
+  // covered one counts as covered too: a stub of two pixels may stick out, three may not.
+  std::vector<uint8_t> near(pixels.size(), 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<uint8_t> grown(pixels.size(), 0);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const size_t i = static_cast<size_t>(y) * w + x;
+        const auto on = [&](size_t j) { return pass == 0 ? covered[j] : near[j] != 0; };
+        grown[i] = on(i) || (x > 0 && on(i - 1)) || (x + 1 < w && on(i + 1)) ||
+                   (y > 0 && on(i - w)) || (y + 1 < h && on(i + w));
+      }
     }
+    near.swap(grown);
   }
+  std::vector<bool> thin(pixels.size(), false);
+  for (size_t i = 0; i < pixels.size(); ++i) thin[i] = IsLine(pixels[i]) && near[i] == 0;
   return thin;
 }
 

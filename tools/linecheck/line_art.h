@@ -68,9 +68,10 @@ struct Issue {
 //   size        exactly rules.width x rules.height.
 //   alpha       every alpha is 0 or 255 (no antialiased edge, no half-transparent line).
 //   line-width  every line pixel is covered by a disc of rules.min_line_width pixels (for 4:
-//               a 4 x 4 block without its corners) lying wholly on line pixels, or is the
-//               4-neighbour of a covered pixel (the one-pixel corners of a slanted edge). A
-//               line thinner than that across, a spur of two pixels or more, or a speck fails.
+//               a 4 x 4 block without its corners) lying wholly on line pixels, or lies
+//               within two 4-neighbour steps of a covered pixel (the corners of a slanted
+//               edge, the tip of a tapering join). A line thinner than that across, a spur of
+//               three pixels or more, or a speck fails.
 //   margin      the outer rules.margin rows and columns are all open.
 //   regions     open pixels form 4-connected regions; regions touching the picture's edge
 //               are the background, all others are enclosed. Enough big enclosed regions,
