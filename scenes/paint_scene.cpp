@@ -81,6 +81,32 @@ GameObject* BarAcross(GameObject* canvas, std::string name, float edge, float he
   return o;
 }
 
+// A menu of the bottom bar: a panel with a "CloseMenu" state holding a horizontal scroll row
+// ("Scroll View/Viewport/Content") whose content lays its children out left to right.
+struct MenuRow {
+  GameObject* menu;
+  ScrollRect* scroll;
+  GameObject* content;
+};
+MenuRow BuildMenuRow(GameObject* bar, std::string name, Vec2 viewSize, Vec2 contentSize,
+                     float spacing) {
+  GameObject* menu = Ui(bar, std::move(name), {0.5f, 0}, {350, 70}, {0, 4}, {0.5f, 0});
+  menu->AddComponent<CanvasGroup>();
+  menu->AddComponent<UiAnimator>()->AddState("CloseMenu", CloseMenuClip({0, 4}));
+  GameObject* view = Ui(menu, "Scroll View", {0.5f, 0.5f}, viewSize, {0, 0});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->vertical = false;
+  GameObject* viewport = UiStretch(view, "Viewport");
+  AddImage(viewport, nullptr, {1, 1, 1, 0});
+  GameObject* content = Ui(viewport, "Content", {0, 0.5f}, contentSize, {0, 0}, {0, 0.5f});
+  auto* layout = content->AddComponent<HorizontalLayoutGroup>();
+  layout->spacing = spacing;
+  layout->childAlignment = UiAlignment::kMiddleLeft;
+  scroll->content = content->GetComponent<RectTransform>();
+  scroll->viewport = viewport->GetComponent<RectTransform>();
+  return {menu, scroll, content};
+}
+
 // A square-ish button with an icon sprite.
 GameObject* IconButton(GameObject* parent, std::string name, std::string sprite, Vec2 anchor,
                        Vec2 size, Vec2 pos, AudioSource* press, Component* target,
@@ -245,22 +271,12 @@ void BuildPaintScene(Scene& scene) {
                  VEL_NAME(ToolsControl, OnPressSizeBrushButton));
   sizeBtn->SetActive(false);
 
-  // Colour menu: a horizontal row of 35-unit colour buttons, nine in view.
-  GameObject* colourMenu = Ui(bottom, "ColorMenu", {0.5f, 0}, {350, 70}, {0, 4}, {0.5f, 0});
-  colourMenu->AddComponent<CanvasGroup>();
-  colourMenu->AddComponent<UiAnimator>()->AddState("CloseMenu", CloseMenuClip({0, 4}));
-  GameObject* colourScroll = Ui(colourMenu, "Scroll View", {0.5f, 0.5f}, {315, 62}, {0, 0});
-  auto* colourScrollRect = colourScroll->AddComponent<ScrollRect>();
-  colourScrollRect->vertical = false;
-  GameObject* colourViewport = UiStretch(colourScroll, "Viewport");
-  AddImage(colourViewport, nullptr, {1, 1, 1, 0});
-  GameObject* colourContent = Ui(colourViewport, "Content", {0, 0.5f}, {0, 62}, {0, 0}, {0, 0.5f});
-  auto* colourLayout = colourContent->AddComponent<HorizontalLayoutGroup>();
-  colourLayout->spacing = 2;
-  colourLayout->childAlignment = UiAlignment::kMiddleLeft;
-  colourScrollRect->content = colourContent->GetComponent<RectTransform>();
-  colourScrollRect->viewport = colourViewport->GetComponent<RectTransform>();
-  colourScrollRect->contentExtraSize = {315, 0};
+  // Colour menu: a horizontal row of 35-unit colour buttons, nine in view. The content's rect
+  // is the scroll range (35 x count - 315), so the clamp counts the viewport's width on top.
+  MenuRow colourRow = BuildMenuRow(bottom, "ColorMenu", {315, 62}, {0, 62}, 2);
+  GameObject* colourMenu = colourRow.menu;
+  GameObject* colourContent = colourRow.content;
+  colourRow.scroll->contentExtraSize = {315, 0};
 
   GameObject* templates = scene.CreateRoot("Templates");
   templates->SetActive(false);
@@ -274,21 +290,11 @@ void BuildPaintScene(Scene& scene) {
   check->SetActive(false);
 
   // Tool menu: one entry per tool, named by the tool number.
-  GameObject* toolMenu = Ui(bottom, "ToolsMenu", {0.5f, 0}, {350, 70}, {0, 4}, {0.5f, 0});
-  toolMenu->AddComponent<CanvasGroup>();
-  toolMenu->AddComponent<UiAnimator>()->AddState("CloseMenu", CloseMenuClip({0, 4}));
+  MenuRow toolRow = BuildMenuRow(bottom, "ToolsMenu", {336, 66}, {336, 66}, 4);
+  GameObject* toolMenu = toolRow.menu;
+  GameObject* toolContent = toolRow.content;
+  auto* toolScrollRect = toolRow.scroll;
   toolMenu->SetActive(false);
-  GameObject* toolScroll = Ui(toolMenu, "Scroll View", {0.5f, 0.5f}, {336, 66}, {0, 0});
-  auto* toolScrollRect = toolScroll->AddComponent<ScrollRect>();
-  toolScrollRect->vertical = false;
-  GameObject* toolViewport = UiStretch(toolScroll, "Viewport");
-  AddImage(toolViewport, nullptr, {1, 1, 1, 0});
-  GameObject* toolContent = Ui(toolViewport, "Content", {0, 0.5f}, {336, 66}, {0, 0}, {0, 0.5f});
-  auto* toolLayout = toolContent->AddComponent<HorizontalLayoutGroup>();
-  toolLayout->spacing = 4;
-  toolLayout->childAlignment = UiAlignment::kMiddleLeft;
-  toolScrollRect->content = toolContent->GetComponent<RectTransform>();
-  toolScrollRect->viewport = toolViewport->GetComponent<RectTransform>();
   const int visualOrder[kToolCount] = {1, 4, 0, 2, 6, 3, 5};
   for (int tool : visualOrder) {
     std::string n = std::to_string(tool);
