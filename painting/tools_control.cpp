@@ -393,6 +393,9 @@ void ToolsControl::SelectColor(Rgba newColor, bool /*isFromColorPicker*/) {
       lastColorSelectedId = static_cast<int>(n);
       GameObject* button = colorMenuContent->GetChild(n);
       GameObject* check = button->childCount() > 0 ? button->GetChild(0) : nullptr;
+      // A colour listed twice keeps only its last number marked; an earlier match's mark
+      // would otherwise stay on, since no later selection knows to hide it.
+      SetActive(lastPressedColorCheck, false);
       SetActive(check, true);
       lastPressedColorCheck = check;
       SetColorMenuPosition(static_cast<int>(n));
