@@ -405,6 +405,9 @@ void BuildPaintScene(Scene& scene) {
   offScreen("OffScreenBottom", bottom);
   offScreen("OffScreenAlpha", alphaMenu);
   offScreen("OffScreenSize", sizeMenu);
+  // The gate covers the picture while it is open: the presses that type its digits must not
+  // paint (opening it switches painting off, but leaving the top bar's area switches it on).
+  offScreen("OffScreenGate", gate);
 
   // ToolsControl's scene references.
   tools->selectColorMenu = colourMenu;
