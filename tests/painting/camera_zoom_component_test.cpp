@@ -1,0 +1,126 @@
+// The camera zoom on a small painting screen: the scroll wheel, two-finger zoom and pan, and
+// paint mode keeping the camera still.
+#include <gtest/gtest.h>
+
+#include "tests/painting/paint_fixture.h"
+
+namespace vel::painttest {
+namespace {
+
+Vec3 CameraPosition(PaintScreen& s) {
+  return s.camera->gameObject()->position();
+}
+
+// Two fingers `distance` apart about `centre`, horizontally.
+void Fingers(PaintScreen& s, Vec2 centre, float distance, bool down = false) {
+  const Vec2 a = centre - Vec2(distance / 2, 0), b = centre + Vec2(distance / 2, 0);
+  if (down) {
+    s.TouchDown(0, a);
+    s.TouchDown(1, b);
+  } else {
+    s.TouchMove(0, a);
+    s.TouchMove(1, b);
+  }
+  s.Frames(1);
+}
+
+void Lift(PaintScreen& s, Vec2 centre, float distance) {
+  s.TouchUp(0, centre - Vec2(distance / 2, 0));
+  s.TouchUp(1, centre + Vec2(distance / 2, 0));
+  s.Frames(2);
+}
+
+TEST(CameraZoomComponent, AWheelStepInAtOneAndAHalfEndsAtOneAndMovesTwoThirdsOfTheWay) {
+  PaintScreen s;
+  s.tools->OnPressMove();
+  s.camera->SetOrthographicSize(1.5f);
+  const Vec2 pointer(120, 90);
+  const Vec3 target = s.camera->ScreenToWorldPoint(Vec3(pointer.x, pointer.y, 0));
+  const Vec3 before = CameraPosition(s);
+  s.engine.input().PushPointerMove(pointer);
+  s.engine.input().PushScroll(1);
+  s.Frames(1);
+  EXPECT_FLOAT_EQ(s.camera->orthographicSize(), 1.0f);
+  const Vec3 after = CameraPosition(s);
+  EXPECT_NEAR(after.x, before.x + (target.x - before.x) / 1.5f, 1e-5);
+  EXPECT_NEAR(after.y, before.y + (target.y - before.y) / 1.5f, 1e-5);
+  EXPECT_EQ(after.z, -10.0f);
+  // A step out at size 1 moves the whole way back home.
+  s.engine.input().PushScroll(-1);
+  s.Frames(1);
+  EXPECT_FLOAT_EQ(s.camera->orthographicSize(), 2.0f);
+  EXPECT_NEAR(CameraPosition(s).x, 0.0f, 1e-5);
+  EXPECT_NEAR(CameraPosition(s).y, 0.0f, 1e-5);
+}
+
+TEST(CameraZoomComponent,
+     SpreadingZoomsInAfterTheFirstMeasuredFrameAndClosingAtTheLargestSizeGoesHome) {
+  PaintScreen s({.mobile = true});
+  s.camera->SetOrthographicSize(5.25f);
+  const Vec2 centre(80, 60);
+  Fingers(s, centre, 40, true);  // the tools enter move mode
+  ASSERT_TRUE(s.tools->CanMove());
+  Fingers(s, centre, 60);  // the gesture's first measured frame only records the distance
+  EXPECT_FLOAT_EQ(s.camera->orthographicSize(), 5.25f);
+  Fingers(s, centre, 80);
+  EXPECT_FLOAT_EQ(s.camera->orthographicSize(), 5.0f);
+  Lift(s, centre, 80);
+  // On the first frame without fingers the gesture ends before paint mode returns.
+  EXPECT_FALSE(s.tools->CanMove());
+  EXPECT_EQ(s.zoom->lastTouchDistance, 0.0f);
+  EXPECT_FALSE(s.zoom->hasDefinedZoomPoint);
+
+  s.camera->SetOrthographicSize(5.25f);
+  s.camera->gameObject()->SetPosition({0.3f, 0.2f, -10});
+  Fingers(s, centre, 80, true);
+  Fingers(s, centre, 70);
+  Fingers(s, centre, 60);
+  EXPECT_EQ(CameraPosition(s), CameraZoom::kHome);
+  EXPECT_FLOAT_EQ(s.camera->orthographicSize(), 5.25f);
+}
+
+TEST(CameraZoomComponent, FingersMovingTogetherPanBelowTheLargestSize) {
+  for (float size : {3.0f, 5.25f}) {
+    SCOPED_TRACE(size);
+    PaintScreen s({.mobile = true});
+    s.camera->SetOrthographicSize(size);
+    Vec2 centre(60, 60);
+    Fingers(s, centre, 40, true);
+    for (int i = 0; i < 4; ++i) {  // the first of these is the gesture's first measured frame
+      centre = centre + Vec2(10, 4);
+      Fingers(s, centre, 40);
+    }
+    const Vec3 p = CameraPosition(s);
+    const float moves = size < 5.25f ? 3.0f : 0.0f;
+    EXPECT_NEAR(p.x, -moves * 10 * 0.0015f, 1e-6);
+    EXPECT_NEAR(p.y, -moves * 4 * 0.0015f, 1e-6);
+    EXPECT_FLOAT_EQ(s.camera->orthographicSize(), size);
+  }
+}
+
+TEST(CameraZoomComponent, PaintModeKeepsTheCameraStill) {
+  {
+    SCOPED_TRACE("wheel in paint mode");
+    PaintScreen s;
+    s.camera->SetOrthographicSize(3);
+    s.engine.input().PushScroll(1);
+    s.Frames(1);
+    s.engine.input().PushScroll(-1);
+    s.Frames(1);
+    EXPECT_EQ(s.camera->orthographicSize(), 3.0f);
+    EXPECT_EQ(CameraPosition(s), CameraZoom::kHome);
+  }
+  {
+    SCOPED_TRACE("two fingers at a level without zoom");
+    PaintScreen s({.level = interfaceType::simple, .mobile = true});
+    s.camera->SetOrthographicSize(3);
+    Fingers(s, {80, 60}, 20, true);
+    for (float d : {40.0f, 60.0f, 80.0f}) Fingers(s, {80, 60}, d);
+    EXPECT_FALSE(s.tools->CanMove());
+    EXPECT_EQ(s.camera->orthographicSize(), 3.0f);
+    EXPECT_EQ(CameraPosition(s), CameraZoom::kHome);
+  }
+}
+
+}  // namespace
+}  // namespace vel::painttest
