@@ -1,0 +1,158 @@
+// The parental gate: only the number's digits in order pass; a wrong entry locks every button
+// under the gate for 2 s and then draws a new number; the right one hides the gate and sends
+// the caller's method.
+#include "gallery/parental_control.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace vel {
+namespace {
+
+// The object that opened the gate.
+class Caller : public ComponentOf<Caller> {
+ public:
+  void Unlock() { ++unlocks; }
+  void Say(const std::string& s) { said.push_back(s); }
+  const MethodTable& Methods() const override {
+    static const MethodTable t{VEL_METHOD(Caller, Unlock), VEL_METHOD(Caller, Say)};
+    return t;
+  }
+  int unlocks = 0;
+  std::vector<std::string> said;
+};
+
+constexpr Rgba kYellow{1.0f, 0.9215686f, 0.0156863f, 1.0f};
+constexpr Rgba kWhite{1, 1, 1, 1};
+
+class ParentalControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SeedRandom(7);
+    engine.RegisterScene("gate", [this](Scene& s) {
+      caller = s.CreateRoot("Control")->AddComponent<Caller>();
+      GameObject* root = s.CreateRoot("ParentalControl");
+      gate = root->AddComponent<ParentalControl>();
+      gate->passwordField = root->AddChild("Words")->AddComponent<Text>();
+      GameObject* box = root->AddChild("Panel")->AddChild("Box");
+      for (int d = 1; d <= 9; ++d) {
+        GameObject* o = box->AddChild("ButtonNumber" + std::to_string(d));
+        o->AddComponent<Image>();
+        auto* b = o->AddComponent<Button>();
+        b->onClick.AddPersistentCall(gate, VEL_NAME(ParentalControl, OnPressNumber), d - 1);
+        digits.push_back(b);
+      }
+      GameObject* close = root->Find("Panel")->AddChild("CloseButton");
+      close->AddComponent<Image>();
+      closeButton = close->AddComponent<Button>();
+      closeButton->onClick.AddPersistentCall(gate, VEL_NAME(ParentalControl, OnPressClose));
+      root->SetActive(false);
+    });
+    engine.LoadScene("gate");
+    engine.Step();
+  }
+
+  void Type(const std::vector<int>& indices) {
+    for (int i : indices) digits[static_cast<size_t>(i)]->Click();
+  }
+  void Seconds(double s) {
+    for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) engine.Step();
+  }
+  std::vector<Button*> AllButtons() {
+    std::vector<Button*> all = digits;
+    all.push_back(closeButton);
+    return all;
+  }
+  std::string Words(const std::vector<int>& number) {
+    std::string s;
+    for (int n : number) s += gate->numbersNames[static_cast<size_t>(n)] + " ";
+    return s;
+  }
+
+  Engine engine;
+  Caller* caller = nullptr;
+  ParentalControl* gate = nullptr;
+  std::vector<Button*> digits;
+  Button* closeButton = nullptr;
+};
+
+TEST_F(ParentalControlTest, OnlyTheDigitsInOrderPassAndAWrongEntryWaitsTwoSeconds) {
+  struct Case {
+    const char* what;
+    std::vector<int> order;  // positions in the number
+    bool passes;
+  };
+  const Case cases[] = {
+      {"another order", {1, 0, 2}, false},
+      {"a digit twice", {0, 0, 1}, false},
+      {"the right order", {0, 1, 2}, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    gate->ActivateParentalControl(caller->gameObject(), VEL_NAME(Caller, Unlock), "");
+    ASSERT_TRUE(gate->gameObject()->activeSelf());
+    const std::vector<int> number = gate->password;
+    EXPECT_EQ(gate->passwordField->text, Words(number));
+    std::vector<int> typed;
+    for (int pos : k.order) typed.push_back(number[static_cast<size_t>(pos)]);
+    Type({typed[0], typed[1]});
+    EXPECT_EQ(digits[static_cast<size_t>(typed[0])]->GetComponent<Image>()->color, kYellow);
+    Type({typed[2]});
+    if (k.passes) {
+      EXPECT_FALSE(gate->gameObject()->activeSelf());
+      EXPECT_EQ(caller->unlocks, 1);
+      continue;
+    }
+    EXPECT_TRUE(gate->gameObject()->activeSelf());
+    EXPECT_EQ(caller->unlocks, 0);
+    EXPECT_EQ(gate->passwordField->text, ParentalControl::kRetryText);
+    for (Button* b : AllButtons()) {
+      EXPECT_FALSE(b->interactable());
+      EXPECT_EQ(b->GetComponent<Image>()->color, kWhite);
+    }
+    // Nothing reacts meanwhile, the close button included.
+    Seconds(1.9);
+    Type({number[0]});
+    closeButton->Click();
+    EXPECT_EQ(gate->numbersChosen.size(), 3u);
+    EXPECT_TRUE(gate->gameObject()->activeSelf());
+    Seconds(0.15);
+    EXPECT_TRUE(gate->numbersChosen.empty());
+    EXPECT_EQ(gate->passwordField->text, Words(gate->password));
+    for (Button* b : AllButtons()) EXPECT_TRUE(b->interactable());
+    closeButton->Click();
+    EXPECT_FALSE(gate->gameObject()->activeSelf());
+    EXPECT_EQ(caller->unlocks, 0) << "closing sends nothing";
+  }
+}
+
+TEST_F(ParentalControlTest, AParameterTravelsWithTheMessage) {
+  gate->ActivateParentalControl(caller->gameObject(), VEL_NAME(Caller, Say), "saved");
+  Type(gate->password);
+  EXPECT_EQ(caller->said, std::vector<std::string>{"saved"});
+}
+
+TEST_F(ParentalControlTest, EveryNumberHasThreeDistinctDigits) {
+  gate->ActivateParentalControl(caller->gameObject(), VEL_NAME(Caller, Unlock), "");
+  for (int i = 0; i < 300; ++i) {
+    gate->ChangePassword();
+    const std::vector<int>& p = gate->password;
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(std::set<int>(p.begin(), p.end()).size(), 3u);
+    for (int d : p) EXPECT_TRUE(d >= 0 && d <= 8) << d;
+  }
+}
+
+}  // namespace
+}  // namespace vel
