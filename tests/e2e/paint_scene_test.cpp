@@ -145,6 +145,9 @@ TEST(PaintSceneE2E, FillsAStrokeItsUndoAndAPinchShowOnTheScreen) {
   EXPECT_LT(camera->orthographicSize(), 4.0f);
   EXPECT_FALSE(s.tools->CanMove()) << "back in paint mode once the fingers are lifted";
   EXPECT_TRUE(s.Layer() == beforeStroke) << "the gesture painted";
+  // The bottom bar still keeps the brush off the zoomed picture beneath it.
+  app.ClickObject("Canvas/BottomBar/ChooseColorButton");
+  EXPECT_TRUE(s.Layer() == beforeStroke) << "a press on the tool bar painted";
   if (!s.havePicture) GTEST_SKIP() << kNoPicture;
   EXPECT_TRUE(Near(app.ScreenPixel(face), faceColour)) << "the point between the fingers stays";
   EXPECT_GT(s.CountOnRow(face, faceColour), faceWidth * 3 / 2) << faceWidth;
@@ -161,6 +164,8 @@ TEST(PaintSceneE2E, TheLockedScreenOpensOnlyThroughTheGateWhichNeverPaints) {
   ASSERT_TRUE(app.Find("Canvas/TopBar/UnlockButton")->activeSelf());
   app.ClickObject("Canvas/TopBar/ExitButton");
   EXPECT_EQ(exit->backRequests(), 0) << "the locked exit ignores presses";
+  app.PressKey(Key::kBack);
+  EXPECT_EQ(exit->backRequests(), 1) << "the Back key works whatever the lock";
 
   const std::vector<Rgba32> before = s.Layer();
   app.ClickObject("Canvas/TopBar/UnlockButton");
@@ -186,7 +191,7 @@ TEST(PaintSceneE2E, TheLockedScreenOpensOnlyThroughTheGateWhichNeverPaints) {
   app.Drag(s.OnPicture(0.2f, 0.2f), s.OnPicture(0.4f, 0.2f), 10);
   EXPECT_FALSE(s.Layer() == before) << "painting is not back after the gate";
   app.ClickObject("Canvas/TopBar/ExitButton");
-  EXPECT_EQ(exit->backRequests(), 1);
+  EXPECT_EQ(exit->backRequests(), 2);
 }
 
 TEST(PaintSceneE2E, APickWithTheBrushLeavesNoMarkAndLiftingTheFingersEndsTheGesture) {

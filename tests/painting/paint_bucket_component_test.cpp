@@ -56,13 +56,14 @@ TEST(PaintBucketComponent, TheFillFollowsTheReleaseNotThePress) {
   EXPECT_EQ(LayerDiff(s.Layer(), WithRoom(WhiteLayer(), kTopRight, kRed)), "");
 }
 
-TEST(PaintBucketComponent, NoFillWithTwoFingersInMoveModeOrWhilePaintingIsOff) {
+TEST(PaintBucketComponent, NoFillWithTwoFingersInMoveModeWhilePaintingIsOffOrBesideThePicture) {
   struct Case {
     const char* what;
     interfaceType level;
     bool mobile;
     void (*before)(PaintScreen&);
     bool twoFingers;
+    Vec2 at = PaintScreen::At(50, 40);
   };
   const Case cases[] = {
       // At the simple level two fingers do not enter move mode: the finger count alone stops
@@ -72,12 +73,14 @@ TEST(PaintBucketComponent, NoFillWithTwoFingersInMoveModeOrWhilePaintingIsOff) {
        false},
       {"tool menu open (canPaint false)", interfaceType::complex, false,
        [](PaintScreen& s) { s.tools->OnPressChooseBrush(); }, false},
+      {"beside the picture", interfaceType::complex, false, [](PaintScreen&) {}, false,
+       PaintScreen::At(kW + 3, 40)},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     PaintScreen s({.level = k.level, .mobile = k.mobile});
     k.before(s);
-    const Vec2 p = PaintScreen::At(50, 40);
+    const Vec2 p = k.at;
     if (k.twoFingers) {
       s.TouchDown(0, p);
       s.TouchDown(1, p + Vec2(20, 0));
