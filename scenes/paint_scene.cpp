@@ -49,7 +49,7 @@ constexpr float kPictureScale = 0.52f;
 constexpr float kPictureY = 0.62f;
 constexpr float kHomeSize = 5.25f;
 
-constexpr Rgba kBarColor{1.0f, 0.97f, 0.90f, 0.96f};
+constexpr Rgba kBarColor{1.0f, 0.97f, 0.90f, 1.0f};
 constexpr Rgba kInk{0.24f, 0.18f, 0.36f, 1};
 constexpr Rgba kWhite{1, 1, 1, 1};
 
@@ -408,6 +408,9 @@ void BuildPaintScene(Scene& scene) {
   // The gate covers the picture while it is open: the presses that type its digits must not
   // paint (opening it switches painting off, but leaving the top bar's area switches it on).
   offScreen("OffScreenGate", gate);
+  // Likewise the zoom tutorial: its guard in the tool controller runs after the tools in a
+  // frame, so a press that comes onto the picture from a bar must not paint under it.
+  offScreen("OffScreenTutorial", tutorial);
 
   // ToolsControl's scene references.
   tools->selectColorMenu = colourMenu;
