@@ -262,13 +262,20 @@ void BuildPaintScene(Scene& scene) {
   arrowObj->SetActive(false);
 
   // Alpha and size pop-up buttons (complex level), on the right of the chooser row.
+  // Alpha: a half-clear swatch; size: a small and a big dab.
+  constexpr Rgba kKey{0.86f, 0.88f, 0.96f, 1};
   GameObject* alphaBtn =
-      IconButton(bottom, "AlphaButton", "btnOk", {1, 0}, {48, 48}, {-96, 112}, refs.press, tools,
-                 VEL_NAME(ToolsControl, OnPressSizeColorButton));
-  AddText(UiStretch(alphaBtn, "Text"), "α", 22, kInk, true);
+      IconButton(bottom, "AlphaButton", "colorButton", {1, 0}, {48, 48}, {-150, 112}, refs.press,
+                 tools, VEL_NAME(ToolsControl, OnPressSizeColorButton));
+  alphaBtn->GetComponent<Image>()->color = kKey;
+  AddImage(Ui(alphaBtn, "Clear", {0.5f, 0.5f}, {26, 26}, {0, 0}), Res("colorButton"),
+           {0.93f, 0.07f, 0.13f, 0.45f}, false);
   GameObject* sizeBtn =
-      IconButton(bottom, "SizeButton", "btnOk", {1, 0}, {48, 48}, {-40, 112}, refs.press, tools,
-                 VEL_NAME(ToolsControl, OnPressSizeBrushButton));
+      IconButton(bottom, "SizeButton", "colorButton", {1, 0}, {48, 48}, {-96, 112}, refs.press,
+                 tools, VEL_NAME(ToolsControl, OnPressSizeBrushButton));
+  sizeBtn->GetComponent<Image>()->color = kKey;
+  AddImage(Ui(sizeBtn, "Small", {0.5f, 0.5f}, {10, 10}, {-9, 0}), Res("stamp04"), kInk, false);
+  AddImage(Ui(sizeBtn, "Big", {0.5f, 0.5f}, {20, 20}, {6, 0}), Res("stamp04"), kInk, false);
   sizeBtn->SetActive(false);
 
   // Colour menu: a horizontal row of 35-unit colour buttons, nine in view. The content's rect
@@ -302,7 +309,8 @@ void BuildPaintScene(Scene& scene) {
     entry->AddComponent<RectTransform>()->sizeDelta = {44, 62};
     Button* b = AddButton(entry, Res("toolIcon" + n), refs.press);
     b->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnSelectTool), tool);
-    b->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnPressCloseMenu));
+    // Back to the colours once a tool is chosen.
+    b->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnPressChooseColor));
     GameObject* overlay = UiStretch(entry, "Colour");
     AddImage(overlay, Res("toolColor" + n), {1, 1, 1, 0}, false);
     tools->toolsBtns[static_cast<size_t>(tool)] = entry;
@@ -312,7 +320,7 @@ void BuildPaintScene(Scene& scene) {
 
   // A close button on both menus.
   GameObject* closeMenus =
-      IconButton(bottom, "CloseMenuButton", "btnClose", {1, 0}, {34, 34}, {-18, 86}, refs.press,
+      IconButton(bottom, "CloseMenuButton", "btnClose", {1, 0}, {40, 40}, {-32, 112}, refs.press,
                  tools, VEL_NAME(ToolsControl, OnPressCloseMenu));
   (void)closeMenus;
 
