@@ -383,11 +383,11 @@ void BuildPaintScene(Scene& scene) {
   GameObject* gate = UiStretch(gateCanvas, "ParentalControl");
   AddImage(gate, nullptr, {0.10f, 0.08f, 0.20f, 0.65f});
   auto* gateComponent = gate->AddComponent<ParentalControl>();
-  GameObject* panel = Ui(gate, "Panel", {0.5f, 0.5f}, {320, 430}, {0, 0});
+  GameObject* panel = Ui(gate, "Panel", {0.5f, 0.5f}, {320, 470}, {0, 0});
   AddImage(panel, Res("dialogPanel"));
   GameObject* words = Ui(panel, "Words", {0.5f, 1}, {290, 70}, {0, -56});
   gateComponent->passwordField = AddText(words, "", 30, kInk, true);
-  GameObject* box = Ui(panel, "Box", {0.5f, 0}, {270, 270}, {0, 150});
+  GameObject* box = Ui(panel, "Box", {0.5f, 0}, {270, 270}, {0, 170});
   for (int d = 1; d <= 9; ++d) {
     int row = (d - 1) / 3, col = (d - 1) % 3;
     GameObject* digit =
