@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine.h"
 #include "state/pref_keys.h"
 #include "state/tool_level.h"
 
@@ -25,6 +26,30 @@ TEST(Gamevars, ColdStartDefaults) {
   EXPECT_FALSE(Gamevars::hasSeenWebView);
   EXPECT_FALSE(Gamevars::isReloadingGallery);
   EXPECT_FALSE(Gamevars::hasSeenZoomTutorial);
+}
+
+// A component that changes the app state while its scene is live and asks for the next scene.
+class StateWriter : public ComponentOf<StateWriter> {
+ public:
+  void Update() override {
+    Gamevars::currentSelectedImage = "farm01cow";
+    Gamevars::isReloadingGallery = true;
+    Engine::Current().LoadScene("next");
+  }
+};
+
+TEST(Gamevars, KeepsItsValuesAcrossASceneLoad) {
+  Gamevars::ResetForNewProcess();
+  Engine engine;
+  engine.RegisterScene("first", [](Scene& s) { s.CreateRoot("w")->AddComponent<StateWriter>(); });
+  engine.RegisterScene("next", [](Scene& s) { s.CreateRoot("n"); });
+  engine.LoadScene("first");
+  engine.Step();
+  ASSERT_EQ(engine.scene()->name(), "next");
+  EXPECT_EQ(Gamevars::currentSelectedImage, "farm01cow");
+  EXPECT_TRUE(Gamevars::isReloadingGallery);
+  EXPECT_EQ(Gamevars::currentInterfaceType, interfaceType::complex);
+  Gamevars::ResetForNewProcess();
 }
 
 TEST(ToolLevel, AgesMapToLevelsAndRepresentativeAges) {
