@@ -1,0 +1,127 @@
+// The gallery's settings tab: the sound switch, the pack-visibility screen with one switch per
+// picture pack, the tool-level stepper, the credits screen and three links opened in the system
+// browser. It owns the pack-visibility table that the gallery's pack list reads, and answers
+// the Back key while one of its screens is shown.
+//
+// Lifecycle:
+//   Awake   loads the pack table from the preferences "package0".."package6" (absent or
+//           non-zero = listed, 0 = hidden) and gives each pack switch its on/off sprite. This
+//           runs before any Start of the scene, so the gallery's Start can read ActivePackages.
+//   Start   shows the sound switch's state (Gamevars::hasVolume) and fills the credits text.
+//   Update  Back key released: settings main screen -> the gallery's arts tab; pack screen or
+//           credits screen -> back to the settings main screen.
+//
+// What the scene must provide (all fields below are scene data, none created here):
+//   - Configs on the same object as the gallery controller ChooseImage. Configs talks to the
+//     gallery by message to that object (chooseImageScript's object when set, else its own),
+//     so ChooseImage must list in its method table:
+//       HidePackages()            lay the pack list out again from ActivePackages, to its top
+//       SelectCategory(int)       select a gallery tab (0 = arts)
+//       SetCurrentAge(int)        write the age menu's current age (the CurrentAge property)
+//   - configMenu, packageScreen, creditsScreen: three sibling screens, none inside another.
+//   - soundBtnImage: the sound switch's Image; its Button calls OnPressSound.
+//   - packagesToggleImages[i]: the Image of pack i's switch. Each switch's Button calls
+//     OnPressToogleCategories with the switch object itself, and the switch's PARENT object is
+//     named with the pack index in decimal, "0".."6".
+//   - toggleOnSprite, toggleOffSprite: the on/off pictures of all switches.
+//   - nextInterface / prevInterface: Buttons calling OnPressTools(1) / OnPressTools(-1);
+//     interfaceText: the Text showing the level's name.
+//   - creditsText (optional): a Text on the credits screen; Start sets it to kCreditsText.
+//   - Buttons: "package" screen -> OnPressPackage, its back -> OnPressBackConfig, credits ->
+//     OnPressCredits, its back -> OnPressBackCredits, links -> OnPressContact, OnPressPrivacy,
+//     OnPressTerms.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/sprite.h"
+
+// Hosts of the settings' links; a build may override them with compile definitions.
+#ifndef VELURIM_CONTACT_SITE
+#define VELURIM_CONTACT_SITE "https://example.com"
+#endif
+#ifndef VELURIM_APP_SITE
+#define VELURIM_APP_SITE "https://example.org"
+#endif
+
+namespace vel {
+
+class Button;
+class Image;
+class Text;
+
+class Configs : public ComponentOf<Configs> {
+ public:
+  static constexpr int kPackageCount = 7;
+
+  // The links' addresses: the contact page on one site, privacy and terms on the other.
+  static constexpr const char* kContactUrl = VELURIM_CONTACT_SITE "/contato";
+  static constexpr const char* kPrivacyUrl = VELURIM_APP_SITE "/politicadeprivacidade/";
+  static constexpr const char* kTermsUrl = VELURIM_APP_SITE "/app/quorvel/termosdeuso/";
+
+  // The gallery controller's methods that Configs calls by message (see above).
+  static constexpr const char* kHidePackages = "HidePackages";
+  static constexpr const char* kSelectCategory = "SelectCategory";
+  static constexpr const char* kSetCurrentAge = "SetCurrentAge";
+
+  // The credits screen's text.
+  static const char* const kCreditsText;
+
+  Configs();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  const MethodTable& Methods() const override;
+  void RemapReferences(const CloneMap& map) override;
+
+  // --- read by the gallery ---
+  const std::array<bool, kPackageCount>& ActivePackages() const { return activePackages; }
+  GameObject* PackageScreen() const { return packageScreen; }
+  GameObject* CreditsScreen() const { return creditsScreen; }
+
+  // --- handlers bound in the scene data ---
+  void OnPressSound();
+  void OnPressPackage();
+  void OnPressBackConfig();
+  void OnPressToogleCategories(GameObject* toggle);
+  void OnPressCredits();
+  void OnPressBackCredits();
+  void OnPressContact();
+  void OnPressPrivacy();
+  void OnPressTerms();
+  // +1 / -1 step the tool level; 0 takes it from Gamevars::currentInterfaceType (the age
+  // menu's OK). Stores the level's representative age and saves the preference store.
+  void OnPressTools(int i);
+
+  // Loads activePackages and the pack switches' pictures from the preferences.
+  void LoadPackages();
+
+  // ----- scene data -----
+  Image* soundBtnImage = nullptr;
+  SpritePtr toggleOnSprite;
+  SpritePtr toggleOffSprite;
+  GameObject* configMenu = nullptr;
+  GameObject* packageScreen = nullptr;
+  GameObject* creditsScreen = nullptr;
+  std::array<Image*, kPackageCount> packagesToggleImages{};
+  // The gallery controller ChooseImage (on this object); messages go to its object.
+  Component* chooseImageScript = nullptr;
+  Button* nextInterface = nullptr;
+  Button* prevInterface = nullptr;
+  Text* interfaceText = nullptr;
+  Text* creditsText = nullptr;
+
+  // ----- state -----
+  std::array<bool, kPackageCount> activePackages{};
+  std::array<std::string, 4> allInterfaces;
+  int currentInterface = 0;
+
+ private:
+  GameObject* GalleryObject() const;
+  void RefreshSoundImage();
+};
+
+}  // namespace vel
