@@ -1,11 +1,9 @@
-// What a screen asks of its scene's message dialog (the AlertModal of the gallery's shared
-// components); screens outside gallery/ only know this interface.
-//
-// ShowBannner (spelled with three n) configures and shows the dialog: an empty `title` gives
-// the untitled look, an empty `noFunction` a single OK button (which sends `yesFunction`), an
-// empty `closeFunction` no close button. A press sends the named method, without arguments, as
-// a message to `messageReceiver` and hides the dialog 0.4 s later. Hiding the dialog's object
-// directly (dialogObject()->SetActive(false)) closes it without any message.
+// What a screen asks of its scene's message dialog: show it with a title, a text and the names
+// of the caller's methods to call back. An empty method name means no such button (no
+// `noFunction`: a single OK that sends `yesFunction`; no `closeFunction`: no close button).
+// A press sends the named method by message to `messageReceiver` (the caller passes its own
+// scene object) and hides the dialog a moment later. The dialog component lives with the
+// gallery's shared components; the other screens only know this interface.
 #pragma once
 
 #include <string>
@@ -14,14 +12,13 @@ namespace vel {
 
 class GameObject;
 
-class AlertDialog {
+class Dialog {
  public:
-  virtual ~AlertDialog() = default;
+  virtual ~Dialog() = default;
+  // The name is spelled with three n, as the scene data and the callers know it.
   virtual void ShowBannner(const std::string& title, const std::string& text,
                            const std::string& yesFunction, const std::string& noFunction,
                            GameObject* messageReceiver, const std::string& closeFunction) = 0;
-  // The dialog's own scene object: visible exactly while it is active.
-  virtual GameObject* dialogObject() const = 0;
 };
 
 }  // namespace vel
