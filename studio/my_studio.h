@@ -1,0 +1,94 @@
+// My Studio: the gallery tab that lists the saved pictures, one row per month and year.
+//
+// The list is built once, when the component is created (Awake), whichever tab the gallery
+// shows; it is never updated in place: a delete reloads the gallery scene, and a save returns
+// to a freshly loaded one. Rows stand in the reverse order of their smallest picture numbers,
+// each row's thumbnails highest number first; the row title is " " + month name (pt-br) + " de "
+// + year, upper-cased (" MARÇO DE 2021").
+//
+// What the scene must provide (all fields below are set by the scene builder, never created
+// here; MyStudio sits on the gallery's controller object, which receives the dialog's
+// callbacks "OnPressYesDelete" / "OnPressNoDelete"):
+//   myStudioContent    RectTransform of the scrolling content; holds nothing but the rows.
+//                      Rows are stacked by anchoredPosition (215 units apart) and the content
+//                      grows by 215 per row after the first, plus 60; no layout group on it.
+//   noImagesWarning    the empty-state warning, active in the scene data.
+//   separatorTemplate  the month row template (inactive, outside the content): a Text
+//                      somewhere among its descendants (the first one found is the title) and
+//                      the path "Scroll View/Viewport/Content" from its root, whose
+//                      RectTransform is the strip that receives the thumbnails (it grows by
+//                      120 per thumbnail plus 20).
+//   savedImageTemplate the thumbnail template (inactive): root -> child 0 -> child 0 carries
+//                      an Image (the picture); that object's child "lineArt" carries an Image
+//                      (the line art, drawn over) and a Button (opens the picture); the root's
+//                      child "DeleteBtn" carries a Button (asks to delete). The strip's
+//                      RectTransform is grown by 120 per thumbnail.
+//   alert              the scene's dialog (the AlertModal), through the Dialog interface.
+//   loading            the loading indicator, shown before a scene load.
+//   onPressAudio       the tap sound played when a thumbnail is opened (may be null).
+// The pictures come from SavedPictures::Instance(); without one installed the list stays
+// empty (logged) and the warning keeps its scene state.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/local_time.h"
+
+namespace vel {
+
+class AudioSource;
+class Dialog;
+class RectTransform;
+
+// One month group: the pictures whose files share `date`'s month and year.
+struct ImageDates {
+  LocalDateTime date;  // the file that formed the group; only month and year are used
+  std::vector<int32_t> allImagesID;
+};
+
+class MyStudio : public ComponentOf<MyStudio> {
+ public:
+  static constexpr const char* kGallerySceneName = "ChooseImage";
+  static constexpr const char* kPaintSceneName = "Paint";
+  static constexpr const char* kDeleteTitle = "Apagar imagem";
+  static constexpr const char* kDeleteText = "Tem certeza que quer apagar este desenho?";
+  static constexpr float kRowStep = 215;
+  static constexpr float kThumbnailWidth = 120;
+  static constexpr float kStripExtraWidth = 20;
+  static constexpr float kContentExtraHeight = 60;
+
+  const MethodTable& Methods() const override;
+  void RemapReferences(const CloneMap& map) override;
+  // The set-up: builds the whole list.
+  void Awake() override;
+
+  void OrganizeImagesByDate();
+  void InstantiateSeparators();
+  void LoadImage(int id, RectTransform* holder);
+  void OnPressDeleteImage(int id);
+  void OnPressYesDelete();
+  void OnPressNoDelete();
+  void OnPressEditImage(const std::string& originalName,
+                        std::shared_ptr<const std::vector<uint8_t>> mySpriteBytes, int id);
+
+  // " MARÇO DE 2021" for March 2021.
+  static std::string RowTitle(const LocalDateTime& date);
+
+  // Scene data.
+  RectTransform* myStudioContent = nullptr;
+  GameObject* noImagesWarning = nullptr;
+  GameObject* savedImageTemplate = nullptr;
+  GameObject* separatorTemplate = nullptr;
+  Dialog* alert = nullptr;
+  GameObject* loading = nullptr;
+  AudioSource* onPressAudio = nullptr;
+
+  std::vector<ImageDates> allFilesDates;
+  int32_t currentDeletingImageId = 0;
+};
+
+}  // namespace vel

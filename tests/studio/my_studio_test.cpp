@@ -1,0 +1,245 @@
+// My Studio on a headless engine: month rows in the order of their smallest numbers, titles,
+// the empty state, reopening a picture and the delete question.
+#include "studio/my_studio.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "state/dialog.h"
+#include "state/pref_keys.h"
+#include "tests/studio/studio_fixture.h"
+
+namespace vel {
+namespace {
+
+// Stands in for the scene's dialog: remembers the last question.
+class FakeDialog : public ComponentOf<FakeDialog>, public Dialog {
+ public:
+  void ShowBannner(const std::string& title, const std::string& text, const std::string& yes,
+                   const std::string& no, GameObject* receiver, const std::string& close) override {
+    ++shown;
+    this->title = title;
+    this->text = text;
+    this->yes = yes;
+    this->no = no;
+    this->receiver = receiver;
+    this->close = close;
+  }
+  int shown = 0;
+  std::string title, text, yes, no, close;
+  GameObject* receiver = nullptr;
+};
+
+class MyStudioTest : public testing::StudioStoreFixture {
+ protected:
+  void SetUp() override {
+    StudioStoreFixture::SetUp();
+    engine.RegisterScene(MyStudio::kGallerySceneName, [this](Scene& s) { Build(s); });
+    engine.RegisterScene(MyStudio::kPaintSceneName, [](Scene& s) { s.CreateRoot("Paint"); });
+  }
+
+  void Build(Scene& s) {
+    GameObject* canvas = s.CreateRoot("Canvas");
+    GameObject* controller = canvas->AddChild("ChooseImage");
+    studio = controller->AddComponent<MyStudio>();
+    GameObject* alertObject = canvas->AddChild("AlertModal");
+    dialog = alertObject->AddComponent<FakeDialog>();
+
+    GameObject* content = canvas->AddChild("StudioContent");
+    auto* contentRect = content->AddComponent<RectTransform>();
+    contentRect->sizeDelta = {0, 215};
+    warning = canvas->AddChild("NoImagesWarning");
+    loadingObject = canvas->AddChild("Loading");
+    loadingObject->SetActive(false);
+
+    GameObject* row = canvas->AddChild("SeparatorTemplate");
+    row->AddComponent<RectTransform>()->anchoredPosition = {10, -100};
+    row->AddChild("Title")->AddComponent<Text>("template");
+    row->AddChild("Scroll View")
+        ->AddChild("Viewport")
+        ->AddChild("Content")
+        ->AddComponent<RectTransform>()
+        ->sizeDelta = {30, 100};
+    row->SetActive(false);
+
+    GameObject* thumb = canvas->AddChild("SavedImageTemplate");
+    GameObject* picture = thumb->AddChild("Frame")->AddChild("Picture");
+    picture->AddComponent<Image>();
+    GameObject* lineArt = picture->AddChild("lineArt");
+    lineArt->AddComponent<Image>();
+    lineArt->AddComponent<Button>();
+    GameObject* del = thumb->AddChild("DeleteBtn");
+    del->AddComponent<Image>();
+    del->AddComponent<Button>();
+    thumb->SetActive(false);
+
+    studio->myStudioContent = contentRect;
+    studio->noImagesWarning = warning;
+    studio->separatorTemplate = row;
+    studio->savedImageTemplate = thumb;
+    studio->alert = dialog;
+    studio->loading = loadingObject;
+  }
+
+  void OpenGallery() {
+    engine.LoadScene(MyStudio::kGallerySceneName);
+    engine.Step();
+  }
+
+  // Saves a new picture dated in the given month.
+  void SaveIn(int year, int month, const std::string& lineArt = "trelvo01") {
+    std::optional<int32_t> n = store->SaveNew(Png(static_cast<uint8_t>(month)), lineArt);
+    ASSERT_TRUE(n);
+    SetDate(*n, year, month);
+  }
+
+  GameObject* Rows() { return studio->myStudioContent->gameObject(); }
+  static GameObject* Strip(GameObject* row) { return row->Find("Scroll View/Viewport/Content"); }
+  static Text* Title(GameObject* row) { return row->GetComponentInChildren<Text>(); }
+  // The picture numbers of a row, as its thumbnails show them (sprite named "N.png").
+  static std::vector<std::string> Thumbs(GameObject* row) {
+    std::vector<std::string> out;
+    for (const auto& t : Strip(row)->children())
+      out.push_back(t->Find("Frame/Picture")->GetComponent<Image>()->sprite->name);
+    return out;
+  }
+  static Button* OpenButton(GameObject* row, size_t i) {
+    return Strip(row)->GetChild(i)->Find("Frame/Picture/lineArt")->GetComponent<Button>();
+  }
+  static Button* DeleteButton(GameObject* row, size_t i) {
+    return Strip(row)->GetChild(i)->Find("DeleteBtn")->GetComponent<Button>();
+  }
+
+  Engine engine;
+  MyStudio* studio = nullptr;
+  FakeDialog* dialog = nullptr;
+  GameObject* warning = nullptr;
+  GameObject* loadingObject = nullptr;
+};
+
+TEST_F(MyStudioTest, RowsFollowTheirSmallestNumbersNewestFirstWithinARow) {
+  SaveIn(2026, 1);  // 1
+  SaveIn(2026, 1);  // 2
+  SaveIn(2026, 3);  // 3
+  OpenGallery();
+
+  EXPECT_FALSE(warning->activeSelf());
+  ASSERT_EQ(Rows()->childCount(), 2u);
+  GameObject* march = Rows()->GetChild(0);
+  GameObject* january = Rows()->GetChild(1);
+  EXPECT_EQ(Title(march)->text, " MARÇO DE 2026");
+  EXPECT_EQ(Title(january)->text, " JANEIRO DE 2026");
+  EXPECT_EQ(Thumbs(march), (std::vector<std::string>{"3.png"}));
+  EXPECT_EQ(Thumbs(january), (std::vector<std::string>{"2.png", "1.png"}));
+
+  // Layout: rows 215 apart from the template's place; strips 120 per thumbnail plus 20;
+  // the content 215 per row after the first plus 60.
+  EXPECT_EQ(march->GetComponent<RectTransform>()->anchoredPosition, (Vec2{10, -100}));
+  EXPECT_EQ(january->GetComponent<RectTransform>()->anchoredPosition, (Vec2{10, -315}));
+  EXPECT_EQ(Strip(march)->GetComponent<RectTransform>()->sizeDelta.x, 30 + 120 + 20);
+  EXPECT_EQ(Strip(january)->GetComponent<RectTransform>()->sizeDelta.x, 30 + 240 + 20);
+  EXPECT_EQ(studio->myStudioContent->sizeDelta.y, 215 + 215 + 60);
+  EXPECT_EQ(Gamevars::numberOfImagesSaved, 3);
+}
+
+TEST_F(MyStudioTest, AResavedPictureStaysInTheRowOfItsNumberAndYearsAreApart) {
+  SaveIn(2025, 1);   // 1, later saved again in April
+  SaveIn(2025, 2);   // 2
+  SaveIn(2025, 3);   // 3
+  SaveIn(2026, 1);   // 4: January of the next year
+  SaveIn(2020, 12);  // 5
+  SetDate(1, 2025, 4);
+  OpenGallery();
+
+  std::vector<std::string> titles;
+  for (const auto& row : Rows()->children()) titles.push_back(Title(row.get())->text);
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{" DEZEMBRO DE 2020", " JANEIRO DE 2026", " MARÇO DE 2025",
+                                      " FEVEREIRO DE 2025", " ABRIL DE 2025"}));
+}
+
+TEST_F(MyStudioTest, TheWarningShowsUntilAPictureWasEverSaved) {
+  OpenGallery();
+  EXPECT_TRUE(warning->activeSelf());
+  EXPECT_EQ(Rows()->childCount(), 0u);
+
+  // Saved once and deleted: no warning, no rows. A picture whose file is damaged shows no
+  // thumbnail but keeps its month row.
+  SaveIn(2026, 5);
+  SaveIn(2026, 6);
+  store->Delete(1);
+  ASSERT_TRUE(folder->WriteAtomic("2.png", std::vector<uint8_t>{1, 2, 3}));
+  SetDate(2, 2026, 6);
+  OpenGallery();
+  EXPECT_FALSE(warning->activeSelf());
+  ASSERT_EQ(Rows()->childCount(), 1u);
+  EXPECT_EQ(Strip(Rows()->GetChild(0))->childCount(), 0u);
+
+  store->Delete(2);
+  OpenGallery();
+  EXPECT_FALSE(warning->activeSelf());
+  EXPECT_EQ(Rows()->childCount(), 0u);
+}
+
+TEST_F(MyStudioTest, ReopeningHandsTheBytesReadForTheListToThePaintingScene) {
+  SaveIn(2026, 2, "trelvo05");
+  OpenGallery();
+  const std::vector<uint8_t> listed = *folder->Read("1.png");
+  ASSERT_TRUE(folder->WriteAtomic("1.png", Png(77)));  // the file is not read again
+
+  Gamevars::isLoadingImage = false;
+  OpenButton(Rows()->GetChild(0), 0)->Click();
+  EXPECT_TRUE(Gamevars::isLoadingImage);
+  EXPECT_EQ(Gamevars::currentImageLoaded, 1);
+  EXPECT_EQ(Gamevars::currentSelectedImage, "trelvo05");
+  ASSERT_TRUE(Gamevars::bitesImageLoaded);
+  EXPECT_EQ(*Gamevars::bitesImageLoaded, listed);
+  EXPECT_TRUE(loadingObject->activeSelf());
+  engine.Step();
+  EXPECT_EQ(engine.scene()->name(), MyStudio::kPaintSceneName);
+}
+
+TEST_F(MyStudioTest, DeleteAsksThenMarksAndReloadsTheGallery) {
+  SaveIn(2026, 1);
+  SaveIn(2026, 3);
+  OpenGallery();
+  ASSERT_EQ(Rows()->childCount(), 2u);
+
+  DeleteButton(Rows()->GetChild(0), 0)->Click();  // picture 2, the March row
+  EXPECT_EQ(dialog->shown, 1);
+  EXPECT_EQ(studio->currentDeletingImageId, 2);
+  EXPECT_EQ(dialog->title, "Apagar imagem");
+  EXPECT_EQ(dialog->text, "Tem certeza que quer apagar este desenho?");
+  EXPECT_EQ(dialog->yes, "OnPressYesDelete");
+  EXPECT_EQ(dialog->no, "OnPressNoDelete");
+  EXPECT_EQ(dialog->close, "");
+  EXPECT_EQ(dialog->receiver, studio->gameObject());
+
+  // No: nothing changes.
+  engine.SendMessage(dialog->receiver, dialog->no);
+  engine.Step();
+  EXPECT_TRUE(folder->Exists("2.png"));
+  EXPECT_FALSE(Gamevars::isReloadingGallery);
+
+  // Yes: the file goes, the marker is written, the gallery reloads on this tab.
+  engine.SendMessage(dialog->receiver, dialog->yes);
+  EXPECT_FALSE(folder->Exists("2.png"));
+  EXPECT_EQ(prefs->GetString("originalImage2"), prefkeys::kDeletedMarker);
+  EXPECT_TRUE(Gamevars::isReloadingGallery);
+  EXPECT_TRUE(loadingObject->activeSelf());
+  EXPECT_TRUE(engine.isLoadingScene());
+  engine.Step();
+  ASSERT_EQ(Rows()->childCount(), 1u);
+  EXPECT_EQ(Title(Rows()->GetChild(0))->text, " JANEIRO DE 2026");
+  EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 2);
+}
+
+}  // namespace
+}  // namespace vel

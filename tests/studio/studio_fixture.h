@@ -1,0 +1,92 @@
+// A saved-pictures store over a fresh temporary data folder, installed as the process-wide one,
+// with the app state at its cold-start defaults.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <utime.h>
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/data_folder.h"
+#include "platform/png_codec.h"
+#include "platform/prefs_store.h"
+#include "state/gamevars.h"
+#include "studio/saved_pictures.h"
+
+namespace vel::testing {
+
+class StudioStoreFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Gamevars::ResetForNewProcess();
+    char pattern[] = "/tmp/velurim-studio-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    ASSERT_NE(made, nullptr);
+    dir = made;
+    Reopen();
+  }
+  void TearDown() override {
+    SavedPictures::SetInstance(nullptr);
+    PrefsStore::SetInstance(nullptr);
+    store.reset();
+    prefs.reset();
+    folder.reset();
+    DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    Gamevars::ResetForNewProcess();
+  }
+
+  // A new process over the same folder: the preferences are saved and loaded again, the app
+  // state starts from its defaults.
+  void Restart() {
+    ASSERT_TRUE(prefs->Save());
+    Gamevars::ResetForNewProcess();
+    Reopen();
+  }
+
+  // A small colour layer PNG whose pixels carry `shade`.
+  static std::vector<uint8_t> Png(uint8_t shade, int w = 4, int h = 3) {
+    std::vector<Rgba32> px(static_cast<size_t>(w * h), Rgba32{shade, 0, 0, 255});
+    return EncodePngRgba(px, w, h);
+  }
+
+  // Sets the file's last-modified time to noon on the given local date.
+  void SetDate(int number, int year, int month, int day = 15) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    utimbuf times{t, t};
+    const std::string path = dir + "/" + SavedPictures::FileName(number);
+    ASSERT_EQ(utime(path.c_str(), &times), 0) << path;
+  }
+
+  std::string dir;
+  std::unique_ptr<DataFolder> folder;
+  std::unique_ptr<PrefsStore> prefs;
+  std::unique_ptr<SavedPictures> store;
+
+ private:
+  void Reopen() {
+    SavedPictures::SetInstance(nullptr);
+    store.reset();
+    prefs.reset();
+    folder = std::make_unique<DataFolder>(dir);
+    prefs = std::make_unique<PrefsStore>(*folder);
+    PrefsStore::SetInstance(prefs.get());
+    store = std::make_unique<SavedPictures>(*prefs, *folder);
+    SavedPictures::SetInstance(store.get());
+  }
+};
+
+}  // namespace vel::testing
