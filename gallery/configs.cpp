@@ -1,0 +1,218 @@
+#include "gallery/configs.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "platform/audio_listener.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/system_services.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "state/gamevars.h"
+#include "state/pref_keys.h"
+#include "state/tool_level.h"
+
+namespace vel {
+
+const char* const Configs::kCreditsText =
+    "Créditos\n"
+    "\n"
+    "Fonte\n"
+    "Andika, da SIL International, sob a SIL Open Font License, versão 1.1.\n"
+    "\n"
+    "Arte e sons\n"
+    "Feitos para este aplicativo.\n"
+    "\n"
+    "Ferramentas usadas na criação\n"
+    "rsvg-convert (librsvg), LGPL 2 ou posterior.\n"
+    "sox (Sound eXchange), GPL 2 ou posterior.";
+
+namespace {
+
+// The pack index named by a switch's parent: a decimal number 0..6 and nothing else.
+bool PackIndexFromName(std::string_view name, int& index) {
+  int value = -1;
+  const char* end = name.data() + name.size();
+  auto [ptr, ec] = std::from_chars(name.data(), end, value);
+  if (name.empty() || ec != std::errc() || ptr != end) return false;
+  if (value < 0 || value >= Configs::kPackageCount) return false;
+  index = value;
+  return true;
+}
+
+void SetSprite(Image* image, const SpritePtr& sprite) {
+  if (image) image->sprite = sprite;
+}
+
+}  // namespace
+
+Configs::Configs() : allInterfaces{"Iniciante", "Básica", "Padrão", "Avançada"} {
+  activePackages.fill(true);
+}
+
+const MethodTable& Configs::Methods() const {
+  static const MethodTable table{
+      VEL_METHOD(Configs, OnPressSound),      VEL_METHOD(Configs, OnPressPackage),
+      VEL_METHOD(Configs, OnPressBackConfig), VEL_METHOD(Configs, OnPressToogleCategories),
+      VEL_METHOD(Configs, OnPressCredits),    VEL_METHOD(Configs, OnPressBackCredits),
+      VEL_METHOD(Configs, OnPressContact),    VEL_METHOD(Configs, OnPressPrivacy),
+      VEL_METHOD(Configs, OnPressTerms),      VEL_METHOD(Configs, OnPressTools)};
+  return table;
+}
+
+void Configs::RemapReferences(const CloneMap& map) {
+  map.Remap(soundBtnImage);
+  map.Remap(configMenu);
+  map.Remap(packageScreen);
+  map.Remap(creditsScreen);
+  for (Image*& image : packagesToggleImages) map.Remap(image);
+  map.Remap(chooseImageScript);
+  map.Remap(nextInterface);
+  map.Remap(prevInterface);
+  map.Remap(interfaceText);
+  map.Remap(creditsText);
+}
+
+void Configs::Awake() {
+  LoadPackages();
+}
+
+void Configs::LoadPackages() {
+  const bool hasStore = PrefsStore::HasInstance();
+  if (!hasStore) Log::Error("Configs: no preference store; every pack is listed");
+  for (int i = 0; i < kPackageCount; ++i) {
+    bool listed = true;
+    if (hasStore) {
+      const PrefsStore& prefs = PrefsStore::Instance();
+      const std::string key = prefkeys::PackageKey(i);
+      listed = !prefs.HasKey(key) || prefs.GetInt(key) != 0;
+    }
+    activePackages[static_cast<size_t>(i)] = listed;
+    SetSprite(packagesToggleImages[static_cast<size_t>(i)],
+              listed ? toggleOnSprite : toggleOffSprite);
+  }
+}
+
+void Configs::Start() {
+  RefreshSoundImage();
+  if (creditsText) creditsText->text = kCreditsText;
+}
+
+void Configs::Update() {
+  if (!Engine::Current().input().GetKeyUp(Key::kBack)) return;
+  if (configMenu && configMenu->activeSelf()) {
+    Engine::Current().SendMessage(GalleryObject(), kSelectCategory, 0);
+  } else if (packageScreen && packageScreen->activeSelf()) {
+    if (configMenu) configMenu->SetActive(true);
+    packageScreen->SetActive(false);
+  } else if (creditsScreen && creditsScreen->activeSelf()) {
+    creditsScreen->SetActive(false);
+    if (configMenu) configMenu->SetActive(true);
+  }
+}
+
+GameObject* Configs::GalleryObject() const {
+  return chooseImageScript ? chooseImageScript->gameObject() : gameObject();
+}
+
+void Configs::RefreshSoundImage() {
+  SetSprite(soundBtnImage, Gamevars::hasVolume ? toggleOnSprite : toggleOffSprite);
+}
+
+void Configs::OnPressSound() {
+  Gamevars::hasVolume = !Gamevars::hasVolume;
+  AudioListener::SetVolume(Gamevars::hasVolume ? 1.0f : 0.0f);
+  RefreshSoundImage();
+}
+
+void Configs::OnPressToogleCategories(GameObject* toggle) {
+  if (!toggle || !toggle->parent()) {
+    Log::Error("Configs: a pack switch without a parent object");
+    return;
+  }
+  int pack = 0;
+  if (!PackIndexFromName(toggle->parent()->name(), pack)) {
+    Log::Error("Configs: pack switch parent \"" + toggle->parent()->name() +
+               "\" is not a pack index 0..6");
+    return;
+  }
+  if (!PrefsStore::HasInstance()) {
+    Log::Error("Configs: no preference store; the pack switch is ignored");
+    return;
+  }
+  const bool nowListed = !activePackages[static_cast<size_t>(pack)];
+  PrefsStore::Instance().SetInt(prefkeys::PackageKey(pack), nowListed ? 1 : 0);
+  activePackages[static_cast<size_t>(pack)] = nowListed;
+  SetSprite(toggle->GetComponent<Image>(), nowListed ? toggleOnSprite : toggleOffSprite);
+  Engine::Current().SendMessage(GalleryObject(), kHidePackages);
+}
+
+void Configs::OnPressPackage() {
+  if (packageScreen) packageScreen->SetActive(true);
+  if (configMenu) configMenu->SetActive(false);
+}
+
+void Configs::OnPressBackConfig() {
+  if (configMenu) configMenu->SetActive(true);
+  if (packageScreen) packageScreen->SetActive(false);
+}
+
+void Configs::OnPressCredits() {
+  if (creditsScreen) creditsScreen->SetActive(true);
+  if (configMenu) configMenu->SetActive(false);
+}
+
+void Configs::OnPressBackCredits() {
+  if (configMenu) configMenu->SetActive(true);
+  if (creditsScreen) creditsScreen->SetActive(false);
+}
+
+void Configs::OnPressContact() {
+  OpenUrl(kContactUrl);
+}
+
+void Configs::OnPressPrivacy() {
+  OpenUrl(kPrivacyUrl);
+}
+
+void Configs::OnPressTerms() {
+  OpenUrl(kTermsUrl);
+}
+
+void Configs::OnPressTools(int i) {
+  int base = currentInterface;
+  if (i == 0) {
+    base = static_cast<int>(Gamevars::currentInterfaceType);
+    currentInterface = base;
+  }
+  currentInterface = base + i;
+  if (currentInterface >= 3) {
+    currentInterface = 3;
+    if (nextInterface) nextInterface->SetInteractable(false);
+  } else if (nextInterface) {
+    nextInterface->SetInteractable(true);
+  }
+  if (currentInterface <= 0) {
+    currentInterface = 0;
+    if (prevInterface) prevInterface->SetInteractable(false);
+  } else if (prevInterface) {
+    prevInterface->SetInteractable(true);
+  }
+  const auto level = static_cast<interfaceType>(currentInterface);
+  const int age = RepresentativeAge(level);
+  Engine::Current().SendMessage(GalleryObject(), kSetCurrentAge, age);
+  if (PrefsStore::HasInstance()) {
+    PrefsStore::Instance().SetInt(prefkeys::kAgeSelected, age);
+    PrefsStore::Instance().Save();
+  } else {
+    Log::Error("Configs: no preference store; the tool level is not stored");
+  }
+  if (interfaceText) interfaceText->text = allInterfaces[static_cast<size_t>(currentInterface)];
+  Gamevars::currentInterfaceType = level;
+}
+
+}  // namespace vel

@@ -1,0 +1,329 @@
+// The settings tab: the pack table read when the component is created, the pack switches that
+// store and re-lay the gallery list, the sound switch, the sub-screens and the Back key, the
+// tool-level stepper, the links and the credits text.
+#include "gallery/configs.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio_listener.h"
+#include "platform/data_folder.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/prefs_store.h"
+#include "platform/system_services.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "state/gamevars.h"
+#include "state/pref_keys.h"
+
+namespace vel {
+namespace {
+
+// Stands in for the gallery controller on the same object: records what settings asks of it.
+class FakeGallery : public ComponentOf<FakeGallery> {
+ public:
+  void HidePackages() { ++relayouts; }
+  void SelectCategory(int i) { categories.push_back(i); }
+  void SetCurrentAge(int age) { currentAge = age; }
+  const MethodTable& Methods() const override {
+    static const MethodTable t{VEL_METHOD(FakeGallery, HidePackages),
+                               VEL_METHOD(FakeGallery, SelectCategory),
+                               VEL_METHOD(FakeGallery, SetCurrentAge)};
+    return t;
+  }
+  int relayouts = 0;
+  std::vector<int> categories;
+  int currentAge = -1;
+};
+
+class RecordingOpener : public UrlOpener {
+ public:
+  void Open(const std::string& url) override { urls.push_back(url); }
+  std::vector<std::string> urls;
+};
+
+class ConfigsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/configs_test_XXXXXX";
+    dir = mkdtemp(pattern);
+    folder = std::make_unique<DataFolder>(dir);
+    prefs = std::make_unique<PrefsStore>(*folder);
+    PrefsStore::SetInstance(prefs.get());
+    UrlOpener::Set(&opener);
+    Gamevars::ResetForNewProcess();
+    AudioListener::SetVolume(1.0f);
+    on = Sprite::Create(nullptr, {0.5f, 0.5f}, 100.0f, "on");
+    off = Sprite::Create(nullptr, {0.5f, 0.5f}, 100.0f, "off");
+  }
+  void TearDown() override {
+    UrlOpener::Set(nullptr);
+    PrefsStore::SetInstance(nullptr);
+    prefs.reset();
+    folder.reset();
+    std::filesystem::remove_all(dir);
+    Gamevars::ResetForNewProcess();
+    AudioListener::SetVolume(1.0f);
+  }
+
+  // The gallery object with ChooseImage's stand-in and Configs, the three sub-screens, and
+  // pack switches under parents named "0".."6" (plus one under a badly named parent).
+  void Load(bool settingsTabOpen = true) {
+    tabOpen = settingsTabOpen;
+    if (!engine.HasScene("gallery"))
+      engine.RegisterScene("gallery", [this](Scene& s) {
+        const bool settingsTabOpen = tabOpen;
+        switches.clear();
+        badSwitches.clear();
+        GameObject* root = s.CreateRoot("ChooseImage");
+        gallery = root->AddComponent<FakeGallery>();
+        configs = root->AddComponent<Configs>();
+        configs->chooseImageScript = gallery;
+        configs->toggleOnSprite = on;
+        configs->toggleOffSprite = off;
+        GameObject* ui = s.CreateRoot("Canvas");
+        configs->configMenu = ui->AddChild("ConfigMenu");
+        configs->packageScreen = ui->AddChild("PackageScreen");
+        configs->creditsScreen = ui->AddChild("CreditsScreen");
+        configs->configMenu->SetActive(settingsTabOpen);
+        configs->packageScreen->SetActive(false);
+        configs->creditsScreen->SetActive(false);
+        configs->soundBtnImage = configs->configMenu->AddChild("Sound")->AddComponent<Image>();
+        configs->nextInterface = configs->configMenu->AddChild("Next")->AddComponent<Button>();
+        configs->prevInterface = configs->configMenu->AddChild("Prev")->AddComponent<Button>();
+        configs->interfaceText = configs->configMenu->AddChild("Level")->AddComponent<Text>();
+        configs->creditsText = configs->creditsScreen->AddChild("Text")->AddComponent<Text>();
+        GameObject* list = configs->packageScreen->AddChild("List");
+        for (int i = 0; i < Configs::kPackageCount; ++i) {
+          GameObject* sw = list->AddChild(std::to_string(i))->AddChild("Toggle");
+          configs->packagesToggleImages[static_cast<size_t>(i)] = sw->AddComponent<Image>();
+          auto* b = sw->AddComponent<Button>();
+          b->onClick.AddPersistentCall(configs, VEL_NAME(Configs, OnPressToogleCategories), sw);
+          switches.push_back(b);
+        }
+        for (const char* bad : {"7", "-1", "x", "1a", ""}) {
+          GameObject* sw = list->AddChild(bad)->AddChild("Toggle");
+          sw->AddComponent<Image>();
+          badSwitches.push_back(sw);
+        }
+      });
+    engine.LoadScene("gallery");
+  }
+
+  bool Shown(GameObject* o) const { return o->activeSelf(); }
+  // configMenu, packageScreen, creditsScreen visible.
+  std::vector<bool> Screens() const {
+    return {Shown(configs->configMenu), Shown(configs->packageScreen),
+            Shown(configs->creditsScreen)};
+  }
+  Image* SwitchImage(int i) const { return configs->packagesToggleImages[static_cast<size_t>(i)]; }
+  void PressBack() {
+    engine.input().PushKey(Key::kBack, true);
+    engine.Step();
+    engine.input().PushKey(Key::kBack, false);
+    engine.Step();
+  }
+
+  std::string dir;
+  std::unique_ptr<DataFolder> folder;
+  std::unique_ptr<PrefsStore> prefs;
+  RecordingOpener opener;
+  SpritePtr on, off;
+  Engine engine;
+  FakeGallery* gallery = nullptr;
+  Configs* configs = nullptr;
+  std::vector<Button*> switches;
+  std::vector<GameObject*> badSwitches;
+  bool tabOpen = true;
+};
+
+// Before the scene's first Start (that is, before the gallery lays out its list), the table
+// already reflects the preferences: absent and non-zero list a pack, 0 hides it.
+TEST_F(ConfigsTest, PackTableIsLoadedAtCreation) {
+  prefs->SetInt(prefkeys::PackageKey(1), 0);
+  prefs->SetInt(prefkeys::PackageKey(2), 1);
+  prefs->SetInt(prefkeys::PackageKey(3), 5);
+  prefs->SetInt(prefkeys::PackageKey(6), 0);
+  Load();
+  engine.Step();  // builds the scene; Awake has run
+  const std::array<bool, 7> expected{true, false, true, true, true, true, false};
+  EXPECT_EQ(configs->ActivePackages(), expected);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(SwitchImage(i)->sprite, expected[static_cast<size_t>(i)] ? on : off) << i;
+  }
+}
+
+TEST_F(ConfigsTest, SwitchFlipsItsPackStoresAndRelaysTheList) {
+  Load();
+  engine.Step();
+  configs->OnPressPackage();  // the switches are clickable while their screen is shown
+  switches[4]->Click();
+  EXPECT_FALSE(configs->ActivePackages()[4]);
+  EXPECT_EQ(prefs->GetInt(prefkeys::PackageKey(4), -1), 0);
+  EXPECT_EQ(SwitchImage(4)->sprite, off);
+  EXPECT_EQ(gallery->relayouts, 1);
+  switches[4]->Click();
+  EXPECT_TRUE(configs->ActivePackages()[4]);
+  EXPECT_EQ(prefs->GetInt(prefkeys::PackageKey(4), -1), 1);
+  EXPECT_EQ(SwitchImage(4)->sprite, on);
+  EXPECT_EQ(gallery->relayouts, 2);
+  // Only pack 4 was touched, and the store is left to save itself.
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(prefs->HasKey(prefkeys::PackageKey(i)), i == 4) << i;
+  }
+  EXPECT_TRUE(prefs->hasUnsavedChanges());
+
+  // A new gallery load reads the stored 0.
+  switches[0]->Click();
+  EXPECT_EQ(gallery->relayouts, 3);
+  Load();
+  engine.Step();
+  EXPECT_FALSE(configs->ActivePackages()[0]);
+  EXPECT_EQ(SwitchImage(0)->sprite, off);
+}
+
+TEST_F(ConfigsTest, SwitchUnderABadlyNamedParentChangesNothing) {
+  Load();
+  engine.Step();
+  for (GameObject* sw : badSwitches) configs->OnPressToogleCategories(sw);
+  configs->OnPressToogleCategories(nullptr);
+  EXPECT_EQ(gallery->relayouts, 0);
+  EXPECT_EQ(prefs->size(), 0u);
+  for (bool listed : configs->ActivePackages()) EXPECT_TRUE(listed);
+}
+
+TEST_F(ConfigsTest, SoundSwitchFlipsVolumeAndIsOnAtEveryStart) {
+  Load();
+  engine.Step();
+  engine.Step();  // Start
+  EXPECT_EQ(configs->soundBtnImage->sprite, on);
+  configs->OnPressSound();
+  EXPECT_FALSE(Gamevars::hasVolume);
+  EXPECT_EQ(AudioListener::volume(), 0.0f);
+  EXPECT_EQ(configs->soundBtnImage->sprite, off);
+  EXPECT_FALSE(prefs->hasUnsavedChanges());
+  EXPECT_EQ(prefs->size(), 0u);
+
+  // Back from the painting scene: still off.
+  Load();
+  engine.Step();
+  engine.Step();
+  EXPECT_EQ(configs->soundBtnImage->sprite, off);
+  configs->OnPressSound();
+  EXPECT_TRUE(Gamevars::hasVolume);
+  EXPECT_EQ(AudioListener::volume(), 1.0f);
+  EXPECT_EQ(configs->soundBtnImage->sprite, on);
+
+  // A new run starts with sound on, whatever the last run left.
+  configs->OnPressSound();
+  Gamevars::ResetForNewProcess();
+  Load();
+  engine.Step();
+  engine.Step();
+  EXPECT_EQ(configs->soundBtnImage->sprite, on);
+}
+
+TEST_F(ConfigsTest, SubScreensAndBackKey) {
+  Load();
+  engine.Step();
+  engine.Step();
+  using S = std::vector<bool>;
+  configs->OnPressPackage();
+  EXPECT_EQ(Screens(), (S{false, true, false}));
+  configs->OnPressBackConfig();
+  EXPECT_EQ(Screens(), (S{true, false, false}));
+  configs->OnPressCredits();
+  EXPECT_EQ(Screens(), (S{false, false, true}));
+  configs->OnPressBackCredits();
+  EXPECT_EQ(Screens(), (S{true, false, false}));
+
+  configs->OnPressCredits();
+  PressBack();
+  EXPECT_EQ(Screens(), (S{true, false, false}));
+  EXPECT_TRUE(gallery->categories.empty());
+  configs->OnPressPackage();
+  PressBack();
+  EXPECT_EQ(Screens(), (S{true, false, false}));
+  EXPECT_TRUE(gallery->categories.empty());
+  PressBack();
+  EXPECT_EQ(gallery->categories, std::vector<int>{0});
+}
+
+TEST_F(ConfigsTest, BackKeyOutsideTheSettingsTabIsLeftToTheGallery) {
+  Load(/*settingsTabOpen=*/false);
+  engine.Step();
+  engine.Step();
+  PressBack();
+  EXPECT_TRUE(gallery->categories.empty());
+  EXPECT_EQ(Screens(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(ConfigsTest, ToolLevelStepper) {
+  Load();
+  engine.Step();
+  Gamevars::currentInterfaceType = interfaceType::simple;
+  configs->OnPressTools(0);
+  EXPECT_EQ(configs->currentInterface, 1);
+  EXPECT_EQ(configs->interfaceText->text, "Básica");
+  EXPECT_EQ(gallery->currentAge, 6);
+  EXPECT_EQ(prefs->GetInt(prefkeys::kAgeSelected), 6);
+  EXPECT_FALSE(prefs->hasUnsavedChanges());  // saved at once
+  EXPECT_TRUE(configs->nextInterface->interactable());
+  EXPECT_TRUE(configs->prevInterface->interactable());
+
+  struct Step {
+    int i, level, age;
+    const char* name;
+    bool next, prev;
+  };
+  for (const Step& s :
+       {Step{-1, 0, 2, "Iniciante", true, false}, Step{-1, 0, 2, "Iniciante", true, false},
+        Step{1, 1, 6, "Básica", true, true}, Step{1, 2, 10, "Padrão", true, true},
+        Step{1, 3, 12, "Avançada", false, true}, Step{1, 3, 12, "Avançada", false, true}}) {
+    configs->OnPressTools(s.i);
+    EXPECT_EQ(static_cast<int>(Gamevars::currentInterfaceType), s.level) << s.name;
+    EXPECT_EQ(configs->interfaceText->text, s.name);
+    EXPECT_EQ(gallery->currentAge, s.age) << s.name;
+    EXPECT_EQ(prefs->GetInt(prefkeys::kAgeSelected), s.age) << s.name;
+    EXPECT_EQ(configs->nextInterface->interactable(), s.next) << s.name;
+    EXPECT_EQ(configs->prevInterface->interactable(), s.prev) << s.name;
+  }
+}
+
+TEST_F(ConfigsTest, LinksOpenTheirPagesInTheBrowser) {
+  Load();
+  engine.Step();
+  configs->OnPressContact();
+  configs->OnPressPrivacy();
+  configs->OnPressTerms();
+  ASSERT_EQ(opener.urls.size(), 3u);
+  const std::string contact = opener.urls[0], privacy = opener.urls[1], terms = opener.urls[2];
+  EXPECT_TRUE(contact.starts_with("https://") && contact.ends_with("/contato")) << contact;
+  EXPECT_TRUE(privacy.starts_with("https://") && privacy.ends_with("/politicadeprivacidade/"))
+      << privacy;
+  EXPECT_TRUE(terms.starts_with("https://") && terms.ends_with("/app/quorvel/termosdeuso/"))
+      << terms;
+  // Privacy and terms on one site, contact on another.
+  auto host = [](const std::string& url) { return url.substr(0, url.find('/', 8)); };
+  EXPECT_EQ(host(privacy), host(terms));
+  EXPECT_NE(host(contact), host(privacy));
+}
+
+TEST_F(ConfigsTest, CreditsNameTheFontAndTheBuildTools) {
+  Load();
+  engine.Step();
+  engine.Step();
+  const std::string& text = configs->creditsText->text;
+  for (const char* part : {"Andika", "SIL Open Font License", "1.1", "rsvg-convert", "sox"})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+}  // namespace
+}  // namespace vel
