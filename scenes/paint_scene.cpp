@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gallery/alert_modal.h"
 #include "gallery/button_text_pressed.h"
 #include "gallery/parental_control.h"
 #include "painting/brush.h"
@@ -30,6 +31,8 @@
 #include "platform/ui/ui_animator.h"
 #include "scenes/scene_kit.h"
 #include "state/gamevars.h"
+#include "studio/save_page_screen_shoot.h"
+#include "studio/share_comic.h"
 #include "studio/ui_control.h"
 
 namespace vel {
@@ -209,6 +212,8 @@ void BuildPaintScene(Scene& scene) {
 
   GameObject* flow = scene.CreateRoot("uiControl");
   auto* exitControl = flow->AddComponent<uiControl>();
+  auto* screenShoot = flow->AddComponent<SavePageScreenShoot>();
+  auto* shareComic = flow->AddComponent<ShareComic>();
 
   // ------------------------------------------------------------------ UI
   GameObject* canvas = scene.CreateRoot("Canvas");
@@ -230,6 +235,8 @@ void BuildPaintScene(Scene& scene) {
                                    refs.press, tools, VEL_NAME(ToolsControl, OnPressMove));
   GameObject* paintBtn = IconButton(top, "PaintButton", "btnPaint", {1, 0.5f}, {52, 52}, {-36, 0},
                                     refs.press, tools, VEL_NAME(ToolsControl, OnPressPaint));
+  IconButton(top, "ShareButton", "btnShare", {0, 0.5f}, {52, 52}, {156, 0}, refs.press, exitControl,
+             VEL_NAME(uiControl, OnPressFinish));
   // Moving the picture belongs to the levels that zoom.
   bool zoomLevel = Gamevars::currentInterfaceType == interfaceType::medium ||
                    Gamevars::currentInterfaceType == interfaceType::complex;
@@ -400,6 +407,61 @@ void BuildPaintScene(Scene& scene) {
              gateComponent, VEL_NAME(ParentalControl, OnPressClose));
   gate->SetActive(false);
 
+  // The message dialog (the Back question), over the screen, below the gate.
+  GameObject* dialogCanvas = scene.CreateRoot("DialogCanvas");
+  kit::MakeCanvas(dialogCanvas, 8);
+  GameObject* dialog = UiStretch(dialogCanvas, "AlertModal");
+  AddImage(dialog, nullptr, {0.10f, 0.08f, 0.20f, 0.55f});
+  auto* alert = dialog->AddComponent<AlertModal>();
+  GameObject* card = Ui(dialog, "Panel", {0.5f, 0.5f}, {300, 250}, {0, 0});
+  AddImage(card, Res("dialogPanel"));
+  alert->alertTitleExclamation = Ui(card, "Exclamation", {0.5f, 1}, {72, 72}, {0, 0});
+  AddImage(alert->alertTitleExclamation, Res("dialogMark"), kWhite, false);
+  alert->ops = Ui(card, "Ops", {0.5f, 1}, {84, 84}, {0, 0});
+  AddImage(alert->ops, Res("dialogOps"), kWhite, false);
+  alert->titleText =
+      AddText(Ui(card, "Title", {0.5f, 1}, {270, 40}, {0, -62}), "Voltar?", 28, kInk, true);
+  alert->alertText = AddText(Ui(card, "Text", {0.5f, 0.5f}, {260, 70}, {0, 6}), "", 21, kInk);
+  alert->alertText->wrap = true;
+  alert->yesBtn = IconButton(card, "YesButton", "btnYes", {0.5f, 0}, {64, 64}, {-56, 50},
+                             refs.press, alert, VEL_NAME(AlertModal, OnPressYes));
+  alert->noBtn = IconButton(card, "NoButton", "btnNo", {0.5f, 0}, {64, 64}, {56, 50}, refs.press,
+                            alert, VEL_NAME(AlertModal, OnPressNo));
+  alert->okBtn = IconButton(card, "OkButton", "btnOk", {0.5f, 0}, {64, 64}, {0, 50}, refs.press,
+                            alert, VEL_NAME(AlertModal, OnPressYes));
+  alert->closeBtn = IconButton(card, "CloseButton", "btnClose", {1, 1}, {44, 44}, {-18, -18},
+                               refs.press, alert, VEL_NAME(AlertModal, OnPressClose));
+  dialog->SetActive(false);
+
+  // The loading indicator: shown before the scene changes and while a share is prepared.
+  GameObject* loading = UiStretch(dialogCanvas, "Loading");
+  AddImage(loading, nullptr, {0.10f, 0.08f, 0.20f, 0.35f});
+  AddImage(Ui(loading, "Ring", {0.5f, 0.5f}, {96, 96}, {0, 0}), Res("loading"), kWhite, false);
+  loading->SetActive(false);
+
+  // The signature: part of the shared screenshot only (a world object, so the render sees it).
+  GameObject* signature = scene.CreateRoot("Signature");
+  signature->SetPosition({1.75f, kPictureY - kPictureH * kPictureScale / 2 + 0.35f, 0});
+  signature->SetLocalScale({0.4f, 0.4f, 1});
+  auto* signatureRenderer = signature->AddComponent<SpriteRenderer>();
+  signatureRenderer->SetSprite(Res("introTitle"));
+  signatureRenderer->SetSortingOrder(5);
+  signature->SetActive(false);
+
+  exitControl->alert = alert;
+  exitControl->alertObject = dialog;
+  exitControl->brushCanPaint = [brush](bool v) { brush->SetCanPaint(v); };
+  exitControl->bucketCanPaint = [bucket](bool v) { bucket->SetCanPaint(v); };
+  exitControl->imageToPaint = colourRenderer;
+  exitControl->saveScreenShoot = screenShoot;
+  exitControl->loading = loading;
+  screenShoot->share = shareComic;
+  screenShoot->loading = loading;
+  screenShoot->signature = signature;
+  // Frame the picture between its edges: its height, and the render's 4:5 width covers it.
+  screenShoot->capturePosition = {0, kPictureY, -10};
+  screenShoot->captureSize = kPictureH * kPictureScale / 2 + 0.08f;
+
   // Off-picture areas over the bars and pop-ups.
   auto offScreen = [&](const std::string& name, GameObject* cover) {
     GameObject* o = scene.CreateRoot(name);
@@ -419,6 +481,9 @@ void BuildPaintScene(Scene& scene) {
   // Likewise the zoom tutorial: its guard in the tool controller runs after the tools in a
   // frame, so a press that comes onto the picture from a bar must not paint under it.
   offScreen("OffScreenTutorial", tutorial);
+  // And the dialog: a press on its buttons must not paint the picture behind it (leaving the
+  // exit button's bar would otherwise switch painting on under the question).
+  offScreen("OffScreenDialog", dialog);
 
   // ToolsControl's scene references.
   tools->selectColorMenu = colourMenu;

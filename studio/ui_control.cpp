@@ -1,22 +1,142 @@
 #include "studio/ui_control.h"
 
 #include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/sprite.h"
+#include "platform/sprite_renderer.h"
+#include "state/dialog.h"
+#include "state/gamevars.h"
+#include "studio/save_page_screen_shoot.h"
+#include "studio/saved_pictures.h"
 
 namespace vel {
 
 const MethodTable& uiControl::Methods() const {
-  static const MethodTable table{VEL_METHOD(uiControl, OnPressBack)};
+  static const MethodTable table{
+      VEL_METHOD(uiControl, OnPressBack),    VEL_METHOD(uiControl, OnPressYesSaveBack),
+      VEL_METHOD(uiControl, ReturnToTitle),  VEL_METHOD(uiControl, CloseBanner),
+      VEL_METHOD(uiControl, ReturnToPaint),  VEL_METHOD(uiControl, AllowPaint),
+      VEL_METHOD(uiControl, ShowSaveBanner), VEL_METHOD(uiControl, SaveImage),
+      VEL_METHOD(uiControl, CloseImage),     VEL_METHOD(uiControl, OnPressFinish),
+      VEL_METHOD(uiControl, ShareImage),     VEL_METHOD(uiControl, OnPressNoShare)};
   return table;
 }
 
+void uiControl::RemapReferences(const CloneMap& map) {
+  map.Remap(imageToPaint);
+  map.Remap(saveScreenShoot);
+  map.Remap(loading);
+  map.Remap(alertObject);
+}
+
 void uiControl::Update() {
-  if (Engine::Current().input().GetKeyDown(Key::kBack)) OnPressBack();
+  if (!Engine::Current().input().GetKeyUp(Key::kBack)) return;
+  if (phase == kPhaseBack) {
+    HideDialog();
+    ReturnToPaint();
+  } else if (phase == kPhaseFinish) {
+    CloseImage();
+  } else if (phase == kPhasePainting) {
+    HideDialog();
+    OnPressBack();
+  }
+}
+
+void uiControl::SetCanPaint(bool allowed) {
+  if (brushCanPaint) brushCanPaint(allowed);
+  if (bucketCanPaint) bucketCanPaint(allowed);
+}
+
+void uiControl::HideDialog() {
+  if (alertObject) alertObject->SetActive(false);
 }
 
 void uiControl::OnPressBack() {
-  ++back_requests_;
-  Log::Info("uiControl: leaving the painting screen is not available yet");
+  phase = kPhaseBack;
+  SetCanPaint(false);
+  if (!alert) {
+    Log::Error("uiControl: no dialog to ask whether to save");
+    return;
+  }
+  alert->ShowBannner(kTitle, kText, VEL_NAME(uiControl, OnPressYesSaveBack),
+                     VEL_NAME(uiControl, ReturnToTitle), gameObject(),
+                     VEL_NAME(uiControl, CloseBanner));
+}
+
+void uiControl::OnPressYesSaveBack() {
+  Invoke(VEL_NAME(uiControl, ShowSaveBanner), kSaveDelay);
+}
+
+void uiControl::ReturnToTitle() {
+  if (loading) loading->SetActive(true);
+  Engine::Current().LoadScene(kGalleryScene);
+}
+
+void uiControl::CloseBanner() {
+  ReturnToPaint();
+}
+
+void uiControl::ReturnToPaint() {
+  phase = kPhasePainting;
+  Invoke(VEL_NAME(uiControl, AllowPaint), kAllowPaintDelay);
+}
+
+void uiControl::AllowPaint() {
+  SetCanPaint(true);
+}
+
+void uiControl::ShowSaveBanner() {
+  phase = kPhaseFinish;
+  SetCanPaint(false);
+  SaveImage();
+}
+
+void uiControl::SaveImage() {
+  SetCanPaint(false);
+  std::optional<int32_t> saved;
+  const Texture* layer = imageToPaint && imageToPaint->sprite() && imageToPaint->sprite()->texture
+                             ? imageToPaint->sprite()->texture.get()
+                             : nullptr;
+  if (!layer) {
+    Log::Error("uiControl: no colour layer to save");
+  } else if (!SavedPictures::HasInstance()) {
+    Log::Error("uiControl: no saved-pictures store; the picture was not saved");
+  } else {
+    saved = SavedPictures::Instance().Save(*layer, Gamevars::currentSelectedImage);
+  }
+  if (!saved) {
+    // Nothing was recorded: stay with the picture rather than leave as if it had been saved.
+    Log::Error("uiControl: saving failed; staying on the painting screen");
+    ReturnToPaint();
+    return;
+  }
+  Log::Info("uiControl: saved picture " + std::to_string(*saved));
+  CloseImage();
+}
+
+void uiControl::CloseImage() {
+  if (loading) loading->SetActive(true);
+  Gamevars::isReloadingGallery = true;
+  Engine::Current().LoadScene(kGalleryScene);
+}
+
+void uiControl::OnPressFinish() {
+  ShareImage();
+}
+
+void uiControl::ShareImage() {
+  if (loading) loading->SetActive(true);
+  if (!saveScreenShoot) {
+    Log::Error("uiControl: no screenshot component to share with");
+    if (loading) loading->SetActive(false);
+    return;
+  }
+  saveScreenShoot->TakeScreenShoot();
+}
+
+void uiControl::OnPressNoShare() {
+  Invoke(VEL_NAME(uiControl, AllowPaint), kAllowPaintDelay);
 }
 
 }  // namespace vel

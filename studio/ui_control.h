@@ -1,23 +1,75 @@
-// The painting screen's way out: the exit button and the device's Back key.
+// The painting screen's way out: the exit button and the device's Back key ask "Voltar?" /
+// "Deseja salvar as alterações?"; Yes saves the colour layer through the saved-pictures store
+// 0.25 s later and opens the gallery on My Studio, No opens the gallery without saving, the
+// close button (or the Back key again) returns to the picture, where painting resumes 0.5 s
+// later. It also starts a share of the picture (SavePageScreenShoot).
 //
-// For now both only write a log line; leaving with or without saving comes with the saved
-// pictures.
+// Phase: "painting" -> (Back/exit) "back" -> (Yes, 0.25 s) "finish". What the Back key does,
+// on the frame it is released, depends on the phase (see Update). The lock of the painting
+// screen only disables the exit button; the Back key works in every phase.
+//
+// Departure from a plain "save, then leave": when the store cannot save (no store, an encode
+// or a write failure), nothing is recorded, the screen stays on the picture and painting is
+// switched on again, so the child's colouring is never thrown away behind a save that did not
+// happen. The failure is logged.
 #pragma once
+
+#include <functional>
+#include <string>
 
 #include "platform/component.h"
 
 namespace vel {
 
+class Dialog;
+class SavePageScreenShoot;
+class SpriteRenderer;
+
 class uiControl : public ComponentOf<uiControl> {
  public:
   void Update() override;
   const MethodTable& Methods() const override;
+  void RemapReferences(const CloneMap& map) override;
 
   void OnPressBack();
-  int backRequests() const { return back_requests_; }
+  void OnPressYesSaveBack();
+  void ReturnToTitle();
+  void CloseBanner();
+  void ReturnToPaint();
+  void AllowPaint();
+  void ShowSaveBanner();
+  void SaveImage();
+  void CloseImage();
+  void OnPressFinish();
+  void ShareImage();
+  void OnPressNoShare();
+
+  static constexpr const char* kTitle = "Voltar?";
+  static constexpr const char* kText = "Deseja salvar as alterações?";
+  static constexpr const char* kGalleryScene = "ChooseImage";
+  static constexpr const char* kPhasePainting = "painting";
+  static constexpr const char* kPhaseBack = "back";
+  static constexpr const char* kPhaseFinish = "finish";
+  static constexpr float kSaveDelay = 0.25f;
+  static constexpr float kAllowPaintDelay = 0.5f;
+
+  // ----- scene data -----
+  Dialog* alert = nullptr;
+  GameObject* alertObject = nullptr;  // the dialog's own object, hidden directly by Back
+  // canPaint of the brush and of the bucket (painting/ is not visible from here; the scene
+  // binds them to Brush::SetCanPaint and PaintBucket::SetCanPaint).
+  std::function<void(bool)> brushCanPaint;
+  std::function<void(bool)> bucketCanPaint;
+  SpriteRenderer* imageToPaint = nullptr;  // the colour layer: what a save writes
+  SavePageScreenShoot* saveScreenShoot = nullptr;
+  GameObject* loading = nullptr;
+
+  // ----- kept by the component -----
+  std::string phase = kPhasePainting;
 
  private:
-  int back_requests_ = 0;
+  void SetCanPaint(bool allowed);
+  void HideDialog();
 };
 
 }  // namespace vel

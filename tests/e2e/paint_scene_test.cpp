@@ -163,9 +163,12 @@ TEST(PaintSceneE2E, TheLockedScreenOpensOnlyThroughTheGateWhichNeverPaints) {
   app.ClickObject("Canvas/TopBar/LockButton");
   ASSERT_TRUE(app.Find("Canvas/TopBar/UnlockButton")->activeSelf());
   app.ClickObject("Canvas/TopBar/ExitButton");
-  EXPECT_EQ(exit->backRequests(), 0) << "the locked exit ignores presses";
+  EXPECT_EQ(exit->phase, uiControl::kPhasePainting) << "the locked exit ignores presses";
   app.PressKey(Key::kBack);
-  EXPECT_EQ(exit->backRequests(), 1) << "the Back key works whatever the lock";
+  EXPECT_EQ(exit->phase, uiControl::kPhaseBack) << "the Back key works whatever the lock";
+  app.PressKey(Key::kBack);  // and again: back to the picture, painting on 0.5 s later
+  EXPECT_EQ(exit->phase, uiControl::kPhasePainting);
+  app.Seconds(0.6);
 
   const std::vector<Rgba32> before = s.Layer();
   app.ClickObject("Canvas/TopBar/UnlockButton");
@@ -191,7 +194,7 @@ TEST(PaintSceneE2E, TheLockedScreenOpensOnlyThroughTheGateWhichNeverPaints) {
   app.Drag(s.OnPicture(0.2f, 0.2f), s.OnPicture(0.4f, 0.2f), 10);
   EXPECT_FALSE(s.Layer() == before) << "painting is not back after the gate";
   app.ClickObject("Canvas/TopBar/ExitButton");
-  EXPECT_EQ(exit->backRequests(), 2);
+  EXPECT_EQ(exit->phase, uiControl::kPhaseBack);
 }
 
 TEST(PaintSceneE2E, APickWithTheBrushLeavesNoMarkAndLiftingTheFingersEndsTheGesture) {

@@ -1,0 +1,17 @@
+#include "studio/share_comic.h"
+
+#include "platform/log.h"
+#include "platform/system_services.h"
+
+namespace vel {
+
+void ShareComic::ShareScreens(const std::string& subject, const std::string& text,
+                              const std::string& title, const std::string& path) {
+  if (path.empty()) {
+    Log::Error("ShareComic: no file to share");
+    return;
+  }
+  ShareSheet::Get().Share(subject, text, title, path);
+}
+
+}  // namespace vel
