@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,6 +33,10 @@ class FakeGallery : public ComponentOf<FakeGallery> {
   void HidePackages() { ++relayouts; }
   void SelectCategory(int i) { categories.push_back(i); }
   void SetCurrentAge(int age) { currentAge = age; }
+  // The real gallery lays out its pack list at Start; it starts before Configs here.
+  void Start() override {
+    if (auto* c = gameObject()->GetComponent<Configs>()) packagesAtStart = c->ActivePackages();
+  }
   const MethodTable& Methods() const override {
     static const MethodTable t{VEL_METHOD(FakeGallery, HidePackages),
                                VEL_METHOD(FakeGallery, SelectCategory),
@@ -41,6 +46,7 @@ class FakeGallery : public ComponentOf<FakeGallery> {
   int relayouts = 0;
   std::vector<int> categories;
   int currentAge = -1;
+  std::array<bool, 7> packagesAtStart{};
 };
 
 class RecordingOpener : public UrlOpener {
@@ -152,9 +158,10 @@ TEST_F(ConfigsTest, PackTableIsLoadedAtCreation) {
   prefs->SetInt(prefkeys::PackageKey(3), 5);
   prefs->SetInt(prefkeys::PackageKey(6), 0);
   Load();
-  engine.Step();  // builds the scene; Awake has run
+  engine.Step();
   const std::array<bool, 7> expected{true, false, true, true, true, true, false};
   EXPECT_EQ(configs->ActivePackages(), expected);
+  EXPECT_EQ(gallery->packagesAtStart, expected);
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(SwitchImage(i)->sprite, expected[static_cast<size_t>(i)] ? on : off) << i;
   }
