@@ -8,6 +8,8 @@
 #include "platform/png_codec.h"
 #include "platform/render_service.h"
 #include "platform/sprite_library.h"
+#include "scenes/choose_image_scene.h"
+#include "scenes/intro_scene.h"
 #include "scenes/paint_scene.h"
 #include "scenes/test_scene.h"
 #include "state/gamevars.h"
@@ -46,6 +48,8 @@ bool App::Start(const AppOptions& options) {
   data_folder_ = std::make_unique<DataFolder>(DataFolder::Resolve(options.dataDir));
   prefs_ = std::make_unique<PrefsStore>(*data_folder_);
   PrefsStore::SetInstance(prefs_.get());
+  saved_pictures_ = std::make_unique<SavedPictures>(*prefs_, *data_folder_);
+  SavedPictures::SetInstance(saved_pictures_.get());
   Log::Info("data folder: " + data_folder_->dir() + "; assets: " + assets_dir_);
 
   // Replays and headless runs step a fixed clock so that they do the same every time.
@@ -91,6 +95,8 @@ bool App::Start(const AppOptions& options) {
 
   engine_->RegisterScene(kUiTestSceneName, BuildUiTestScene);
   engine_->RegisterScene(kPaintSceneName, BuildPaintScene);
+  engine_->RegisterScene(kIntroSceneName, BuildIntroScene);
+  engine_->RegisterScene(kChooseImageSceneName, BuildChooseImageScene);
   std::string first = options.scene.empty() ? kStartScene : options.scene;
   if (!options.paint.empty()) {
     Gamevars::currentSelectedImage = options.paint;

@@ -11,13 +11,14 @@
 #include "platform/prefs_store.h"
 #include "platform/replay.h"
 #include "platform/sdl/sdl_platform.h"
+#include "studio/saved_pictures.h"
 
 namespace vel {
 
 class App {
  public:
   // The scene opened when --scene does not name one.
-  static constexpr const char* kStartScene = "UiTest";
+  static constexpr const char* kStartScene = "Intro";
 
   App();
   ~App();
@@ -54,6 +55,7 @@ class App {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<DataFolder> data_folder_;
   std::unique_ptr<PrefsStore> prefs_;
+  std::unique_ptr<SavedPictures> saved_pictures_;  // over prefs_ and data_folder_
   std::unique_ptr<ReplayPlayer> player_;
   std::unique_ptr<ReplayRecorder> recorder_;
   std::string assets_dir_;
