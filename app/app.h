@@ -18,7 +18,7 @@ namespace vel {
 class App {
  public:
   // The scene opened when --scene does not name one.
-  static constexpr const char* kStartScene = "Intro";
+  static constexpr const char* kStartScene = "UiTest";
 
   App();
   ~App();
