@@ -441,8 +441,10 @@ void BuildPaintScene(Scene& scene) {
 
   // The signature: part of the shared screenshot only (a world object, so the render sees it).
   GameObject* signature = scene.CreateRoot("Signature");
-  signature->SetPosition({1.75f, kPictureY - kPictureH * kPictureScale / 2 + 0.35f, 0});
-  signature->SetLocalScale({0.4f, 0.4f, 1});
+  // introTitle is 9.7 x 3.2 units at scale 1: a small word in the picture's bottom-right corner.
+  signature->SetPosition(
+      {kPictureW * kPictureScale / 2 - 1.2f, kPictureY - kPictureH * kPictureScale / 2 + 0.45f, 0});
+  signature->SetLocalScale({0.22f, 0.22f, 1});
   auto* signatureRenderer = signature->AddComponent<SpriteRenderer>();
   signatureRenderer->SetSprite(Res("introTitle"));
   signatureRenderer->SetSortingOrder(5);

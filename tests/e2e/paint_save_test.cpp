@@ -1,0 +1,172 @@
+// Leaving the painting screen in the whole app: the Back question on the screen, Yes writing
+// the colour layer as picture 1 with its keys, No writing nothing, and the share button's
+// screenshot file. The gallery scene is checked only when the app has one registered.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/png_codec.h"
+#include "platform/sprite_renderer.h"
+#include "platform/system_services.h"
+#include "platform/ui/text.h"
+#include "state/gamevars.h"
+#include "studio/saved_pictures.h"
+#include "studio/ui_control.h"
+#include "tests/support/app_driver.h"
+
+namespace vel {
+namespace {
+
+constexpr const char* kDialog = "DialogCanvas/AlertModal";
+
+class RecordingShareSheet : public ShareSheet {
+ public:
+  void Share(const std::string& subject, const std::string& text, const std::string& title,
+             const std::string& file_path) override {
+    calls.push_back({subject, text, title, file_path});
+  }
+  std::vector<std::vector<std::string>> calls;
+};
+
+class PaintSaveE2E : public ::testing::Test {
+ protected:
+  static AppDriver::Options Start() {
+    Gamevars::ResetForNewProcess();
+    Gamevars::currentInterfaceType = interfaceType::complex;
+    Gamevars::currentSelectedImage = "trelvo00";
+    Gamevars::hasSeenZoomTutorial = true;
+    AppDriver::Options o;
+    o.scene = "Paint";
+    return o;
+  }
+  PaintSaveE2E() : app(Start()) {
+    // The app installs its store; should it not yet, one over the app's own folder and prefs.
+    if (!SavedPictures::HasInstance()) {
+      own = std::make_unique<SavedPictures>(app.app().prefs(), app.app().dataFolder());
+      SavedPictures::SetInstance(own.get());
+    }
+    ui = app.Get<uiControl>("uiControl");
+    colour = app.Get<SpriteRenderer>("Picture/ColourLayer");
+  }
+  ~PaintSaveE2E() override {
+    if (own) SavedPictures::SetInstance(nullptr);
+    Gamevars::ResetForNewProcess();
+  }
+  DataFolder& folder() { return app.app().dataFolder(); }
+  PrefsStore& prefs() { return app.app().prefs(); }
+  std::vector<Rgba32> Layer() { return colour->sprite()->texture->GetPixels32(); }
+  // A fill in the middle of the picture with the current tool (the bucket at this level).
+  void PaintSomething() {
+    const Vec2 a = app.ScreenPointOf("Picture/PointTopLeft");
+    const Vec2 b = app.ScreenPointOf("Picture/PointRight");
+    const Vec2 c = app.ScreenPointOf("Picture/PointBottom");
+    app.Click({a.x + (b.x - a.x) * 0.3f, a.y + (c.y - a.y) * 0.8f});
+    app.Frames(2);
+  }
+  void AskBack() {
+    app.ClickObject("Canvas/TopBar/ExitButton");
+    ASSERT_TRUE(app.Find(kDialog)->activeInHierarchy());
+  }
+
+  AppDriver app;
+  std::unique_ptr<SavedPictures> own;
+  uiControl* ui = nullptr;
+  SpriteRenderer* colour = nullptr;
+};
+
+TEST_F(PaintSaveE2E, YesWritesTheColourLayerAsPictureOneAndOpensTheGalleryOnMyStudio) {
+  ASSERT_TRUE(app.ok());
+  PaintSomething();
+  AskBack();
+  EXPECT_EQ(app.Get<Text>(std::string(kDialog) + "/Panel/Text")->text,
+            "Deseja salvar as alterações?");
+  EXPECT_TRUE(app.Find(std::string(kDialog) + "/Panel/YesButton")->activeSelf());
+  EXPECT_TRUE(app.Find(std::string(kDialog) + "/Panel/NoButton")->activeSelf());
+  EXPECT_TRUE(app.Find(std::string(kDialog) + "/Panel/CloseButton")->activeSelf());
+  EXPECT_FALSE(app.Find(std::string(kDialog) + "/Panel/OkButton")->activeSelf());
+  app.SaveScreenshot(::testing::TempDir() + "velurim_back_question.png");
+
+  const std::vector<Rgba32> layer = Layer();
+  const int w = colour->sprite()->texture->width();
+  const int h = colour->sprite()->texture->height();
+  app.ClickObject(std::string(kDialog) + "/Panel/YesButton");
+  app.Seconds(0.3);
+
+  ASSERT_TRUE(folder().Exists("1.png"));
+  EXPECT_EQ(prefs().GetInt("savedImages"), 1);
+  EXPECT_EQ(prefs().GetString("originalImage1"), "trelvo00");
+  auto decoded = DecodePng(*folder().Read("1.png"));
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->width, w);
+  EXPECT_EQ(decoded->height, h);
+  EXPECT_TRUE(decoded->pixels == layer) << "the file holds the colour layer as it was";
+  if (Engine::Current().HasScene(uiControl::kGalleryScene)) {
+    // The gallery has started and taken the My Studio request (it clears the flag).
+    EXPECT_EQ(Engine::Current().scene()->name(), uiControl::kGalleryScene);
+  } else {
+    EXPECT_TRUE(Gamevars::isReloadingGallery);
+    EXPECT_TRUE(app.Find("DialogCanvas/Loading")->activeSelf());
+  }
+}
+
+TEST_F(PaintSaveE2E, NoLeavesWithoutWritingAndTheCloseButtonGoesBackToThePicture) {
+  ASSERT_TRUE(app.ok());
+  PaintSomething();
+  AskBack();
+  app.ClickObject(std::string(kDialog) + "/Panel/CloseButton");
+  EXPECT_EQ(ui->phase, uiControl::kPhasePainting);
+  app.Seconds(0.6);
+  EXPECT_FALSE(app.Find(kDialog)->activeSelf()) << "the dialog went 0.4 s after the press";
+  EXPECT_FALSE(folder().Exists("1.png"));
+
+  AskBack();
+  app.ClickObject(std::string(kDialog) + "/Panel/NoButton");
+  app.Seconds(0.5);
+  EXPECT_FALSE(folder().Exists("1.png"));
+  EXPECT_FALSE(prefs().HasKey("savedImages"));
+  EXPECT_FALSE(Gamevars::isReloadingGallery);
+  if (Engine::Current().HasScene(uiControl::kGalleryScene)) {
+    EXPECT_EQ(Engine::Current().scene()->name(), uiControl::kGalleryScene);
+  }
+}
+
+TEST_F(PaintSaveE2E, TheShareButtonWritesTheScreenshotAndLeavesTheCameraAtHome) {
+  ASSERT_TRUE(app.ok());
+  RecordingShareSheet sheet;
+  ShareSheet::Set(&sheet);
+  PaintSomething();
+  app.ClickObject("Canvas/TopBar/ShareButton");
+  app.Frames(1);
+  ShareSheet::Set(nullptr);
+
+  ASSERT_EQ(sheet.calls.size(), 1u);
+  EXPECT_EQ(sheet.calls[0][0], "Radur Iruzeze");
+  EXPECT_EQ(sheet.calls[0][3], folder().PathOf("screenshoot.png"));
+  auto bytes = folder().Read("screenshoot.png");
+  ASSERT_TRUE(bytes);
+  auto shot = DecodePng(*bytes);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width, 1024);
+  EXPECT_EQ(shot->height, 1280);
+  Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->gameObject()->position(), Vec3(0, 0, -10));
+  EXPECT_FLOAT_EQ(camera->orthographicSize(), 5.25f);
+  EXPECT_FALSE(app.Find("DialogCanvas/Loading")->activeSelf());
+  EXPECT_FALSE(app.Find("Signature")->activeSelf());
+  EXPECT_EQ(ui->phase, uiControl::kPhasePainting);
+  EXPECT_FALSE(prefs().HasKey("savedImages")) << "sharing is not saving";
+  // Keep a copy to look at.
+  if (FILE* f = std::fopen((::testing::TempDir() + "velurim_share.png").c_str(), "wb")) {
+    std::fwrite(bytes->data(), 1, bytes->size(), f);
+    std::fclose(f);
+  }
+}
+
+}  // namespace
+}  // namespace vel
