@@ -8,6 +8,8 @@
 #include "platform/png_codec.h"
 #include "platform/render_service.h"
 #include "platform/sprite_library.h"
+#include "scenes/choose_image_scene.h"
+#include "scenes/intro_scene.h"
 #include "scenes/paint_scene.h"
 #include "scenes/test_scene.h"
 #include "state/gamevars.h"
@@ -93,6 +95,8 @@ bool App::Start(const AppOptions& options) {
 
   engine_->RegisterScene(kUiTestSceneName, BuildUiTestScene);
   engine_->RegisterScene(kPaintSceneName, BuildPaintScene);
+  engine_->RegisterScene(kIntroSceneName, BuildIntroScene);
+  engine_->RegisterScene(kChooseImageSceneName, BuildChooseImageScene);
   std::string first = options.scene.empty() ? kStartScene : options.scene;
   if (!options.paint.empty()) {
     Gamevars::currentSelectedImage = options.paint;

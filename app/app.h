@@ -18,7 +18,7 @@ namespace vel {
 class App {
  public:
   // The scene opened when --scene does not name one.
-  static constexpr const char* kStartScene = "UiTest";
+  static constexpr const char* kStartScene = "Intro";
 
   App();
   ~App();

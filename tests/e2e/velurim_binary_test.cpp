@@ -57,8 +57,9 @@ TEST_F(VelurimBinaryTest, HeadlessReplayClicksTheButtonAndSavesScreenshots) {
                                       << (dir / "during.png").string()
                                       << "\n"
                                          "wait 1\n";  // no quit: a headless replay ends itself
-  const std::string args = "--headless --window 540x960 --data-dir '" + (dir / "data").string() +
-                           "' --replay '" + (dir / "click.replay").string() + "' --screenshot '" +
+  const std::string args = "--headless --scene UiTest --window 540x960 --data-dir '" +
+                           (dir / "data").string() + "' --replay '" +
+                           (dir / "click.replay").string() + "' --screenshot '" +
                            (dir / "last.png").string() + "'";
   ASSERT_EQ(Run(args), 0);
   for (const char* name : {"during.png", "last.png"}) {

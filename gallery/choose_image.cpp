@@ -1,0 +1,272 @@
+#include "gallery/choose_image.h"
+
+#include "gallery/alert_modal.h"
+#include "gallery/configs.h"
+#include "platform/audio_source.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/web_view.h"
+#include "state/gamevars.h"
+#include "state/pref_keys.h"
+#include "state/tool_level.h"
+
+namespace vel {
+
+const std::array<const char*, 4> ChooseImage::kAgeDescriptions{
+    "Ferramentas de pintura para iniciantes", "Ferramentas de pintura básicas",
+    "Ferramentas de pintura padrão", "Ferramentas de pintura avançadas"};
+const std::array<const char*, 4> ChooseImage::kAgeSuffixes{"ou menos", "", "", "ou mais"};
+
+const MethodTable& ChooseImage::Methods() const {
+  static const MethodTable table{
+      VEL_METHOD(ChooseImage, SelectCategory),  VEL_METHOD(ChooseImage, OnPressImage),
+      VEL_METHOD(ChooseImage, OnPressHelp),     VEL_METHOD(ChooseImage, OnPressOkHelp),
+      VEL_METHOD(ChooseImage, OnEnterCategory), VEL_METHOD(ChooseImage, OnExitCategory),
+      VEL_METHOD(ChooseImage, OnPressAdd),      VEL_METHOD(ChooseImage, OnPressMinus),
+      VEL_METHOD(ChooseImage, OnPressOK),       VEL_METHOD(ChooseImage, ChangeAgeInterface),
+      VEL_METHOD(ChooseImage, HidePackages),    VEL_METHOD(ChooseImage, SetCurrentAge)};
+  return table;
+}
+
+void ChooseImage::RemapReferences(const CloneMap& map) {
+  for (GameObject** o :
+       {&artsBtn, &myStudioBtn, &configBtn, &moreAppsBtn, &artsMenu, &studioMenu, &configMenu,
+        &webViewMenu, &helpBanner, &selectAgeMenu, &freeImagesHolder, &loading, &lastCat})
+    map.Remap(*o);
+  for (GameObject*& o : limitedImagesGroups) map.Remap(o);
+  for (GameObject*& o : allCategoriesContent) map.Remap(o);
+  for (GameObject*& o : allActivePackeges) map.Remap(o);
+  map.Remap(refWebView);
+  map.Remap(alert);
+  map.Remap(packagesContent);
+  map.Remap(onPressSoundSource);
+  map.Remap(ageNumber);
+  map.Remap(orLess);
+  map.Remap(description);
+  map.Remap(ageImage);
+  map.Remap(addButton);
+  map.Remap(minusButton);
+  map.Remap(config);
+}
+
+void ChooseImage::Start() {
+  if (Camera* camera = Camera::main()) {
+    if (camera->aspect() >= 0.7f) Gamevars::is3_4 = true;
+  }
+  config = GetComponent<Configs>();
+  if (!config) Log::Error("ChooseImage: no Configs on the gallery's object; every pack is listed");
+
+  PrefsStore& prefs = PrefsStore::Instance();
+  if (prefs.HasKey(prefkeys::kAgeSelected)) {
+    Gamevars::hasSettedAge = true;
+    currentAge = prefs.GetInt(prefkeys::kAgeSelected, currentAge);
+    OnPressOK();
+  }
+  if (selectAgeMenu) selectAgeMenu->SetActive(!Gamevars::hasSettedAge);
+
+  if (Gamevars::isReloadingGallery) {
+    SelectCategory(1);
+    Gamevars::isReloadingGallery = false;
+  } else if (Gamevars::hasSeenWebView || !prefs.HasKey(prefkeys::kInitializedApp)) {
+    SelectCategory(0);
+  } else {
+    SelectCategory(3);
+  }
+  HidePackages();
+}
+
+void ChooseImage::Update() {
+  MovePreviewMenu();
+  OnChekPress();
+  if (Engine::Current().input().GetKeyUp(Key::kBack) && currentSelectedCategory != 2)
+    SelectCategory(0);
+}
+
+// ------------------------------------------------------------------ tabs
+
+void ChooseImage::Tint(GameObject* o, float alpha) {
+  if (!o) return;
+  if (auto* image = o->GetComponent<Image>()) image->color = {1, 1, 1, alpha};
+}
+
+void ChooseImage::HighlightTab(GameObject* tab, bool on) {
+  if (!tab) return;
+  Tint(tab, on ? 1.0f : 0.0f);
+  if (!on) return;
+  if (auto* button = tab->GetComponentInChildren<Button>())
+    EventSystem::Select(button->gameObject());
+}
+
+void ChooseImage::SelectCategory(int currentCategory) {
+  for (GameObject* tab : {artsBtn, myStudioBtn, configBtn, moreAppsBtn}) HighlightTab(tab, false);
+  currentSelectedCategory = currentCategory;
+  for (GameObject* menu : {artsMenu, studioMenu, configMenu, webViewMenu})
+    if (menu) menu->SetActive(false);
+  if (config) {
+    if (GameObject* s = config->PackageScreen()) s->SetActive(false);
+    if (GameObject* s = config->CreditsScreen()) s->SetActive(false);
+  }
+  if (refWebView) refWebView->Hide(false, WebViewEdge::kNone, kWebViewSeconds);
+
+  GameObject* tab = nullptr;
+  GameObject* menu = nullptr;
+  switch (currentCategory) {
+    case 0:
+      tab = artsBtn, menu = artsMenu;
+      break;
+    case 1:
+      tab = myStudioBtn, menu = studioMenu;
+      break;
+    case 2:
+      tab = configBtn, menu = configMenu;
+      break;
+    case 3:
+      tab = moreAppsBtn, menu = webViewMenu;
+      break;
+    default:
+      return;
+  }
+  HighlightTab(tab, true);
+  if (menu) menu->SetActive(true);
+  if (currentCategory == 3) {
+    if (refWebView) refWebView->Show(false, WebViewEdge::kNone, kWebViewSeconds);
+    Gamevars::hasSeenWebView = true;
+  }
+}
+
+// ------------------------------------------------------------------ pictures
+
+void ChooseImage::OnPressImage(GameObject* imageObject) {
+  if (onPressSoundSource) onPressSoundSource->Play();
+  PrefsStore& prefs = PrefsStore::Instance();
+  prefs.SetInt(prefkeys::kInitializedApp, 1);
+  prefs.Save();
+  Gamevars::isLoadingImage = false;
+
+  // The thumbnail: the entry's first child's first child carries it.
+  GameObject* frame = imageObject ? imageObject->GetChild(0) : nullptr;
+  GameObject* thumb = frame ? frame->GetChild(0) : nullptr;
+  Image* image = thumb ? thumb->GetComponent<Image>() : nullptr;
+  if (image && image->sprite && !image->sprite->name.empty()) {
+    Gamevars::currentSelectedImage = image->sprite->name;
+  } else {
+    // Leave the last picture in place rather than open a nameless one.
+    Log::Error("ChooseImage: the pressed entry has no named thumbnail; keeping '" +
+               Gamevars::currentSelectedImage + "'");
+  }
+  if (loading) loading->SetActive(true);
+  Engine::Current().LoadScene(kPaintSceneName);
+}
+
+// ------------------------------------------------------------------ help and hover
+
+void ChooseImage::OnPressHelp() {
+  if (helpBanner) helpBanner->SetActive(true);
+}
+
+void ChooseImage::OnPressOkHelp() {
+  if (helpBanner) helpBanner->SetActive(false);
+}
+
+void ChooseImage::OnEnterCategory(GameObject* currentCat) {
+  if (!currentCat) return;
+  if (!lastCat) {
+    lastCat = currentCat;
+    Tint(lastCat, 1);
+  }
+  if (currentCat != lastCat) {
+    Tint(currentCat, 1);
+    Tint(lastCat, 0);
+    lastCat = currentCat;
+  }
+}
+
+void ChooseImage::OnExitCategory(GameObject* currentCat) {
+  Tint(currentCat, 0);
+}
+
+// ------------------------------------------------------------------ age menu
+
+void ChooseImage::OnPressAdd() {
+  ++currentAge;
+  if (ageNumber) ageNumber->text = std::to_string(currentAge);
+  ChangeAgeInterface();
+}
+
+void ChooseImage::OnPressMinus() {
+  currentAge = std::max(currentAge - 1, 0);
+  if (ageNumber) ageNumber->text = std::to_string(currentAge);
+  ChangeAgeInterface();
+}
+
+void ChooseImage::ChangeAgeInterface() {
+  const int level = static_cast<int>(LevelForAge(currentAge));
+  if (minusButton) minusButton->SetInteractable(level != 0);
+  if (addButton) addButton->SetInteractable(level != 3);
+  if (ageImage) ageImage->sprite = allAgeSprites[level];
+  if (description) description->text = kAgeDescriptions[level];
+  if (orLess) orLess->text = kAgeSuffixes[level];
+}
+
+void ChooseImage::OnPressOK() {
+  Gamevars::currentInterfaceType = LevelForAge(currentAge);
+  Gamevars::hasSettedAge = true;
+  PrefsStore& prefs = PrefsStore::Instance();
+  prefs.SetInt(prefkeys::kAgeSelected, currentAge);
+  if (config) {
+    config->OnPressTools(0);
+  } else {
+    // Without the settings component, store the representative age ourselves so the stored
+    // age keeps its meaning.
+    currentAge = RepresentativeAge(Gamevars::currentInterfaceType);
+    prefs.SetInt(prefkeys::kAgeSelected, currentAge);
+    prefs.Save();
+  }
+  if (selectAgeMenu) selectAgeMenu->SetActive(false);
+}
+
+// ------------------------------------------------------------------ pack list layout
+
+GameObject* ChooseImage::GroupOf(GameObject* holder) {
+  GameObject* o = holder;
+  for (int i = 0; i < 3 && o; ++i) o = o->parent();
+  return o;
+}
+
+void ChooseImage::HidePackages() {
+  allActivePackeges.clear();
+  if (!packagesContent) {
+    Log::Error("ChooseImage: no pack list content");
+    return;
+  }
+  packagesContent->sizeDelta = {0, kRowHeight};
+  for (GameObject* g : limitedImagesGroups)
+    if (g) allActivePackeges.push_back(g);
+  if (GameObject* g = GroupOf(freeImagesHolder)) allActivePackeges.push_back(g);
+  packagesContent->anchoredPosition = {0, kContentStartY};
+  for (int i = 0; i < kPackCount; ++i) {
+    GameObject* group = GroupOf(allCategoriesContent[i]);
+    if (!group) continue;
+    const bool shown = !config || config->ActivePackages()[static_cast<size_t>(i)];
+    group->SetActive(shown);
+    if (shown) allActivePackeges.push_back(group);
+  }
+  for (size_t k = 0; k < allActivePackeges.size(); ++k) {
+    packagesContent->sizeDelta.y += kRowHeight;
+    if (auto* rt = allActivePackeges[k]->GetComponent<RectTransform>())
+      rt->anchoredPosition = {rt->anchoredPosition.x, -kRowHeight * static_cast<float>(k + 1)};
+  }
+  packagesContent->sizeDelta.y += Gamevars::is3_4 ? kTailHeight3x4 : kTailHeight;
+  maxMenuY = allActivePackeges.size() == 1 ? kSingleGroupMaxY
+                                           : packagesContent->sizeDelta.y - kScrollVisible;
+}
+
+}  // namespace vel

@@ -1,0 +1,154 @@
+// The gallery scene's controller: four tabs (arts, My Studio, settings, more apps), the
+// vertical pack list with its own flick scrolling, the age menu, the help panel, and opening a
+// picture in the painting scene.
+//
+// Scene data (all references set by the scene builder, none created here):
+//   - Configs on the same object; Start finds it there. Configs calls HidePackages,
+//     SelectCategory and SetCurrentAge by message to this object.
+//   - Each pack group is an object holding a horizontal scroll view whose first child is the
+//     viewport, whose first child is the content holder with the picture entries; so a group
+//     is the third ancestor of its holder. Groups are direct children of packagesContent.
+//   - A picture entry's Button calls OnPressImage with the entry; the entry's first child's
+//     first child carries the Image whose sprite is the thumbnail, named like the picture.
+//
+// Frame order (Update): the scroll step (MovePreviewMenu), the press tracking (OnChekPress),
+// then the Back key (released outside the settings tab: the arts tab).
+//
+// The pack list's scrolling is not a UI scroll view: the content's anchored y is moved by
+// moveForce * 50 units per frame; 0 shows the top, maxMenuY the end. A press in the arts tab
+// decides once, at its first accepted movement, whether it is vertical (the list moves and
+// the rows' horizontal scrolling is switched off) or horizontal (the rows scroll, the list
+// stays), until the finger lifts. The scrolling lives in choose_image_scroll.cpp.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/sprite.h"
+#include "platform/vec.h"
+
+namespace vel {
+
+class AlertModal;
+class AudioSource;
+class Button;
+class Configs;
+class Image;
+class RectTransform;
+class Text;
+class WebView;
+
+class ChooseImage : public ComponentOf<ChooseImage> {
+ public:
+  static constexpr int kPackCount = 7;
+  static constexpr const char* kPaintSceneName = "Paint";
+  // The web view's transition when the more-apps tab is shown or left.
+  static constexpr float kWebViewSeconds = 0.4f;
+  // Pack-list layout, in canvas units.
+  static constexpr float kRowHeight = 215;
+  static constexpr float kTailHeight = 92;
+  static constexpr float kTailHeight3x4 = 65;
+  static constexpr float kScrollVisible = 675;
+  static constexpr float kSingleGroupMaxY = -93;
+  static constexpr float kContentStartY = -200;
+  // Flick scrolling.
+  static constexpr float kUnitsPerForce = 50;
+  static constexpr float kHorizontalSlop = 25;  // pixels
+  static constexpr float kVerticalSlop = 10;    // pixels
+  static constexpr float kForceDivisor = 750;
+  static constexpr float kDecayPerSecond = 0.025f * 30;
+
+  // The age menu's texts by level 0..3.
+  static const std::array<const char*, 4> kAgeDescriptions;
+  static const std::array<const char*, 4> kAgeSuffixes;
+
+  void Start() override;
+  void Update() override;
+  const MethodTable& Methods() const override;
+  void RemapReferences(const CloneMap& map) override;
+
+  // --- tabs, pictures, help, hover (bound in the scene data) ---
+  void SelectCategory(int currentCategory);
+  void OnPressImage(GameObject* imageObject);
+  void OnPressHelp();
+  void OnPressOkHelp();
+  void OnEnterCategory(GameObject* currentCat);
+  void OnExitCategory(GameObject* currentCat);
+
+  // --- age menu ---
+  void OnPressAdd();
+  void OnPressMinus();
+  void OnPressOK();
+  void ChangeAgeInterface();
+  int CurrentAge() const { return currentAge; }
+  void SetCurrentAge(int age) { currentAge = age; }
+
+  // --- pack list ---
+  // Lays the pack list out again from the settings' pack table; the list returns to its top.
+  void HidePackages();
+
+  // --- scrolling (choose_image_scroll.cpp) ---
+  void MovePreviewMenu();
+  float DefineForce();
+  void OnChekPress();
+  void ReleaseTouch();
+  void SetScrollActive(bool value);
+
+  // ----- scene data -----
+  GameObject* artsBtn = nullptr;
+  GameObject* myStudioBtn = nullptr;
+  GameObject* configBtn = nullptr;
+  GameObject* moreAppsBtn = nullptr;
+  GameObject* artsMenu = nullptr;
+  GameObject* studioMenu = nullptr;
+  GameObject* configMenu = nullptr;
+  GameObject* webViewMenu = nullptr;
+  WebView* refWebView = nullptr;
+  GameObject* helpBanner = nullptr;
+  // The scene's AlertModal; the scroll gesture is cancelled while its object is active.
+  AlertModal* alert = nullptr;
+  GameObject* selectAgeMenu = nullptr;
+  RectTransform* packagesContent = nullptr;
+  std::vector<GameObject*> limitedImagesGroups;
+  GameObject* freeImagesHolder = nullptr;
+  std::array<GameObject*, kPackCount> allCategoriesContent{};
+  GameObject* loading = nullptr;
+  AudioSource* onPressSoundSource = nullptr;
+  // Age menu.
+  Text* ageNumber = nullptr;
+  Text* orLess = nullptr;
+  Text* description = nullptr;
+  Image* ageImage = nullptr;
+  std::array<SpritePtr, 4> allAgeSprites;
+  Button* addButton = nullptr;
+  Button* minusButton = nullptr;
+
+  // ----- state -----
+  std::vector<GameObject*> allActivePackeges;
+  float maxMenuY = 0;
+  GameObject* lastCat = nullptr;
+  Configs* config = nullptr;
+  int currentSelectedCategory = 0;
+  int currentAge = 2;
+  // Scrolling.
+  float moveForce = 0;
+  float timeLerp = 0;
+  Vec3 lastPosTouch;
+  Vec3 currentPosTouch;
+  bool isPressing = false;
+  bool hasMoved = false;
+  bool isMovingHorizontal = false;
+  bool isMovingVertical = false;
+
+ private:
+  // The tab button's own image and the button on or under it.
+  static void HighlightTab(GameObject* tab, bool on);
+  static void Tint(GameObject* o, float alpha);
+  // A holder's group: its third ancestor (holder -> viewport -> scroll view -> group).
+  static GameObject* GroupOf(GameObject* holder);
+  Vec3 PointerPosition() const;
+};
+
+}  // namespace vel

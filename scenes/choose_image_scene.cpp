@@ -1,0 +1,500 @@
+#include "scenes/choose_image_scene.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "gallery/alert_modal.h"
+#include "gallery/button_text_pressed.h"
+#include "gallery/choose_image.h"
+#include "gallery/configs.h"
+#include "platform/audio_clip.h"
+#include "platform/audio_source.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/sprite_library.h"
+#include "platform/ui/button.h"
+#include "platform/ui/content_size_fitter.h"
+#include "platform/ui/horizontal_layout_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "platform/web_view.h"
+#include "scenes/scene_kit.h"
+#include "studio/my_studio.h"
+
+namespace vel {
+namespace {
+
+using kit::AddButton;
+using kit::AddImage;
+using kit::AddText;
+using kit::Res;
+using kit::Ui;
+using kit::UiStretch;
+
+constexpr Rgba kInk{0.23f, 0.18f, 0.35f, 1};
+constexpr Rgba kWhite{1, 1, 1, 1};
+constexpr Rgba kClear{1, 1, 1, 0};
+constexpr Rgba kBackground{1.0f, 0.96f, 0.88f, 1};
+constexpr Rgba kBar{1.0f, 1.0f, 1.0f, 1};
+constexpr float kTabBarHeight = 84;
+constexpr float kTopBarHeight = 56;
+
+// Each group's band colour and title: the free group first, then packs 0..6.
+struct GroupLook {
+  const char* title;
+  Rgba color;
+};
+constexpr GroupLook kFreeLook{"Para começar", {1.00f, 0.84f, 0.86f, 1}};
+constexpr GroupLook kPackLooks[7] = {
+    {"Fazenda", {1.00f, 0.90f, 0.62f, 1}},        {"Fundo do mar", {0.72f, 0.88f, 1.00f, 1}},
+    {"Veículos", {1.00f, 0.78f, 0.66f, 1}},       {"Dinossauros", {0.76f, 0.93f, 0.72f, 1}},
+    {"Comidas", {1.00f, 0.80f, 0.90f, 1}},        {"Espaço", {0.80f, 0.78f, 1.00f, 1}},
+    {"Contos de fadas", {0.95f, 0.80f, 1.00f, 1}}};
+constexpr Rgba kLimitedColor{0.85f, 0.95f, 0.95f, 1};
+
+bool IsPlainName(const std::string& name) {
+  if (name.empty()) return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+// A pill-shaped text button: a solid plate, its label on the child "Text" (which sinks while
+// pressed).
+GameObject* TextButton(GameObject* parent, std::string name, std::string label, Vec2 anchor,
+                       Vec2 size, Vec2 pos, Rgba plate, AudioSource* press, Component* target,
+                       const char* method) {
+  GameObject* o = Ui(parent, std::move(name), anchor, size, pos);
+  AddImage(o, nullptr, plate);
+  Button* b = AddButton(o, nullptr, press);
+  if (target) b->onClick.AddPersistentCall(target, method);
+  o->AddComponent<ButtonTextPressed>();
+  AddText(UiStretch(o, "Text"), std::move(label), 18, kWhite, true);
+  return o;
+}
+
+GameObject* IconButton(GameObject* parent, std::string name, const char* sprite, Vec2 anchor,
+                       Vec2 size, Vec2 pos, AudioSource* press, Component* target,
+                       const char* method) {
+  GameObject* o = Ui(parent, std::move(name), anchor, size, pos);
+  Button* b = AddButton(o, Res(sprite), press);
+  if (target) b->onClick.AddPersistentCall(target, method);
+  return o;
+}
+
+// One pack group: a coloured band with its title and a horizontal row of pictures,
+// "Group/Scroll View/Viewport/Content"; returns the content holder.
+GameObject* BuildGroup(GameObject* list, std::string name, const GroupLook& look,
+                       const std::vector<std::string>& pictures, ChooseImage* gallery) {
+  GameObject* group = Ui(list, std::move(name), {0.5f, 1}, {352, 205}, {0, 0}, {0.5f, 1});
+  AddImage(group, nullptr, look.color, false);
+  GameObject* title = Ui(group, "Title", {0, 1}, {320, 30}, {14, -4}, {0, 1});
+  AddText(title, look.title, 21, kInk, true, UiAlignment::kMiddleLeft);
+
+  GameObject* view = Ui(group, "Scroll View", {0.5f, 0}, {352, 168}, {0, 4}, {0.5f, 0});
+  AddImage(view, nullptr, kClear);
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->vertical = false;
+  GameObject* viewport = UiStretch(view, "Viewport");
+  AddImage(viewport, nullptr, kClear);
+  GameObject* content = Ui(viewport, "Content", {0, 0.5f}, {10, 160}, {0, 0}, {0, 0.5f});
+  auto* layout = content->AddComponent<HorizontalLayoutGroup>();
+  layout->spacing = 10;
+  layout->padding = {10, 10, 0, 0};
+  layout->childAlignment = UiAlignment::kMiddleLeft;
+  content->AddComponent<ContentSizeFitter>()->horizontalFit = FitMode::kPreferredSize;
+  scroll->content = content->GetComponent<RectTransform>();
+  scroll->viewport = viewport->GetComponent<RectTransform>();
+
+  for (const std::string& picture : pictures) {
+    // Entry (white card, the button) / Frame / Thumb (the thumbnail, named like the picture).
+    GameObject* entry = Ui(content, picture, {0, 0.5f}, {124, 156}, {0, 0});
+    AddImage(entry, nullptr, kWhite);
+    Button* b = AddButton(entry, nullptr, nullptr);
+    b->onClick.AddPersistentCall(gallery, VEL_NAME(ChooseImage, OnPressImage), entry);
+    GameObject* frame = UiStretch(entry, "Frame", 5);
+    GameObject* thumb = UiStretch(frame, "Thumb");
+    Image* image = AddImage(thumb, Res(picture), kWhite, false);
+    image->preserveAspect = true;
+  }
+  return content;
+}
+
+void BuildAgeMenu(GameObject* canvas, ChooseImage* gallery, AudioSource* press) {
+  GameObject* menu = UiStretch(canvas, "SelectAgeMenu");
+  AddImage(menu, nullptr, {0.23f, 0.18f, 0.35f, 0.55f});
+  GameObject* panel = Ui(menu, "Panel", {0.5f, 0.5f}, {320, 448}, {0, 0});
+  AddImage(panel, Res("panel"), kWhite);
+  AddText(Ui(panel, "Question", {0.5f, 1}, {290, 60}, {0, -40}), "Quantos anos você tem?", 24, kInk,
+          true);
+  GameObject* picture = Ui(panel, "LevelPicture", {0.5f, 1}, {168, 126}, {0, -140});
+  gallery->ageImage = AddImage(picture, Res("level0"), kWhite, false);
+  gallery->ageImage->preserveAspect = true;
+  for (int i = 0; i < 4; ++i)
+    gallery->allAgeSprites[static_cast<size_t>(i)] = Res("level" + std::to_string(i));
+
+  GameObject* minus = IconButton(panel, "MinusButton", "btnMinus", {0.5f, 0.5f}, {70, 70},
+                                 {-105, -40}, press, gallery, VEL_NAME(ChooseImage, OnPressMinus));
+  GameObject* plus = IconButton(panel, "PlusButton", "btnPlus", {0.5f, 0.5f}, {70, 70}, {105, -40},
+                                press, gallery, VEL_NAME(ChooseImage, OnPressAdd));
+  gallery->minusButton = minus->GetComponent<Button>();
+  gallery->addButton = plus->GetComponent<Button>();
+  gallery->minusButton->SetInteractable(false);  // the menu opens at age 2
+  gallery->ageNumber =
+      AddText(Ui(panel, "AgeNumber", {0.5f, 0.5f}, {110, 70}, {0, -30}), "2", 60, kInk, true);
+  gallery->orLess =
+      AddText(Ui(panel, "OrLess", {0.5f, 0.5f}, {140, 24}, {0, -78}), "ou menos", 17, kInk);
+  gallery->description = AddText(Ui(panel, "Description", {0.5f, 0}, {280, 50}, {0, 112}),
+                                 ChooseImage::kAgeDescriptions[0], 17, {0.40f, 0.34f, 0.52f, 1});
+  IconButton(panel, "OkButton", "btnOk", {0.5f, 0}, {120, 72}, {0, 48}, press, gallery,
+             VEL_NAME(ChooseImage, OnPressOK));
+  gallery->selectAgeMenu = menu;
+}
+
+void BuildHelp(GameObject* canvas, ChooseImage* gallery, AudioSource* press) {
+  GameObject* help = UiStretch(canvas, "HelpBanner");
+  AddImage(help, nullptr, {0.23f, 0.18f, 0.35f, 0.55f});
+  GameObject* panel = Ui(help, "Panel", {0.5f, 0.5f}, {320, 330}, {0, 10});
+  AddImage(panel, nullptr, kWhite);
+  AddImage(Ui(panel, "Picture", {0.5f, 1}, {300, 200}, {0, -112}), Res("helpPanel"), kWhite, false);
+  IconButton(panel, "OkButton", "btnOk", {0.5f, 0}, {120, 72}, {0, 48}, press, gallery,
+             VEL_NAME(ChooseImage, OnPressOkHelp));
+  help->SetActive(false);
+  gallery->helpBanner = help;
+}
+
+AlertModal* BuildAlert(GameObject* canvas, AudioSource* press) {
+  GameObject* dialog = UiStretch(canvas, "AlertModal");
+  AddImage(dialog, nullptr, {0.23f, 0.18f, 0.35f, 0.55f});
+  auto* alert = dialog->AddComponent<AlertModal>();
+  GameObject* panel = Ui(dialog, "Panel", {0.5f, 0.5f}, {330, 235}, {0, 0});
+  AddImage(panel, Res("dialogPanel"), kWhite);
+  GameObject* mark = Ui(panel, "Exclamation", {0.5f, 1}, {64, 64}, {0, 0});
+  AddImage(mark, Res("dialogMark"), kWhite, false);
+  GameObject* ops = Ui(panel, "Ops", {0.5f, 1}, {72, 72}, {0, 0});
+  AddImage(ops, Res("dialogOps"), kWhite, false);
+  alert->alertTitleExclamation = mark;
+  alert->ops = ops;
+  alert->titleText =
+      AddText(Ui(panel, "Title", {0.5f, 1}, {300, 30}, {0, -52}), "Apagar imagem", 22, kInk, true);
+  alert->alertText = AddText(Ui(panel, "Text", {0.5f, 0.5f}, {290, 60}, {0, 4}), "", 18, kInk);
+  alert->yesBtn = IconButton(panel, "YesButton", "btnYes", {0.5f, 0}, {64, 64}, {-60, 44}, press,
+                             alert, VEL_NAME(AlertModal, OnPressYes));
+  alert->noBtn = IconButton(panel, "NoButton", "btnNo", {0.5f, 0}, {64, 64}, {60, 44}, press, alert,
+                            VEL_NAME(AlertModal, OnPressNo));
+  alert->okBtn = IconButton(panel, "OkButton", "btnOk", {0.5f, 0}, {100, 60}, {0, 44}, press, alert,
+                            VEL_NAME(AlertModal, OnPressYes));
+  alert->closeBtn = IconButton(panel, "CloseButton", "btnClose", {1, 1}, {44, 44}, {-22, -22},
+                               press, alert, VEL_NAME(AlertModal, OnPressClose));
+  dialog->SetActive(false);
+  return alert;
+}
+
+void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, AudioSource* press) {
+  // Main screen.
+  GameObject* menu = UiStretch(area, "ConfigMenu");
+  AddText(Ui(menu, "Heading", {0.5f, 1}, {320, 40}, {0, -30}), "Ajustes", 28, kInk, true);
+  auto row = [&](const char* name, const char* label, float y) {
+    GameObject* r = Ui(menu, name, {0.5f, 1}, {330, 60}, {0, y});
+    AddImage(r, nullptr, {1, 1, 1, 0.85f}, false);
+    AddText(Ui(r, "Label", {0, 0.5f}, {170, 40}, {14, 0}, {0, 0.5f}), label, 19, kInk, true,
+            UiAlignment::kMiddleLeft);
+    return r;
+  };
+  GameObject* sound = row("SoundRow", "Som", -85);
+  GameObject* soundSwitch = IconButton(sound, "SoundSwitch", "toggleOn", {1, 0.5f}, {78, 45},
+                                       {-50, 0}, press, config, VEL_NAME(Configs, OnPressSound));
+  config->soundBtnImage = soundSwitch->GetComponent<Image>();
+
+  GameObject* tools = row("ToolsRow", "Ferramentas", -155);
+  GameObject* prev = IconButton(tools, "PrevInterface", "btnMinus", {1, 0.5f}, {44, 44}, {-142, 0},
+                                press, config, VEL_NAME(Configs, OnPressTools));
+  prev->GetComponent<Button>()->onClick.persistentCalls.back().argument = -1;
+  GameObject* next = IconButton(tools, "NextInterface", "btnPlus", {1, 0.5f}, {44, 44}, {-28, 0},
+                                press, config, VEL_NAME(Configs, OnPressTools));
+  next->GetComponent<Button>()->onClick.persistentCalls.back().argument = 1;
+  config->prevInterface = prev->GetComponent<Button>();
+  config->nextInterface = next->GetComponent<Button>();
+  config->interfaceText = AddText(Ui(tools, "InterfaceText", {1, 0.5f}, {80, 40}, {-85, 0}),
+                                  "Avançada", 15, kInk, true);
+
+  TextButton(menu, "PackagesButton", "Pacotes de desenhos", {0.5f, 1}, {330, 56}, {0, -225},
+             {0.36f, 0.62f, 0.95f, 1}, press, config, VEL_NAME(Configs, OnPressPackage));
+  TextButton(menu, "CreditsButton", "Créditos", {0.5f, 1}, {330, 56}, {0, -290},
+             {0.62f, 0.45f, 0.86f, 1}, press, config, VEL_NAME(Configs, OnPressCredits));
+  TextButton(menu, "ContactButton", "Contato", {0.5f, 1}, {104, 46}, {-113, -360},
+             {0.55f, 0.55f, 0.62f, 1}, press, config, VEL_NAME(Configs, OnPressContact));
+  TextButton(menu, "PrivacyButton", "Privacidade", {0.5f, 1}, {104, 46}, {0, -360},
+             {0.55f, 0.55f, 0.62f, 1}, press, config, VEL_NAME(Configs, OnPressPrivacy));
+  TextButton(menu, "TermsButton", "Termos", {0.5f, 1}, {104, 46}, {113, -360},
+             {0.55f, 0.55f, 0.62f, 1}, press, config, VEL_NAME(Configs, OnPressTerms));
+
+  // Pack-visibility screen: one row per pack, the switch's parent named with the pack index.
+  GameObject* packs = UiStretch(area, "PackageScreen");
+  IconButton(packs, "BackButton", "btnBack", {0, 1}, {52, 52}, {36, -34}, press, config,
+             VEL_NAME(Configs, OnPressBackConfig));
+  AddText(Ui(packs, "Heading", {0.5f, 1}, {240, 40}, {10, -34}), "Pacotes", 26, kInk, true);
+  for (int i = 0; i < 7; ++i) {
+    GameObject* r = Ui(packs, std::to_string(i), {0.5f, 1}, {330, 54},
+                       {0, -90.0f - 60.0f * static_cast<float>(i)});
+    AddImage(r, nullptr, kPackLooks[i].color, false);
+    AddText(Ui(r, "Label", {0, 0.5f}, {220, 40}, {14, 0}, {0, 0.5f}), kPackLooks[i].title, 19, kInk,
+            true, UiAlignment::kMiddleLeft);
+    GameObject* toggle = Ui(r, "Toggle", {1, 0.5f}, {72, 41}, {-46, 0});
+    Button* b = AddButton(toggle, Res("toggleOn"), press);
+    b->onClick.AddPersistentCall(config, VEL_NAME(Configs, OnPressToogleCategories), toggle);
+    config->packagesToggleImages[static_cast<size_t>(i)] = toggle->GetComponent<Image>();
+  }
+  packs->SetActive(false);
+
+  // Credits screen.
+  GameObject* credits = UiStretch(area, "CreditsScreen");
+  IconButton(credits, "BackButton", "btnBack", {0, 1}, {52, 52}, {36, -34}, press, config,
+             VEL_NAME(Configs, OnPressBackCredits));
+  AddText(Ui(credits, "Heading", {0.5f, 1}, {240, 40}, {10, -34}), "Créditos", 26, kInk, true);
+  config->creditsText = AddText(Ui(credits, "CreditsText", {0.5f, 1}, {320, 380}, {0, -260}), "",
+                                16, kInk, false, UiAlignment::kUpperCenter);
+  credits->SetActive(false);
+
+  config->configMenu = menu;
+  config->packageScreen = packs;
+  config->creditsScreen = credits;
+  config->toggleOnSprite = Res("toggleOn");
+  config->toggleOffSprite = Res("toggleOff");
+  config->chooseImageScript = gallery;
+  gallery->configMenu = menu;
+}
+
+void BuildStudio(GameObject* area, GameObject* holder, AlertModal* alert, GameObject* loading,
+                 AudioSource* press) {
+  AddText(Ui(area, "Heading", {0.5f, 1}, {320, 40}, {0, -30}), "Meu estúdio", 28, kInk, true);
+  GameObject* view = Ui(area, "Scroll View", {0.5f, 1}, {360, 520}, {0, -56}, {0.5f, 1});
+  AddImage(view, nullptr, kClear);
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->horizontal = false;
+  GameObject* viewport = UiStretch(view, "Viewport");
+  AddImage(viewport, nullptr, kClear);
+  GameObject* content = Ui(viewport, "Content", {0.5f, 1}, {360, 215}, {0, 0}, {0.5f, 1});
+  scroll->content = content->GetComponent<RectTransform>();
+  scroll->viewport = viewport->GetComponent<RectTransform>();
+
+  GameObject* warning = Ui(area, "NoImagesWarning", {0.5f, 0.5f}, {300, 120}, {0, 40});
+  AddText(warning, "Você ainda não salvou nenhum desenho.", 20, {0.40f, 0.34f, 0.52f, 1}, true);
+
+  // Templates, kept inactive outside the content.
+  GameObject* templates = Ui(area, "Templates", {0.5f, 0.5f}, {10, 10}, {0, 0});
+  templates->SetActive(false);
+  GameObject* row = Ui(templates, "MonthRow", {0.5f, 1}, {352, 205}, {0, 0}, {0.5f, 1});
+  AddImage(row, nullptr, {1.00f, 0.90f, 0.62f, 1}, false);
+  AddText(Ui(row, "Title", {0, 1}, {320, 30}, {10, -4}, {0, 1}), "", 20, kInk, true,
+          UiAlignment::kMiddleLeft);
+  GameObject* rowView = Ui(row, "Scroll View", {0.5f, 0}, {352, 168}, {0, 4}, {0.5f, 0});
+  AddImage(rowView, nullptr, kClear);
+  auto* rowScroll = rowView->AddComponent<ScrollRect>();
+  rowScroll->vertical = false;
+  GameObject* rowViewport = UiStretch(rowView, "Viewport");
+  AddImage(rowViewport, nullptr, kClear);
+  GameObject* strip = Ui(rowViewport, "Content", {0, 0.5f}, {0, 160}, {0, 0}, {0, 0.5f});
+  auto* layout = strip->AddComponent<HorizontalLayoutGroup>();
+  layout->spacing = 0;
+  layout->padding = {10, 10, 0, 0};
+  layout->childAlignment = UiAlignment::kMiddleLeft;
+  rowScroll->content = strip->GetComponent<RectTransform>();
+  rowScroll->viewport = rowViewport->GetComponent<RectTransform>();
+
+  GameObject* thumb = Ui(templates, "SavedImage", {0, 0.5f}, {120, 156}, {0, 0});
+  GameObject* card = UiStretch(thumb, "Card", 4);
+  AddImage(card, nullptr, kWhite, false);
+  GameObject* picture = UiStretch(card, "Picture", 3);
+  AddImage(picture, nullptr, kWhite, false)->preserveAspect = true;
+  GameObject* lineArt = UiStretch(picture, "lineArt");
+  AddImage(lineArt, nullptr, kWhite)->preserveAspect = true;
+  lineArt->AddComponent<Button>();
+  GameObject* del = Ui(thumb, "DeleteBtn", {1, 1}, {38, 38}, {-14, -14});
+  AddButton(del, Res("btnClose"), press);
+
+  auto* studio = holder->AddComponent<MyStudio>();
+  studio->myStudioContent = content->GetComponent<RectTransform>();
+  studio->noImagesWarning = warning;
+  studio->separatorTemplate = row;
+  studio->savedImageTemplate = thumb;
+  studio->alert = alert;
+  studio->loading = loading;
+  studio->onPressAudio = press;
+}
+
+}  // namespace
+
+PictureCatalog ParsePictureCatalog(const std::string& text) {
+  PictureCatalog catalog;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string kind;
+    if (!(words >> kind) || kind[0] == '#') continue;
+    std::vector<std::string>* target = nullptr;
+    if (kind == "free") {
+      target = &catalog.free;
+    } else if (kind == "limited" || kind == "pack") {
+      int index = -1;
+      if (!(words >> index) || index < 0 || (kind == "pack" && index >= 7) || index > 64) {
+        Log::Error("picture catalogue: bad group line '" + line + "'");
+        continue;
+      }
+      if (kind == "pack") {
+        target = &catalog.packs[static_cast<size_t>(index)];
+      } else {
+        if (catalog.limited.size() <= static_cast<size_t>(index))
+          catalog.limited.resize(static_cast<size_t>(index) + 1);
+        target = &catalog.limited[static_cast<size_t>(index)];
+      }
+    } else {
+      Log::Error("picture catalogue: unknown group '" + kind + "'");
+      continue;
+    }
+    std::string name;
+    while (words >> name) {
+      if (IsPlainName(name)) {
+        target->push_back(name);
+      } else {
+        Log::Error("picture catalogue: '" + name + "' is not a plain picture name; left out");
+      }
+    }
+  }
+  return catalog;
+}
+
+PictureCatalog LoadPictureCatalog() {
+  const std::string path = SpriteLibrary::Instance().assetsRoot() + "/pictures.txt";
+  std::ifstream in(path);
+  if (!in) {
+    Log::Error("picture catalogue: cannot read '" + path + "'; listing the default picture");
+    PictureCatalog fallback;
+    fallback.free.push_back("trelvo00");
+    return fallback;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParsePictureCatalog(text.str());
+}
+
+void BuildChooseImageScene(Scene& scene) {
+  GameObject* eye = scene.CreateRoot("Main Camera");
+  eye->AddComponent<Camera>()->SetBackgroundColor(kBackground);
+
+  GameObject* sounds = scene.CreateRoot("Sounds");
+  auto* press = sounds->AddChild("Press")->AddComponent<AudioSource>(AudioClip::Load("press"));
+
+  // The controllers, on one object: the settings first (its creation loads the pack table that
+  // the gallery's start reads), then the gallery.
+  GameObject* holder = scene.CreateRoot("Gallery");
+  auto* config = holder->AddComponent<Configs>();
+  auto* gallery = holder->AddComponent<ChooseImage>();
+  gallery->onPressSoundSource = press;
+
+  GameObject* canvas = scene.CreateRoot("Canvas");
+  kit::MakeCanvas(canvas, 0);
+  AddImage(UiStretch(canvas, "Background"), nullptr, kBackground, false);
+
+  // --- arts tab: the pack list, moved by the gallery itself ---
+  GameObject* arts = UiStretch(canvas, "ArtsMenu");
+  GameObject* list = arts->AddChild("Packages");
+  auto* listRect = list->AddComponent<RectTransform>();
+  listRect->anchorMin = {0, 1};
+  listRect->anchorMax = {1, 1};
+  listRect->pivot = {0.5f, 1};
+  listRect->sizeDelta = {0, ChooseImage::kRowHeight};
+  gallery->packagesContent = listRect;
+  // The list's head: a greeting in the space above the first group.
+  GameObject* head = Ui(list, "Head", {0.5f, 1}, {340, 150}, {0, -kTopBarHeight}, {0.5f, 1});
+  AddText(Ui(head, "Greeting", {0.5f, 0.5f}, {330, 50}, {0, 6}), "Escolha um desenho!", 28, kInk,
+          true);
+  for (int i = 0; i < 3; ++i)
+    AddImage(Ui(head, "Splash" + std::to_string(i), {0.5f, 0.5f}, {34, 34},
+                {-60.0f + 60.0f * static_cast<float>(i), -40}),
+             Res("introSplash" + std::to_string(i)), kWhite, false);
+
+  const PictureCatalog catalog = LoadPictureCatalog();
+  for (size_t i = 0; i < catalog.limited.size(); ++i) {
+    GameObject* c = BuildGroup(list, "Limited" + std::to_string(i), {"Desenhos", kLimitedColor},
+                               catalog.limited[i], gallery);
+    gallery->limitedImagesGroups.push_back(c->parent()->parent()->parent());
+  }
+  gallery->freeImagesHolder = BuildGroup(list, "Free", kFreeLook, catalog.free, gallery);
+  for (int i = 0; i < 7; ++i)
+    gallery->allCategoriesContent[static_cast<size_t>(i)] =
+        BuildGroup(list, "Pack" + std::to_string(i), kPackLooks[i],
+                   catalog.packs[static_cast<size_t>(i)], gallery);
+  gallery->artsMenu = arts;
+
+  // --- the other tabs ---
+  GameObject* studioMenu = UiStretch(canvas, "StudioMenu");
+  GameObject* configArea = UiStretch(canvas, "ConfigArea");
+  GameObject* webMenu = UiStretch(canvas, "WebViewMenu");
+  AddText(Ui(webMenu, "Heading", {0.5f, 1}, {320, 40}, {0, -30}), "Mais apps", 28, kInk, true);
+  GameObject* web = Ui(webMenu, "WebView", {0.5f, 0.5f}, {340, 440}, {0, 10});
+  gallery->refWebView = web->AddComponent<WebView>(std::string(VELURIM_APP_SITE) + "/apps/");
+  gallery->studioMenu = studioMenu;
+  gallery->webViewMenu = webMenu;
+  BuildSettings(configArea, config, gallery, press);
+
+  // --- the bars over the list ---
+  GameObject* top = Ui(canvas, "TopBar", {0.5f, 1}, {360, kTopBarHeight}, {0, 0}, {0.5f, 1});
+  top->GetComponent<RectTransform>()->anchorMin = {0, 1};
+  top->GetComponent<RectTransform>()->anchorMax = {1, 1};
+  top->GetComponent<RectTransform>()->sizeDelta = {0, kTopBarHeight};
+  AddImage(top, nullptr, {1.0f, 0.80f, 0.36f, 1});
+  AddImage(Ui(top, "Title", {0.5f, 0.5f}, {150, 50}, {0, 0}), Res("introTitle"), kWhite, false)
+      ->preserveAspect = true;
+  GameObject* helpButton = IconButton(top, "HelpButton", "btnHelp", {1, 0.5f}, {46, 46}, {-30, 0},
+                                      press, gallery, VEL_NAME(ChooseImage, OnPressHelp));
+  (void)helpButton;
+
+  GameObject* bar = Ui(canvas, "TabBar", {0.5f, 0}, {360, kTabBarHeight}, {0, 0}, {0.5f, 0});
+  bar->GetComponent<RectTransform>()->anchorMin = {0, 0};
+  bar->GetComponent<RectTransform>()->anchorMax = {1, 0};
+  bar->GetComponent<RectTransform>()->sizeDelta = {0, kTabBarHeight};
+  AddImage(bar, Res("menuBar"), kBar);
+  const char* icons[4] = {"tabArts", "tabStudio", "tabSettings", "tabMoreApps"};
+  const char* names[4] = {"ArtsButton", "StudioButton", "ConfigButton", "MoreAppsButton"};
+  GameObject* tabs[4];
+  for (int i = 0; i < 4; ++i) {
+    GameObject* tab =
+        Ui(bar, names[i], {0.125f + 0.25f * static_cast<float>(i), 0.5f}, {72, 72}, {0, -2});
+    AddImage(tab, Res("tabHighlight"), kClear);
+    Button* b = AddButton(tab, nullptr, press);
+    b->onClick.AddPersistentCall(gallery, VEL_NAME(ChooseImage, SelectCategory), i);
+    AddImage(UiStretch(tab, "Icon", 8), Res(icons[i]), kWhite, false);
+    tabs[i] = tab;
+  }
+  gallery->artsBtn = tabs[0];
+  gallery->myStudioBtn = tabs[1];
+  gallery->configBtn = tabs[2];
+  gallery->moreAppsBtn = tabs[3];
+
+  // --- overlays ---
+  GameObject* overlay = scene.CreateRoot("OverlayCanvas");
+  kit::MakeCanvas(overlay, 5);
+  BuildHelp(overlay, gallery, press);
+  BuildAgeMenu(overlay, gallery, press);
+
+  GameObject* alertCanvas = scene.CreateRoot("AlertCanvas");
+  kit::MakeCanvas(alertCanvas, 10);
+  gallery->alert = BuildAlert(alertCanvas, press);
+
+  GameObject* loadingCanvas = scene.CreateRoot("LoadingCanvas");
+  kit::MakeCanvas(loadingCanvas, 20);
+  GameObject* loading = UiStretch(loadingCanvas, "Loading");
+  AddImage(loading, nullptr, {1.0f, 0.96f, 0.88f, 0.85f});
+  AddImage(Ui(loading, "Spinner", {0.5f, 0.5f}, {80, 80}, {0, 0}), Res("loading"), kWhite, false);
+  loading->SetActive(false);
+  gallery->loading = loading;
+
+  BuildStudio(studioMenu, holder, gallery->alert, loading, press);
+}
+
+}  // namespace vel

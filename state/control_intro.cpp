@@ -1,0 +1,41 @@
+#include "state/control_intro.h"
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+
+namespace vel {
+
+const MethodTable& ControlIntro::Methods() const {
+  static const MethodTable table{VEL_METHOD(ControlIntro, EndVideo),
+                                 VEL_METHOD(ControlIntro, LoadGalery)};
+  return table;
+}
+
+void ControlIntro::RemapReferences(const CloneMap& map) {
+  map.Remap(videoObject);
+  map.Remap(intro);
+  map.Remap(loading);
+}
+
+void ControlIntro::Start() {
+  Invoke(VEL_NAME(ControlIntro, EndVideo), kVideoSeconds);
+}
+
+void ControlIntro::EndVideo() {
+  if (videoObject) videoObject->SetActive(false);
+  if (intro) intro->SetActive(true);
+  Invoke(VEL_NAME(ControlIntro, LoadGalery), kIntroSeconds);
+}
+
+void ControlIntro::LoadGalery() {
+  if (loading) loading->SetActive(true);
+  Engine& engine = Engine::Current();
+  if (!engine.HasScene(kGallerySceneName)) {
+    Log::Error("ControlIntro: no scene named 'ChooseImage' is registered");
+    return;
+  }
+  engine.LoadScene(kGallerySceneName);
+}
+
+}  // namespace vel

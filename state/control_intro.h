@@ -1,0 +1,32 @@
+// The intro scene's controller: the title "video" plays for 7.5 s, then the intro screen shows
+// for 3 s, then the loading indicator appears and the gallery scene "ChooseImage" loads.
+//
+// The intro has no input handling: taps and the Back key do not shorten it, so the gallery
+// load always begins 10.5 s after the controller starts.
+#pragma once
+
+#include "platform/component.h"
+
+namespace vel {
+
+class ControlIntro : public ComponentOf<ControlIntro> {
+ public:
+  static constexpr float kVideoSeconds = 7.5f;
+  static constexpr float kIntroSeconds = 3.0f;
+  static constexpr const char* kGallerySceneName = "ChooseImage";
+
+  // Scene references.
+  GameObject* videoObject = nullptr;  // visible when the scene starts
+  GameObject* intro = nullptr;        // the intro screen shown after the video
+  GameObject* loading = nullptr;      // the loading indicator
+
+  void Start() override;
+  const MethodTable& Methods() const override;
+  void RemapReferences(const CloneMap& map) override;
+
+  // Timed calls, by these exact names.
+  void EndVideo();
+  void LoadGalery();
+};
+
+}  // namespace vel

@@ -1,0 +1,90 @@
+// The app from launch: the intro hands over to the gallery after 10.5 s; the gallery asks the
+// age once, lists the catalogue's pictures, and a tap on one opens it in the painting scene.
+#include <gtest/gtest.h>
+
+#include "gallery/choose_image.h"
+#include "platform/prefs_store.h"
+#include "platform/scene.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "state/gamevars.h"
+#include "state/pref_keys.h"
+#include "tests/support/app_driver.h"
+
+namespace vel {
+namespace {
+
+AppDriver::Options At(const char* scene) {
+  AppDriver::Options o;
+  o.scene = scene;
+  return o;
+}
+
+std::string SceneName(AppDriver& app) {
+  return app.engine().scene() ? app.engine().scene()->name() : "";
+}
+
+TEST(GalleryE2E, TheAppOpensOnTheIntroAndReachesTheGalleryAfterTenAndAHalfSeconds) {
+  Gamevars::ResetForNewProcess();
+  AppDriver app(At(""));  // no --scene: the start scene
+  ASSERT_TRUE(app.ok());
+  EXPECT_EQ(SceneName(app), "Intro");
+  // Taps and Back do not shorten it.
+  for (int i = 0; i < 10; ++i) {
+    app.Click({270, 480});
+    app.PressKey(Key::kBack);
+  }
+  app.Seconds(10.3 - app.engine().time());
+  EXPECT_EQ(SceneName(app), "Intro");
+  ASSERT_TRUE(app.FramesUntil([&] { return SceneName(app) == "ChooseImage"; }, 40));
+  EXPECT_NEAR(app.engine().time(), 10.5, 0.1);
+}
+
+TEST(GalleryE2E, FirstStartAsksTheAgeThenATapOpensThePicture) {
+  Gamevars::ResetForNewProcess();
+  AppDriver app(At("ChooseImage"));
+  ASSERT_TRUE(app.ok());
+  app.Frames(2);
+  GameObject* ageMenu = app.Find("OverlayCanvas/SelectAgeMenu");
+  ASSERT_NE(ageMenu, nullptr);
+  EXPECT_TRUE(ageMenu->activeSelf());
+  app.ClickObject("OverlayCanvas/SelectAgeMenu/Panel/PlusButton");
+  app.ClickObject("OverlayCanvas/SelectAgeMenu/Panel/PlusButton");
+  app.ClickObject("OverlayCanvas/SelectAgeMenu/Panel/PlusButton");  // 5
+  app.ClickObject("OverlayCanvas/SelectAgeMenu/Panel/OkButton");
+  EXPECT_FALSE(ageMenu->activeSelf());
+  EXPECT_EQ(app.app().prefs().GetInt(prefkeys::kAgeSelected), 6);
+  EXPECT_EQ(Gamevars::currentInterfaceType, interfaceType::simple);
+
+  // The free group lists the default picture first; its thumbnail is named like it.
+  const char* entry = "Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/trelvo00";
+  auto* thumb = app.Get<Image>(std::string(entry) + "/Frame/Thumb");
+  ASSERT_NE(thumb, nullptr);
+  EXPECT_EQ(thumb->sprite->name, "trelvo00");
+  app.Frames(2);
+  app.ClickObject(std::string(entry) + "/Frame");
+  ASSERT_TRUE(app.FramesUntil([&] { return SceneName(app) == "Paint"; }, 10));
+  EXPECT_EQ(Gamevars::currentSelectedImage, "trelvo00");
+  EXPECT_FALSE(Gamevars::isLoadingImage);
+  EXPECT_EQ(app.app().prefs().GetInt(prefkeys::kInitializedApp), 1);
+}
+
+TEST(GalleryE2E, AVerticalDragScrollsTheListWithoutOpeningAPicture) {
+  Gamevars::ResetForNewProcess();
+  Gamevars::hasSettedAge = true;
+  AppDriver app(At("ChooseImage"));
+  ASSERT_TRUE(app.ok());
+  app.Frames(2);
+  app.Find("OverlayCanvas/SelectAgeMenu")->SetActive(false);
+  auto* gallery = app.Get<ChooseImage>("Gallery");
+  ASSERT_NE(gallery, nullptr);
+  const Vec2 start =
+      app.ScreenPointOf("Canvas/ArtsMenu/Packages/Pack0/Scroll View/Viewport/Content/farm01cow");
+  app.Drag(start, start + Vec2(0, -300), 12);  // finger up the screen: towards the list's end
+  app.Frames(60);
+  EXPECT_EQ(SceneName(app), "ChooseImage");
+  EXPECT_GT(gallery->packagesContent->anchoredPosition.y, 100);
+}
+
+}  // namespace
+}  // namespace vel
