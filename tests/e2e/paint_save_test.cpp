@@ -118,10 +118,12 @@ TEST_F(PaintSaveE2E, NoLeavesWithoutWritingAndTheCloseButtonGoesBackToThePicture
   ASSERT_TRUE(app.ok());
   PaintSomething();
   AskBack();
+  const std::vector<Rgba32> before = Layer();
   app.ClickObject(std::string(kDialog) + "/Panel/CloseButton");
   EXPECT_EQ(ui->phase, uiControl::kPhasePainting);
   app.Seconds(0.6);
   EXPECT_FALSE(app.Find(kDialog)->activeSelf()) << "the dialog went 0.4 s after the press";
+  EXPECT_TRUE(Layer() == before) << "a press on the dialog painted the picture behind it";
   EXPECT_FALSE(folder().Exists("1.png"));
 
   AskBack();
