@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/sprite_library.h"
+#include "platform/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/horizontal_layout_group.h"
@@ -38,7 +39,7 @@ constexpr Rgba kInk{0.23f, 0.18f, 0.35f, 1};
 constexpr Rgba kWhite{1, 1, 1, 1};
 constexpr Rgba kClear{1, 1, 1, 0};
 constexpr Rgba kBackground{1.0f, 0.96f, 0.88f, 1};
-constexpr Rgba kBar{1.0f, 1.0f, 1.0f, 1};
+constexpr Rgba kBar{0.84f, 0.78f, 0.98f, 1};
 constexpr float kTabBarHeight = 84;
 constexpr float kTopBarHeight = 56;
 
@@ -62,6 +63,25 @@ bool IsPlainName(const std::string& name) {
   return true;
 }
 
+// A washed-out grey copy of a button's picture, for its disabled state: the child sees at once
+// that the button does nothing now.
+SpritePtr Greyed(const SpritePtr& sprite) {
+  if (!sprite || !sprite->texture) return sprite;
+  const Texture& src = *sprite->texture;
+  std::vector<Rgba32> px = src.GetPixels32();
+  for (Rgba32& p : px) {
+    const int grey = (p.r * 30 + p.g * 59 + p.b * 11) / 100;
+    const uint8_t light = static_cast<uint8_t>(grey + (255 - grey) / 2);
+    p.r = p.g = p.b = light;
+    p.a = static_cast<uint8_t>(p.a * 3 / 4);
+  }
+  auto texture = Texture::Create(src.width(), src.height());
+  if (!texture || !texture->SetPixels32(px)) return sprite;
+  texture->Apply();
+  return Sprite::Create(std::move(texture), sprite->pivot, sprite->pixelsPerUnit,
+                        sprite->name + "Disabled");
+}
+
 // A pill-shaped text button: a solid plate, its label on the child "Text" (which sinks while
 // pressed).
 GameObject* TextButton(GameObject* parent, std::string name, std::string label, Vec2 anchor,
@@ -74,6 +94,10 @@ GameObject* TextButton(GameObject* parent, std::string name, std::string label, 
   o->AddComponent<ButtonTextPressed>();
   AddText(UiStretch(o, "Text"), std::move(label), 18, kWhite, true);
   return o;
+}
+
+void SmallLabel(GameObject* button) {
+  if (auto* t = button->Find("Text")->GetComponent<Text>()) t->fontSize = 15;
 }
 
 GameObject* IconButton(GameObject* parent, std::string name, const char* sprite, Vec2 anchor,
@@ -142,13 +166,16 @@ void BuildAgeMenu(GameObject* canvas, ChooseImage* gallery, AudioSource* press) 
                                 press, gallery, VEL_NAME(ChooseImage, OnPressAdd));
   gallery->minusButton = minus->GetComponent<Button>();
   gallery->addButton = plus->GetComponent<Button>();
+  gallery->minusButton->spriteState.disabled = Greyed(Res("btnMinus"));
+  gallery->addButton->spriteState.disabled = Greyed(Res("btnPlus"));
   gallery->minusButton->SetInteractable(false);  // the menu opens at age 2
   gallery->ageNumber =
       AddText(Ui(panel, "AgeNumber", {0.5f, 0.5f}, {110, 70}, {0, -30}), "2", 60, kInk, true);
   gallery->orLess =
       AddText(Ui(panel, "OrLess", {0.5f, 0.5f}, {140, 24}, {0, -78}), "ou menos", 17, kInk);
-  gallery->description = AddText(Ui(panel, "Description", {0.5f, 0}, {280, 50}, {0, 112}),
-                                 ChooseImage::kAgeDescriptions[0], 17, {0.40f, 0.34f, 0.52f, 1});
+  gallery->description = AddText(Ui(panel, "Description", {0.5f, 0}, {310, 30}, {0, 124}),
+                                 ChooseImage::kAgeDescriptions[0], 16, {0.40f, 0.34f, 0.52f, 1});
+  gallery->description->wrap = false;
   IconButton(panel, "OkButton", "btnOk", {0.5f, 0}, {120, 72}, {0, 48}, press, gallery,
              VEL_NAME(ChooseImage, OnPressOK));
   gallery->selectAgeMenu = menu;
@@ -218,6 +245,8 @@ void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, Audi
   next->GetComponent<Button>()->onClick.persistentCalls.back().argument = 1;
   config->prevInterface = prev->GetComponent<Button>();
   config->nextInterface = next->GetComponent<Button>();
+  config->prevInterface->spriteState.disabled = Greyed(Res("btnMinus"));
+  config->nextInterface->spriteState.disabled = Greyed(Res("btnPlus"));
   config->interfaceText = AddText(Ui(tools, "InterfaceText", {1, 0.5f}, {80, 40}, {-85, 0}),
                                   "Avançada", 15, kInk, true);
 
@@ -225,12 +254,14 @@ void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, Audi
              {0.36f, 0.62f, 0.95f, 1}, press, config, VEL_NAME(Configs, OnPressPackage));
   TextButton(menu, "CreditsButton", "Créditos", {0.5f, 1}, {330, 56}, {0, -290},
              {0.62f, 0.45f, 0.86f, 1}, press, config, VEL_NAME(Configs, OnPressCredits));
-  TextButton(menu, "ContactButton", "Contato", {0.5f, 1}, {104, 46}, {-113, -360},
-             {0.55f, 0.55f, 0.62f, 1}, press, config, VEL_NAME(Configs, OnPressContact));
-  TextButton(menu, "PrivacyButton", "Privacidade", {0.5f, 1}, {104, 46}, {0, -360},
-             {0.55f, 0.55f, 0.62f, 1}, press, config, VEL_NAME(Configs, OnPressPrivacy));
-  TextButton(menu, "TermsButton", "Termos", {0.5f, 1}, {104, 46}, {113, -360},
-             {0.55f, 0.55f, 0.62f, 1}, press, config, VEL_NAME(Configs, OnPressTerms));
+  SmallLabel(TextButton(menu, "ContactButton", "Contato", {0.5f, 1}, {104, 46}, {-113, -360},
+                        {0.55f, 0.55f, 0.62f, 1}, press, config,
+                        VEL_NAME(Configs, OnPressContact)));
+  SmallLabel(TextButton(menu, "PrivacyButton", "Privacidade", {0.5f, 1}, {104, 46}, {0, -360},
+                        {0.55f, 0.55f, 0.62f, 1}, press, config,
+                        VEL_NAME(Configs, OnPressPrivacy)));
+  SmallLabel(TextButton(menu, "TermsButton", "Termos", {0.5f, 1}, {104, 46}, {113, -360},
+                        {0.55f, 0.55f, 0.62f, 1}, press, config, VEL_NAME(Configs, OnPressTerms)));
 
   // Pack-visibility screen: one row per pack, the switch's parent named with the pack index.
   GameObject* packs = UiStretch(area, "PackageScreen");
@@ -271,7 +302,7 @@ void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, Audi
 void BuildStudio(GameObject* area, GameObject* holder, AlertModal* alert, GameObject* loading,
                  AudioSource* press) {
   AddText(Ui(area, "Heading", {0.5f, 1}, {320, 40}, {0, -30}), "Meu estúdio", 28, kInk, true);
-  GameObject* view = Ui(area, "Scroll View", {0.5f, 1}, {360, 520}, {0, -56}, {0.5f, 1});
+  GameObject* view = Ui(area, "Scroll View", {0.5f, 1}, {360, 440}, {0, -56}, {0.5f, 1});
   AddImage(view, nullptr, kClear);
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->horizontal = false;
@@ -432,11 +463,19 @@ void BuildChooseImageScene(Scene& scene) {
   gallery->artsMenu = arts;
 
   // --- the other tabs ---
-  GameObject* studioMenu = UiStretch(canvas, "StudioMenu");
-  GameObject* configArea = UiStretch(canvas, "ConfigArea");
-  GameObject* webMenu = UiStretch(canvas, "WebViewMenu");
+  // Between the top bar and the tab bar.
+  auto tabArea = [&](const char* name) {
+    GameObject* o = UiStretch(canvas, name);
+    auto* rt = o->GetComponent<RectTransform>();
+    rt->sizeDelta = {0, -(kTopBarHeight + kTabBarHeight)};
+    rt->anchoredPosition = {0, (kTabBarHeight - kTopBarHeight) / 2};
+    return o;
+  };
+  GameObject* studioMenu = tabArea("StudioMenu");
+  GameObject* configArea = tabArea("ConfigArea");
+  GameObject* webMenu = tabArea("WebViewMenu");
   AddText(Ui(webMenu, "Heading", {0.5f, 1}, {320, 40}, {0, -30}), "Mais apps", 28, kInk, true);
-  GameObject* web = Ui(webMenu, "WebView", {0.5f, 0.5f}, {340, 440}, {0, 10});
+  GameObject* web = Ui(webMenu, "WebView", {0.5f, 0.5f}, {340, 400}, {0, -20});
   gallery->refWebView = web->AddComponent<WebView>(std::string(VELURIM_APP_SITE) + "/apps/");
   gallery->studioMenu = studioMenu;
   gallery->webViewMenu = webMenu;
