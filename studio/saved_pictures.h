@@ -1,7 +1,7 @@
-// The saved-pictures store (Part 4.1): numbered PNG files of the colour layer in the data
+// The saved-pictures store: numbered PNG files of the colour layer in the data
 // folder, described by preference keys.
 //
-// Format (Parts 1.1 and 4.1):
+// Format:
 //   - "savedImages" (int): the highest picture number issued so far, deleted ones included;
 //     absent until the first save. Mirrored in memory by Gamevars::numberOfImagesSaved.
 //   - "originalImage" + N (string): the line-art name of picture N (Gamevars::
@@ -10,9 +10,9 @@
 //     last-modified time (local time) is the picture's date; My Studio groups by it.
 //   Numbers are issued 1, 2, 3, ... and never reused, not even after a deletion.
 //
-// Where Part 4.1 leaves a fault open, this store does the sound thing:
+// Where saving could lose or misreport a picture, this store does the sound thing:
 //   - The file is written FIRST, atomically (DataFolder::WriteAtomic), and the keys only after
-//     it succeeded (the Part writes the keys first). A failed encode or write records nothing:
+//     it succeeded. A failed encode or write records nothing:
 //     no line-art key, no counter raise, Gamevars::numberOfImagesSaved unchanged, an old file
 //     of the same name untouched. The failure is returned (and logged), never reported as a
 //     success.
@@ -81,7 +81,7 @@ class SavedPictures {
   // "7.png" for 7: the file name of picture N in the data folder.
   static std::string FileName(int32_t number);
 
-  // --- Save (Part 4.1 steps 2 to 5; the caller does step 1, canPaint off, and step 6) ---
+  // --- Save (the caller switches painting off first and returns to the gallery after) ---
 
   // Saves `png` (the colour layer, PNG encoded) as the app state says: when
   // Gamevars::isLoadingImage is true, over Gamevars::currentImageLoaded (SaveOver; the
@@ -101,20 +101,20 @@ class SavedPictures {
   // bytes, or when the write fails.
   bool SaveOver(int32_t number, std::span<const uint8_t> png);
 
-  // --- Delete (Part 4.3's OnPressYesDelete) ---
+  // --- Delete (My Studio's Yes to the delete question) ---
 
   // Removes the file of `number`, then writes "originalImage"+N = "deleted". The counter is
   // untouched. False (nothing marked) for a number outside 1..counter, one already deleted,
   // or when the file cannot be removed.
   bool Delete(int32_t number);
 
-  // --- Enumerate and load (Part 4.3) ---
+  // --- Enumerate and load (My Studio) ---
 
   // True when "savedImages" exists: some picture has ever been saved.
   bool HasCounter() const;
   // The stored counter; 0 when absent.
   int32_t StoredCount() const;
-  // Part 4.1's enumeration: when "savedImages" is absent, empty (and Gamevars untouched);
+  // The enumeration: when "savedImages" is absent, empty (and Gamevars untouched);
   // otherwise reads it into Gamevars::numberOfImagesSaved and lists the live numbers from 1
   // up to it in ascending order with their files' dates, leaving out deleted ones and
   // (with a log line) those whose file is missing.
