@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "scenes/choose_image_scene.h"
 #include "state/gamevars.h"
 #include "state/pref_keys.h"
 #include "tests/support/app_driver.h"
@@ -84,6 +85,29 @@ TEST(GalleryE2E, AVerticalDragScrollsTheListWithoutOpeningAPicture) {
   app.Frames(60);
   EXPECT_EQ(SceneName(app), "ChooseImage");
   EXPECT_GT(gallery->packagesContent->anchoredPosition.y, 100);
+}
+
+TEST(PictureCatalogTest, GroupsAndOnlyPlainPictureNames) {
+  const PictureCatalog c = ParsePictureCatalog(
+      "# comment\n"
+      "\n"
+      "free trelvo00 shapes01heart\n"
+      "limited 1 extra01\n"
+      "pack 3 dino01trex ../../etc/passwd Dino02 dino03longneck\n"
+      "pack 7 nope01\n"
+      "bogus line\n");
+  EXPECT_EQ(c.free, (std::vector<std::string>{"trelvo00", "shapes01heart"}));
+  ASSERT_EQ(c.limited.size(), 2u);
+  EXPECT_TRUE(c.limited[0].empty());
+  EXPECT_EQ(c.limited[1], (std::vector<std::string>{"extra01"}));
+  ASSERT_EQ(c.packs.size(), 7u);
+  EXPECT_EQ(c.packs[3], (std::vector<std::string>{"dino01trex", "dino03longneck"}))
+      << "a name that is not lower-case letters and digits is left out";
+  for (size_t i = 0; i < 7; ++i) {
+    if (i != 3) {
+      EXPECT_TRUE(c.packs[i].empty()) << i;
+    }
+  }
 }
 
 }  // namespace
