@@ -475,7 +475,9 @@ void BuildChooseImageScene(Scene& scene) {
   GameObject* configArea = tabArea("ConfigArea");
   GameObject* webMenu = tabArea("WebViewMenu");
   AddText(Ui(webMenu, "Heading", {0.5f, 1}, {320, 40}, {0, -30}), "Mais apps", 28, kInk, true);
-  GameObject* web = Ui(webMenu, "WebView", {0.5f, 0.5f}, {340, 400}, {0, -20});
+  // The desktop's stand-in panel is laid out for a 1080-wide reference: draw it at a third.
+  GameObject* web = Ui(webMenu, "WebView", {0.5f, 0.5f}, {1020, 1200}, {0, -20});
+  web->SetLocalScale({1.0f / 3, 1.0f / 3, 1});
   gallery->refWebView = web->AddComponent<WebView>(std::string(VELURIM_APP_SITE) + "/apps/");
   gallery->studioMenu = studioMenu;
   gallery->webViewMenu = webMenu;

@@ -87,6 +87,27 @@ TEST(GalleryE2E, AVerticalDragScrollsTheListWithoutOpeningAPicture) {
   EXPECT_GT(gallery->packagesContent->anchoredPosition.y, 100);
 }
 
+TEST(GalleryE2E, SwitchingAPackOffInSettingsTakesItOutOfTheList) {
+  Gamevars::ResetForNewProcess();
+  Gamevars::hasSettedAge = true;
+  AppDriver app(At("ChooseImage"));
+  ASSERT_TRUE(app.ok());
+  app.Frames(2);
+  app.Find("OverlayCanvas/SelectAgeMenu")->SetActive(false);
+  auto* gallery = app.Get<ChooseImage>("Gallery");
+  ASSERT_NE(gallery, nullptr);
+  EXPECT_EQ(gallery->allActivePackeges.size(), 8u);
+  app.ClickObject("Canvas/TabBar/ConfigButton");
+  app.ClickObject("Canvas/ConfigArea/ConfigMenu/PackagesButton");
+  app.ClickObject("Canvas/ConfigArea/PackageScreen/2/Toggle");
+  EXPECT_EQ(app.app().prefs().GetInt(prefkeys::PackageKey(2)), 0);
+  EXPECT_EQ(gallery->allActivePackeges.size(), 7u);
+  EXPECT_FALSE(app.Find("Canvas/ArtsMenu/Packages/Pack2")->activeSelf());
+  app.PressKey(Key::kBack);  // the pack screen back to the settings menu
+  app.PressKey(Key::kBack);  // and on to the arts tab
+  EXPECT_EQ(gallery->currentSelectedCategory, 0);
+}
+
 TEST(PictureCatalogTest, GroupsAndOnlyPlainPictureNames) {
   const PictureCatalog c = ParsePictureCatalog(
       "# comment\n"
