@@ -2,14 +2,19 @@
 // age once, lists the catalogue's pictures, and a tap on one opens it in the painting scene.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
 #include "gallery/choose_image.h"
+#include "platform/png_codec.h"
 #include "platform/prefs_store.h"
 #include "platform/scene.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "scenes/choose_image_scene.h"
 #include "state/gamevars.h"
 #include "state/pref_keys.h"
+#include "studio/saved_pictures.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {
@@ -106,6 +111,42 @@ TEST(GalleryE2E, SwitchingAPackOffInSettingsTakesItOutOfTheList) {
   app.PressKey(Key::kBack);  // the pack screen back to the settings menu
   app.PressKey(Key::kBack);  // and on to the arts tab
   EXPECT_EQ(gallery->currentSelectedCategory, 0);
+}
+
+TEST(GalleryE2E, AfterASaveTheGalleryOpensOnMyStudioWithThePictureListed) {
+  Gamevars::ResetForNewProcess();
+  Gamevars::hasSettedAge = true;
+  Gamevars::isReloadingGallery = true;
+  AppDriver app(At("UiTest"));
+  ASSERT_TRUE(app.ok());
+  // A small red picture saved for the farm's cow.
+  std::vector<Rgba32> red(64 * 80, Rgba32{230, 40, 40, 255});
+  ASSERT_TRUE(SavedPictures::Instance().SaveNew(EncodePngRgba(red, 64, 80), "farm01cow"));
+  ASSERT_TRUE(app.LoadScene("ChooseImage"));
+  app.Frames(2);
+  auto* gallery = app.Get<ChooseImage>("Gallery");
+  ASSERT_NE(gallery, nullptr);
+  EXPECT_EQ(gallery->currentSelectedCategory, 1);
+  EXPECT_FALSE(Gamevars::isReloadingGallery);
+  EXPECT_FALSE(app.Find("Canvas/StudioMenu/NoImagesWarning")->activeSelf());
+  GameObject* content = app.Find("Canvas/StudioMenu/Scroll View/Viewport/Content");
+  ASSERT_NE(content, nullptr);
+  ASSERT_EQ(content->childCount(), 1u);
+  EXPECT_EQ(content->GetChild(0)->GetComponentInChildren<Text>()->text[0], ' ');
+  // Its delete button asks first, in the scene's dialog, with Yes and No.
+  app.ClickObject(
+      "Canvas/StudioMenu/Scroll View/Viewport/Content/MonthRow/Scroll View/Viewport/Content/"
+      "SavedImage/DeleteBtn");
+  GameObject* dialog = app.Find("AlertCanvas/AlertModal");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->activeSelf());
+  EXPECT_TRUE(app.Find("AlertCanvas/AlertModal/Panel/YesButton")->activeSelf());
+  EXPECT_FALSE(app.Find("AlertCanvas/AlertModal/Panel/OkButton")->activeSelf());
+  if (const char* shot = std::getenv("VELURIM_SHOT")) app.SaveScreenshot(shot);
+  app.ClickObject("AlertCanvas/AlertModal/Panel/NoButton");
+  app.Seconds(0.5);
+  EXPECT_FALSE(dialog->activeSelf());
+  EXPECT_EQ(SceneName(app), "ChooseImage");
 }
 
 TEST(PictureCatalogTest, GroupsAndOnlyPlainPictureNames) {
