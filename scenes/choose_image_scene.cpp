@@ -114,11 +114,19 @@ GameObject* IconButton(GameObject* parent, std::string name, const char* sprite,
 GameObject* BuildGroup(GameObject* list, std::string name, const GroupLook& look,
                        const std::vector<std::string>& pictures, ChooseImage* gallery) {
   GameObject* group = Ui(list, std::move(name), {0.5f, 1}, {352, 205}, {0, 0}, {0.5f, 1});
+  auto* groupRect = group->GetComponent<RectTransform>();  // as wide as the screen, less a margin
+  groupRect->anchorMin = {0, 1};
+  groupRect->anchorMax = {1, 1};
+  groupRect->sizeDelta = {-8, 205};
   AddImage(group, nullptr, look.color, false);
   GameObject* title = Ui(group, "Title", {0, 1}, {320, 30}, {14, -4}, {0, 1});
   AddText(title, look.title, 21, kInk, true, UiAlignment::kMiddleLeft);
 
   GameObject* view = Ui(group, "Scroll View", {0.5f, 0}, {352, 168}, {0, 4}, {0.5f, 0});
+  auto* viewRect = view->GetComponent<RectTransform>();
+  viewRect->anchorMin = {0, 0};
+  viewRect->anchorMax = {1, 0};
+  viewRect->sizeDelta = {0, 168};
   AddImage(view, nullptr, kClear);
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->vertical = false;
