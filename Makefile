@@ -3,8 +3,8 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
-# What `make run` opens: the painting screen on the default picture (override with ARGS=...).
-ARGS       ?= --paint trelvo00
+# Options for `make run` (none: the intro, then the gallery).
+ARGS       ?=
 
 .PHONY: run test setup build build-asan test-fast test-asan bench contact-sheet format clean
 
