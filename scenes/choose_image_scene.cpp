@@ -31,6 +31,7 @@ namespace {
 using kit::AddButton;
 using kit::AddImage;
 using kit::AddText;
+using kit::IconButton;
 using kit::Res;
 using kit::Ui;
 using kit::UiStretch;
@@ -98,15 +99,6 @@ GameObject* TextButton(GameObject* parent, std::string name, std::string label, 
 
 void SmallLabel(GameObject* button) {
   if (auto* t = button->Find("Text")->GetComponent<Text>()) t->fontSize = 15;
-}
-
-GameObject* IconButton(GameObject* parent, std::string name, const char* sprite, Vec2 anchor,
-                       Vec2 size, Vec2 pos, AudioSource* press, Component* target,
-                       const char* method) {
-  GameObject* o = Ui(parent, std::move(name), anchor, size, pos);
-  Button* b = AddButton(o, Res(sprite), press);
-  if (target) b->onClick.AddPersistentCall(target, method);
-  return o;
 }
 
 // One pack group: a coloured band with its title and a horizontal row of pictures,
@@ -202,30 +194,7 @@ void BuildHelp(GameObject* canvas, ChooseImage* gallery, AudioSource* press) {
 }
 
 AlertModal* BuildAlert(GameObject* canvas, AudioSource* press) {
-  GameObject* dialog = UiStretch(canvas, "AlertModal");
-  AddImage(dialog, nullptr, {0.23f, 0.18f, 0.35f, 0.55f});
-  auto* alert = dialog->AddComponent<AlertModal>();
-  GameObject* panel = Ui(dialog, "Panel", {0.5f, 0.5f}, {330, 235}, {0, 0});
-  AddImage(panel, Res("dialogPanel"), kWhite);
-  GameObject* mark = Ui(panel, "Exclamation", {0.5f, 1}, {64, 64}, {0, 0});
-  AddImage(mark, Res("dialogMark"), kWhite, false);
-  GameObject* ops = Ui(panel, "Ops", {0.5f, 1}, {72, 72}, {0, 0});
-  AddImage(ops, Res("dialogOps"), kWhite, false);
-  alert->alertTitleExclamation = mark;
-  alert->ops = ops;
-  alert->titleText =
-      AddText(Ui(panel, "Title", {0.5f, 1}, {300, 30}, {0, -52}), "Apagar imagem", 22, kInk, true);
-  alert->alertText = AddText(Ui(panel, "Text", {0.5f, 0.5f}, {290, 60}, {0, 4}), "", 18, kInk);
-  alert->yesBtn = IconButton(panel, "YesButton", "btnYes", {0.5f, 0}, {64, 64}, {-60, 44}, press,
-                             alert, VEL_NAME(AlertModal, OnPressYes));
-  alert->noBtn = IconButton(panel, "NoButton", "btnNo", {0.5f, 0}, {64, 64}, {60, 44}, press, alert,
-                            VEL_NAME(AlertModal, OnPressNo));
-  alert->okBtn = IconButton(panel, "OkButton", "btnOk", {0.5f, 0}, {100, 60}, {0, 44}, press, alert,
-                            VEL_NAME(AlertModal, OnPressYes));
-  alert->closeBtn = IconButton(panel, "CloseButton", "btnClose", {1, 1}, {44, 44}, {-22, -22},
-                               press, alert, VEL_NAME(AlertModal, OnPressClose));
-  dialog->SetActive(false);
-  return alert;
+  return kit::BuildAlertModal(canvas, "Apagar imagem", press);
 }
 
 void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, AudioSource* press) {

@@ -41,6 +41,7 @@ namespace {
 using kit::AddButton;
 using kit::AddImage;
 using kit::AddText;
+using kit::IconButton;
 using kit::Res;
 using kit::Ui;
 using kit::UiStretch;
@@ -108,16 +109,6 @@ MenuRow BuildMenuRow(GameObject* bar, std::string name, Vec2 viewSize, Vec2 cont
   scroll->content = content->GetComponent<RectTransform>();
   scroll->viewport = viewport->GetComponent<RectTransform>();
   return {menu, scroll, content};
-}
-
-// A square-ish button with an icon sprite.
-GameObject* IconButton(GameObject* parent, std::string name, std::string sprite, Vec2 anchor,
-                       Vec2 size, Vec2 pos, AudioSource* press, Component* target,
-                       const char* method) {
-  GameObject* o = Ui(parent, std::move(name), anchor, size, pos);
-  Button* b = AddButton(o, Res(sprite), press);
-  if (target) b->onClick.AddPersistentCall(target, method);
-  return o;
 }
 
 void BuildWorld(Scene& scene, Refs& refs, GameObject** pictureOut, SpriteRenderer** colourOut,
@@ -222,20 +213,20 @@ void BuildPaintScene(Scene& scene) {
   // Top bar: exit and lock on the left, undo and the two modes on the right.
   GameObject* top = BarAcross(canvas, "TopBar", 1, 64);
   AddImage(top, Res("menuBar"), kBarColor);
-  GameObject* exitBtn = IconButton(top, "ExitButton", "btnExit", {0, 0.5f}, {52, 52}, {36, 0},
+  GameObject* exitBtn = IconButton(top, "ExitButton", "btnExit", {0, 0.5f}, {52, 52}, {34, 0},
                                    refs.press, exitControl, VEL_NAME(uiControl, OnPressBack));
-  GameObject* lockBtn = IconButton(top, "LockButton", "btnLock", {0, 0.5f}, {52, 52}, {96, 0},
+  GameObject* lockBtn = IconButton(top, "LockButton", "btnLock", {0, 0.5f}, {52, 52}, {92, 0},
                                    refs.press, tools, VEL_NAME(ToolsControl, OnPressLock));
-  GameObject* unlockBtn = IconButton(top, "UnlockButton", "btnUnlock", {0, 0.5f}, {52, 52}, {96, 0},
+  GameObject* unlockBtn = IconButton(top, "UnlockButton", "btnUnlock", {0, 0.5f}, {52, 52}, {92, 0},
                                      refs.press, tools, VEL_NAME(ToolsControl, OnPressUnlock));
   unlockBtn->SetActive(false);
-  GameObject* undo = IconButton(top, "UndoButton", "btnUndo", {1, 0.5f}, {52, 52}, {-156, 0},
+  GameObject* undo = IconButton(top, "UndoButton", "btnUndo", {1, 0.5f}, {52, 52}, {-150, 0},
                                 refs.press, tools, VEL_NAME(ToolsControl, OnPressUndo));
-  GameObject* moveBtn = IconButton(top, "MoveButton", "btnMove", {1, 0.5f}, {52, 52}, {-96, 0},
+  GameObject* moveBtn = IconButton(top, "MoveButton", "btnMove", {1, 0.5f}, {52, 52}, {-92, 0},
                                    refs.press, tools, VEL_NAME(ToolsControl, OnPressMove));
-  GameObject* paintBtn = IconButton(top, "PaintButton", "btnPaint", {1, 0.5f}, {52, 52}, {-36, 0},
+  GameObject* paintBtn = IconButton(top, "PaintButton", "btnPaint", {1, 0.5f}, {52, 52}, {-34, 0},
                                     refs.press, tools, VEL_NAME(ToolsControl, OnPressPaint));
-  IconButton(top, "ShareButton", "btnShare", {0, 0.5f}, {52, 52}, {156, 0}, refs.press, exitControl,
+  IconButton(top, "ShareButton", "btnShare", {0, 0.5f}, {52, 52}, {150, 0}, refs.press, exitControl,
              VEL_NAME(uiControl, OnPressFinish));
   // Moving the picture belongs to the levels that zoom.
   bool zoomLevel = Gamevars::currentInterfaceType == interfaceType::medium ||
@@ -410,28 +401,8 @@ void BuildPaintScene(Scene& scene) {
   // The message dialog (the Back question), over the screen, below the gate.
   GameObject* dialogCanvas = scene.CreateRoot("DialogCanvas");
   kit::MakeCanvas(dialogCanvas, 8);
-  GameObject* dialog = UiStretch(dialogCanvas, "AlertModal");
-  AddImage(dialog, nullptr, {0.10f, 0.08f, 0.20f, 0.55f});
-  auto* alert = dialog->AddComponent<AlertModal>();
-  GameObject* card = Ui(dialog, "Panel", {0.5f, 0.5f}, {300, 250}, {0, 0});
-  AddImage(card, Res("dialogPanel"));
-  alert->alertTitleExclamation = Ui(card, "Exclamation", {0.5f, 1}, {72, 72}, {0, 0});
-  AddImage(alert->alertTitleExclamation, Res("dialogMark"), kWhite, false);
-  alert->ops = Ui(card, "Ops", {0.5f, 1}, {84, 84}, {0, 0});
-  AddImage(alert->ops, Res("dialogOps"), kWhite, false);
-  alert->titleText =
-      AddText(Ui(card, "Title", {0.5f, 1}, {270, 40}, {0, -62}), "Voltar?", 28, kInk, true);
-  alert->alertText = AddText(Ui(card, "Text", {0.5f, 0.5f}, {260, 70}, {0, 6}), "", 21, kInk);
-  alert->alertText->wrap = true;
-  alert->yesBtn = IconButton(card, "YesButton", "btnYes", {0.5f, 0}, {64, 64}, {-56, 50},
-                             refs.press, alert, VEL_NAME(AlertModal, OnPressYes));
-  alert->noBtn = IconButton(card, "NoButton", "btnNo", {0.5f, 0}, {64, 64}, {56, 50}, refs.press,
-                            alert, VEL_NAME(AlertModal, OnPressNo));
-  alert->okBtn = IconButton(card, "OkButton", "btnOk", {0.5f, 0}, {64, 64}, {0, 50}, refs.press,
-                            alert, VEL_NAME(AlertModal, OnPressYes));
-  alert->closeBtn = IconButton(card, "CloseButton", "btnClose", {1, 1}, {44, 44}, {-18, -18},
-                               refs.press, alert, VEL_NAME(AlertModal, OnPressClose));
-  dialog->SetActive(false);
+  AlertModal* alert = kit::BuildAlertModal(dialogCanvas, "Voltar?", refs.press);
+  GameObject* dialog = alert->gameObject();
 
   // The loading indicator: shown before the scene changes and while a share is prepared.
   GameObject* loading = UiStretch(dialogCanvas, "Loading");

@@ -1,5 +1,6 @@
 #include "scenes/scene_kit.h"
 
+#include "gallery/alert_modal.h"
 #include "gallery/resize_canvas.h"
 #include "platform/audio_source.h"
 #include "platform/engine.h"
@@ -53,6 +54,43 @@ Button* AddButton(GameObject* o, SpritePtr sprite, AudioSource* pressSound) {
   Button* b = o->AddComponent<Button>();
   if (pressSound) b->onClick.AddPersistentCall(pressSound, VEL_NAME(AudioSource, Play));
   return b;
+}
+
+GameObject* IconButton(GameObject* parent, std::string name, std::string_view sprite, Vec2 anchor,
+                       Vec2 size, Vec2 pos, AudioSource* press, Component* target,
+                       const char* method) {
+  GameObject* o = Ui(parent, std::move(name), anchor, size, pos);
+  Button* b = AddButton(o, Res(sprite), press);
+  if (target) b->onClick.AddPersistentCall(target, method);
+  return o;
+}
+
+AlertModal* BuildAlertModal(GameObject* canvas, std::string title, AudioSource* press) {
+  constexpr Rgba kInk{0.24f, 0.18f, 0.36f, 1};
+  constexpr Rgba kWhite{1, 1, 1, 1};
+  GameObject* dialog = UiStretch(canvas, "AlertModal");
+  AddImage(dialog, nullptr, {0.10f, 0.08f, 0.20f, 0.55f});
+  auto* alert = dialog->AddComponent<AlertModal>();
+  GameObject* card = Ui(dialog, "Panel", {0.5f, 0.5f}, {300, 250}, {0, 0});
+  AddImage(card, Res("dialogPanel"));
+  alert->alertTitleExclamation = Ui(card, "Exclamation", {0.5f, 1}, {72, 72}, {0, 0});
+  AddImage(alert->alertTitleExclamation, Res("dialogMark"), kWhite, false);
+  alert->ops = Ui(card, "Ops", {0.5f, 1}, {84, 84}, {0, 0});
+  AddImage(alert->ops, Res("dialogOps"), kWhite, false);
+  alert->titleText =
+      AddText(Ui(card, "Title", {0.5f, 1}, {270, 40}, {0, -62}), std::move(title), 26, kInk, true);
+  alert->alertText = AddText(Ui(card, "Text", {0.5f, 0.5f}, {260, 70}, {0, 6}), "", 20, kInk);
+  alert->alertText->wrap = true;
+  alert->yesBtn = IconButton(card, "YesButton", "btnYes", {0.5f, 0}, {64, 64}, {-56, 50}, press,
+                             alert, VEL_NAME(AlertModal, OnPressYes));
+  alert->noBtn = IconButton(card, "NoButton", "btnNo", {0.5f, 0}, {64, 64}, {56, 50}, press, alert,
+                            VEL_NAME(AlertModal, OnPressNo));
+  alert->okBtn = IconButton(card, "OkButton", "btnOk", {0.5f, 0}, {64, 64}, {0, 50}, press, alert,
+                            VEL_NAME(AlertModal, OnPressYes));
+  alert->closeBtn = IconButton(card, "CloseButton", "btnClose", {1, 1}, {44, 44}, {-18, -18}, press,
+                               alert, VEL_NAME(AlertModal, OnPressClose));
+  dialog->SetActive(false);
+  return alert;
 }
 
 void MakeCanvas(GameObject* o, int sortingOrder) {

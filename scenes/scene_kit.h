@@ -13,8 +13,10 @@
 
 namespace vel {
 
+class AlertModal;
 class AudioSource;
 class Button;
+class Component;
 class Image;
 class Text;
 
@@ -32,6 +34,16 @@ Text* AddText(GameObject* o, std::string text, float size, Rgba color, bool bold
               UiAlignment align = UiAlignment::kMiddleCenter);
 // A button with an image; the press sound plays on every click.
 Button* AddButton(GameObject* o, SpritePtr sprite, AudioSource* pressSound);
+// A button with an icon sprite that calls `method` on `target` (when given) and plays the
+// press sound.
+GameObject* IconButton(GameObject* parent, std::string name, std::string_view sprite, Vec2 anchor,
+                       Vec2 size, Vec2 pos, AudioSource* press, Component* target,
+                       const char* method);
+// The scene's message dialog over `canvas`, hidden: a dimmed backdrop, a panel with the
+// header mark, the `ops` face, the title element showing `title`, the body text and the
+// Yes / No / OK / close buttons bound to the dialog.
+AlertModal* BuildAlertModal(GameObject* canvas, std::string title, AudioSource* press);
+
 // Makes `o` a full-screen canvas on a 360 x 640 portrait reference, its width/height match
 // chosen by ResizeCanvas.
 void MakeCanvas(GameObject* o, int sortingOrder);
