@@ -18,10 +18,13 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/web_view.h"
+#include "scenes/scene_kit.h"
 #include "scenes/ui_test_controller.h"
 
 namespace vel {
 namespace {
+
+using kit::AddText;
 
 constexpr Rgba kInk{0.20f, 0.16f, 0.30f, 1};
 constexpr Rgba kWhite{1, 1, 1, 1};
@@ -71,21 +74,8 @@ GameObject* UiChild(GameObject* parent, std::string name) {
   return o;
 }
 
-Text* AddText(GameObject* o, std::string s, float size, Rgba color, bool bold = false,
-              UiAlignment align = UiAlignment::kMiddleCenter) {
-  Text* t = o->AddComponent<Text>(std::move(s));
-  t->fontSize = size;
-  t->color = color;
-  t->bold = bold;
-  t->alignment = align;
-  t->raycastTarget = false;
-  return t;
-}
-
 Image* AddPanel(GameObject* o, Rgba color) {
-  Image* i = o->AddComponent<Image>();
-  i->color = color;
-  return i;
+  return kit::AddImage(o, nullptr, color);
 }
 
 // A text label filling its parent.
