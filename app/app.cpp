@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/audio_clip.h"
-#include "platform/log.h"
-#include "platform/png_codec.h"
-#include "platform/render_service.h"
-#include "platform/sprite_library.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/engine/log.h"
+#include "platform/render/render_service.h"
+#include "platform/render/sprite_library.h"
+#include "platform/storage/png_codec.h"
 #include "scenes/choose_image_scene.h"
 #include "scenes/intro_scene.h"
 #include "scenes/paint_scene.h"

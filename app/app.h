@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/app_options.h"
-#include "platform/data_folder.h"
-#include "platform/engine.h"
-#include "platform/prefs_store.h"
-#include "platform/replay.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/replay.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/prefs_store.h"
 #include "studio/saved_pictures.h"
 
 namespace vel {

@@ -16,8 +16,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/png_codec.h"
+#include "platform/engine/color.h"
+#include "platform/storage/png_codec.h"
 
 namespace {
 

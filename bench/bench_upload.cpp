@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/texture.h"
 #include "platform/sdl/sdl_upload_probe.h"
-#include "platform/texture.h"
 
 namespace {
 

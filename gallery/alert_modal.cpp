@@ -1,8 +1,8 @@
 #include "gallery/alert_modal.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/ui/text.h"
 
 namespace vel {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "state/dialog.h"
 
 namespace vel {

@@ -4,7 +4,7 @@
 // restore the text's place.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "platform/ui/pointer_events.h"
 
 namespace vel {

@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/sprite.h"
-#include "platform/vec.h"
+#include "platform/engine/component.h"
+#include "platform/engine/vec.h"
+#include "platform/render/sprite.h"
 
 namespace vel {
 

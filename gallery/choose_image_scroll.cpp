@@ -5,8 +5,8 @@
 
 #include "gallery/alert_modal.h"
 #include "gallery/choose_image.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 

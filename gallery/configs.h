@@ -35,8 +35,8 @@
 #include <array>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/sprite.h"
+#include "platform/engine/component.h"
+#include "platform/render/sprite.h"
 
 // Hosts of the settings' links; a build may override them with compile definitions.
 #ifndef VELURIM_CONTACT_SITE

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/random.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/services/random.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

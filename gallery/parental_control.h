@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "state/parental_gate.h"
 
 namespace vel {

@@ -1,7 +1,7 @@
 #include "gallery/resize_canvas.h"
 
-#include "platform/camera.h"
-#include "platform/log.h"
+#include "platform/engine/log.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas_scaler.h"
 
 namespace vel {

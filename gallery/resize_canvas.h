@@ -3,7 +3,7 @@
 // precision, strictly above the double 0.7 scales with the height.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace vel {
 

@@ -5,9 +5,9 @@
 #include "painting/pixel_snapshot.h"
 #include "painting/stamp_blend.h"
 #include "painting/tools_control.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sprite_renderer.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace vel {
 

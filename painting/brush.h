@@ -12,12 +12,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/rect.h"
-#include "platform/sprite.h"
-#include "platform/texture.h"
-#include "platform/vec.h"
+#include "platform/engine/color.h"
+#include "platform/engine/component.h"
+#include "platform/engine/rect.h"
+#include "platform/engine/vec.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
 
 namespace vel {
 

@@ -2,7 +2,7 @@
 // element its direct children (the colour overlay) are hidden; the release shows them again.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "platform/ui/pointer_events.h"
 
 namespace vel {

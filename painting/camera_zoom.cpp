@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "painting/tools_control.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/render/camera.h"
 #include "platform/ui/text.h"
 
 namespace vel {

@@ -10,8 +10,8 @@
 //   first frame without fingers it still sees move mode and resets the gesture.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/vec.h"
+#include "platform/engine/component.h"
+#include "platform/engine/vec.h"
 
 namespace vel {
 

@@ -3,9 +3,9 @@
 // above the pointer for one second. Only at the levels that allow zooming.
 #pragma once
 
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/vec.h"
+#include "platform/engine/color.h"
+#include "platform/engine/component.h"
+#include "platform/engine/vec.h"
 
 namespace vel {
 

@@ -33,9 +33,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/rect.h"
-#include "platform/vec.h"
+#include "platform/engine/color.h"
+#include "platform/engine/rect.h"
+#include "platform/engine/vec.h"
 
 namespace vel {
 

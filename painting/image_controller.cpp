@@ -3,10 +3,10 @@
 #include "painting/brush.h"
 #include "painting/paint_bucket.h"
 #include "painting/tools_control.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sprite_library.h"
-#include "platform/sprite_renderer.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/render/sprite_library.h"
+#include "platform/render/sprite_renderer.h"
 #include "state/gamevars.h"
 
 namespace vel {

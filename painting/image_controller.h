@@ -8,8 +8,8 @@
 // While the pointer is over the picture's collider the bucket's isMouseOverImage is set.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/pointer_hover_receiver.h"
+#include "platform/engine/component.h"
+#include "platform/engine/pointer_hover_receiver.h"
 
 namespace vel {
 

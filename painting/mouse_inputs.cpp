@@ -1,6 +1,6 @@
 #include "painting/mouse_inputs.h"
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace vel {
 

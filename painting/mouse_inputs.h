@@ -2,8 +2,8 @@
 // since the previous frame? One instance per scene (MouseInputs::instance).
 #pragma once
 
-#include "platform/component.h"
-#include "platform/vec.h"
+#include "platform/engine/component.h"
+#include "platform/engine/vec.h"
 
 namespace vel {
 

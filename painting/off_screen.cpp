@@ -2,9 +2,9 @@
 
 #include "painting/brush.h"
 #include "painting/paint_bucket.h"
-#include "platform/box_collider.h"
-#include "platform/camera.h"
-#include "platform/log.h"
+#include "platform/engine/box_collider.h"
+#include "platform/engine/log.h"
+#include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 
 namespace vel {

@@ -8,8 +8,8 @@
 // the picture, so it is the topmost collider where both lie under the pointer.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/pointer_hover_receiver.h"
+#include "platform/engine/component.h"
+#include "platform/engine/pointer_hover_receiver.h"
 
 namespace vel {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "painting/tools_control.h"
-#include "platform/audio_source.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sprite_renderer.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace vel {
 
@@ -86,9 +86,8 @@ void PaintBucket::Paint() {
     Log::Warning("PaintBucket: the line art does not match the colour layer; nothing filled");
     return;
   }
-  BucketTapResult r =
-      BucketTap(mask_, std::span<Rgba32>(texture.data(), texture.pixelCount()),
-                mousePosInImage, paintColor);
+  BucketTapResult r = BucketTap(mask_, std::span<Rgba32>(texture.data(), texture.pixelCount()),
+                                mousePosInImage, paintColor);
   if (!r.seeded) return;
   clickedColor = r.clickedColor;
   if (r.fill.dirty.empty()) return;

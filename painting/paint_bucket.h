@@ -10,10 +10,10 @@
 #include <array>
 
 #include "painting/flood_fill.h"
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/sprite.h"
-#include "platform/vec.h"
+#include "platform/engine/color.h"
+#include "platform/engine/component.h"
+#include "platform/engine/vec.h"
+#include "platform/render/sprite.h"
 
 namespace vel {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/color.h"
+#include "platform/engine/color.h"
 #include "state/app_types.h"
 
 namespace vel {

@@ -5,7 +5,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace vel {
 

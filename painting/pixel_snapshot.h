@@ -15,8 +15,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/rect.h"
+#include "platform/engine/color.h"
+#include "platform/engine/rect.h"
 
 namespace vel {
 

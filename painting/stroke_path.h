@@ -14,7 +14,7 @@
 
 #include <vector>
 
-#include "platform/vec.h"
+#include "platform/engine/vec.h"
 
 namespace vel {
 

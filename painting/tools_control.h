@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "painting/pixel_snapshot.h"
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/rect.h"
-#include "platform/sprite.h"
+#include "platform/engine/color.h"
+#include "platform/engine/component.h"
+#include "platform/engine/rect.h"
+#include "platform/render/sprite.h"
 #include "state/app_types.h"
 
 namespace vel {

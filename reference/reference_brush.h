@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/vec.h"
+#include "platform/engine/color.h"
+#include "platform/engine/vec.h"
 
 namespace vel::reference {
 

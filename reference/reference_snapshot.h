@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/color.h"
+#include "platform/engine/color.h"
 
 namespace vel::reference {
 

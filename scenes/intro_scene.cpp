@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/scene.h"
+#include "platform/engine/scene.h"
+#include "platform/render/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"

@@ -2,9 +2,9 @@
 
 #include "gallery/alert_modal.h"
 #include "gallery/resize_canvas.h"
-#include "platform/audio_source.h"
-#include "platform/engine.h"
-#include "platform/sprite_library.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/render/sprite_library.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"

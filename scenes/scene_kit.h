@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/color.h"
-#include "platform/game_object.h"
-#include "platform/sprite.h"
+#include "platform/engine/color.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/vec.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/ui_types.h"
-#include "platform/vec.h"
 
 namespace vel {
 

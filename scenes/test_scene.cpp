@@ -3,10 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "platform/audio_source.h"
-#include "platform/box_collider.h"
-#include "platform/camera.h"
-#include "platform/sprite_renderer.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/box_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/services/web_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "platform/web_view.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui_test_controller.h"
 

@@ -15,7 +15,7 @@
 //   "Canvas/WebView"                       WebView (hidden until the button shows it)
 #pragma once
 
-#include "platform/scene.h"
+#include "platform/engine/scene.h"
 
 namespace vel {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/services/web_view.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "platform/web_view.h"
 
 namespace vel {
 namespace {

@@ -4,11 +4,11 @@
 // while the pointer is over it.
 #pragma once
 
-#include "platform/audio_source.h"
-#include "platform/camera.h"
-#include "platform/component.h"
-#include "platform/pointer_hover_receiver.h"
-#include "platform/sprite_renderer.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/component.h"
+#include "platform/engine/pointer_hover_receiver.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace vel {
 

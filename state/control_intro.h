@@ -5,7 +5,7 @@
 // load always begins 10.5 s after the controller starts.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace vel {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/vec.h"
+#include "platform/engine/component.h"
+#include "platform/engine/vec.h"
 
 namespace vel {
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/audio_source.h"
-#include "platform/culture.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sprite.h"
-#include "platform/sprite_library.h"
-#include "platform/texture.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_library.h"
+#include "platform/render/texture.h"
+#include "platform/services/culture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"

@@ -35,8 +35,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/local_time.h"
+#include "platform/engine/component.h"
+#include "platform/services/local_time.h"
 
 namespace vel {
 

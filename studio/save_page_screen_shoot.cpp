@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/data_folder.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/png_codec.h"
-#include "platform/render_service.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_service.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/png_codec.h"
 #include "studio/saved_pictures.h"
 #include "studio/share_comic.h"
 

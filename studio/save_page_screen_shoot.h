@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/vec.h"
+#include "platform/engine/component.h"
+#include "platform/engine/vec.h"
 
 namespace vel {
 

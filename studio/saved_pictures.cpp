@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/log.h"
-#include "platform/texture.h"
+#include "platform/engine/log.h"
+#include "platform/render/texture.h"
 #include "state/gamevars.h"
 #include "state/pref_keys.h"
 

@@ -36,10 +36,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_folder.h"
-#include "platform/local_time.h"
-#include "platform/png_codec.h"
-#include "platform/prefs_store.h"
+#include "platform/services/local_time.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/png_codec.h"
+#include "platform/storage/prefs_store.h"
 
 namespace vel {
 

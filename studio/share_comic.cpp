@@ -1,7 +1,7 @@
 #include "studio/share_comic.h"
 
-#include "platform/log.h"
-#include "platform/system_services.h"
+#include "platform/engine/log.h"
+#include "platform/services/system_services.h"
 
 namespace vel {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace vel {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/audio_clip.h"
+#include "platform/audio/audio_clip.h"
 
 struct Mix_Chunk;
 

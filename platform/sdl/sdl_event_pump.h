@@ -22,8 +22,8 @@
 #include <functional>
 #include <map>
 
-#include "platform/engine.h"
-#include "platform/replay.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/replay.h"
 #include "platform/sdl/sdl_platform.h"
 
 struct SDL_Window;

@@ -6,16 +6,16 @@
 #include <cmath>
 #include <string>
 
-#include "platform/audio_clip.h"
-#include "platform/log.h"
-#include "platform/pointer_hover_system.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/engine/log.h"
+#include "platform/engine/pointer_hover_system.h"
+#include "platform/render/text_rasterizer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_event_pump.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_text_rasterizer.h"
 #include "platform/sdl/sdl_url_opener.h"
-#include "platform/system_services.h"
-#include "platform/text_rasterizer.h"
+#include "platform/services/system_services.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_renderer.h"
 

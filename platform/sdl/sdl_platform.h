@@ -14,9 +14,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/render_service.h"
-#include "platform/replay.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/replay.h"
+#include "platform/render/render_service.h"
 
 namespace vel {
 

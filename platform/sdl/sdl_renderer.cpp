@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/log.h"
-#include "platform/sprite_renderer.h"
+#include "platform/engine/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace vel {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/render_queue.h"
-#include "platform/render_service.h"
+#include "platform/engine/engine.h"
+#include "platform/render/render_queue.h"
+#include "platform/render/render_service.h"
 #include "platform/sdl/sdl_texture_cache.h"
 
 struct SDL_Renderer;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace vel {
 namespace {

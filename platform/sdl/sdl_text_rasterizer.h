@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/text_rasterizer.h"
+#include "platform/render/text_rasterizer.h"
 
 typedef struct _TTF_Font TTF_Font;
 

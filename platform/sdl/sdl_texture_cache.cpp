@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace vel {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/rect.h"
-#include "platform/texture.h"
+#include "platform/engine/rect.h"
+#include "platform/render/texture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

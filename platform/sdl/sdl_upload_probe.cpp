@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 #include "platform/sdl/sdl_texture_cache.h"
 
 namespace vel {

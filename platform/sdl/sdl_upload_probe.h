@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/rect.h"
-#include "platform/texture.h"
+#include "platform/engine/rect.h"
+#include "platform/render/texture.h"
 
 namespace vel {
 

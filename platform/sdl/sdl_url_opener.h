@@ -2,7 +2,7 @@
 // viewer). SDL cannot tell whether the handler started; a failure to ask is logged.
 #pragma once
 
-#include "platform/system_services.h"
+#include "platform/services/system_services.h"
 
 namespace vel {
 

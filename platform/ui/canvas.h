@@ -6,8 +6,8 @@
 // pointer first. A Canvas below another canvas counts as a plain element of the outer one.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/vec.h"
+#include "platform/engine/component.h"
+#include "platform/engine/vec.h"
 
 namespace vel {
 

@@ -6,7 +6,7 @@
 //   blocksRaycasts  false makes the subtree invisible to the pointer
 #pragma once
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace vel {
 

@@ -7,8 +7,8 @@
 // setting it at Awake (before the first frame) takes effect at once.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/vec.h"
+#include "platform/engine/component.h"
+#include "platform/engine/vec.h"
 
 namespace vel {
 

@@ -4,7 +4,7 @@
 // a LayoutGroup or a RectTransform on the object it does nothing.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace vel {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
+#include "platform/engine/game_object.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_tree.h"

@@ -25,7 +25,7 @@
 
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/pointer_events.h"
 
 namespace vel {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/ui_action.h"
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <optional>
 
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/rect.h"
-#include "platform/render_queue.h"
+#include "platform/engine/color.h"
+#include "platform/engine/component.h"
+#include "platform/engine/rect.h"
+#include "platform/render/render_queue.h"
 #include "platform/ui/ui_geometry.h"
 
 namespace vel {

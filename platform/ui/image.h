@@ -6,7 +6,7 @@
 // through the override sprite, so `sprite` stays the normal-state picture.
 #pragma once
 
-#include "platform/sprite.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
 
 namespace vel {

@@ -19,9 +19,9 @@
 
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
+#include "platform/engine/vec.h"
 #include "platform/ui/ui_types.h"
-#include "platform/vec.h"
 
 namespace vel {
 

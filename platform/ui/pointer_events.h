@@ -14,7 +14,7 @@
 // its Click.
 #pragma once
 
-#include "platform/vec.h"
+#include "platform/engine/vec.h"
 
 namespace vel {
 

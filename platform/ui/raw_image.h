@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/texture.h"
+#include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
 
 namespace vel {

@@ -1,6 +1,6 @@
 #include "platform/ui/rect_transform.h"
 
-#include "platform/game_object.h"
+#include "platform/engine/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_geometry.h"
 

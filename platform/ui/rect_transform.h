@@ -11,9 +11,9 @@
 // computes from the current values of the element and its parents (nothing is cached).
 #pragma once
 
-#include "platform/component.h"
-#include "platform/rect.h"
-#include "platform/vec.h"
+#include "platform/engine/component.h"
+#include "platform/engine/rect.h"
+#include "platform/engine/vec.h"
 
 namespace vel {
 

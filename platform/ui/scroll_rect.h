@@ -18,10 +18,10 @@
 // canvas units of the content's parent, so it follows the finger at any canvas scale.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
+#include "platform/engine/vec.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/ui_activity.h"
-#include "platform/vec.h"
 
 namespace vel {
 

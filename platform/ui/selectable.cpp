@@ -1,6 +1,6 @@
 #include "platform/ui/selectable.h"
 
-#include "platform/game_object.h"
+#include "platform/engine/game_object.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"

@@ -15,8 +15,8 @@
 // without a sprite. The image's `sprite` is never changed by the swap.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/sprite.h"
+#include "platform/engine/component.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/ui_activity.h"
 

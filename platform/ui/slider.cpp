@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/game_object.h"
+#include "platform/engine/game_object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_geometry.h"
 

@@ -16,7 +16,7 @@
 //   s->onValueChanged.AddPersistentCall(tools, VEL_NAME(ToolsControl, ControlColorAlpha), obj);
 #pragma once
 
-#include "platform/rect.h"
+#include "platform/engine/rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_action.h"
 

@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/text_rasterizer.h"
-#include "platform/texture.h"
+#include "platform/render/text_rasterizer.h"
+#include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_types.h"
 

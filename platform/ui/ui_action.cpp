@@ -1,7 +1,7 @@
 #include "platform/ui/ui_action.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 
 namespace vel {
 

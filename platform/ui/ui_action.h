@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/named_method.h"
+#include "platform/engine/component.h"
+#include "platform/engine/named_method.h"
 
 namespace vel {
 

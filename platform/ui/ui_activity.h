@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace vel {
 

@@ -29,9 +29,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
+#include "platform/engine/vec.h"
 #include "platform/ui/ui_activity.h"
-#include "platform/vec.h"
 
 namespace vel {
 

@@ -15,8 +15,8 @@
 // canvas itself covers the screen, whatever RectTransform its object carries.
 #pragma once
 
-#include "platform/rect.h"
-#include "platform/vec.h"
+#include "platform/engine/rect.h"
+#include "platform/engine/vec.h"
 
 namespace vel {
 

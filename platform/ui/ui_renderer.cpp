@@ -1,6 +1,6 @@
 #include "platform/ui/ui_renderer.h"
 
-#include "platform/scene.h"
+#include "platform/engine/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_tree.h"
 

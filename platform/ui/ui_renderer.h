@@ -9,8 +9,8 @@
 //   UiRenderer ui;  platform.SetUiSource(&ui);
 #pragma once
 
-#include "platform/render_queue.h"
-#include "platform/render_service.h"
+#include "platform/render/render_queue.h"
+#include "platform/render/render_service.h"
 
 namespace vel {
 

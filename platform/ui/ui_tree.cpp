@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/content_size_fitter.h"

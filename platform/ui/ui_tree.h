@@ -8,8 +8,8 @@
 
 #include <vector>
 
+#include "platform/engine/vec.h"
 #include "platform/ui/graphic.h"
-#include "platform/vec.h"
 
 namespace vel {
 

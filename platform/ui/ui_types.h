@@ -1,7 +1,7 @@
 // Small value types shared by the UI toolkit's elements.
 #pragma once
 
-#include "platform/vec.h"
+#include "platform/engine/vec.h"
 
 namespace vel {
 

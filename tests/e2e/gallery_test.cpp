@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <vector>
 #include "gallery/choose_image.h"
-#include "platform/png_codec.h"
-#include "platform/prefs_store.h"
-#include "platform/scene.h"
+#include "platform/engine/scene.h"
+#include "platform/storage/png_codec.h"
+#include "platform/storage/prefs_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"

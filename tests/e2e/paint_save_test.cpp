@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/png_codec.h"
-#include "platform/sprite_renderer.h"
-#include "platform/system_services.h"
+#include "platform/engine/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/services/system_services.h"
+#include "platform/storage/png_codec.h"
 #include "platform/ui/text.h"
 #include "state/gamevars.h"
 #include "studio/saved_pictures.h"

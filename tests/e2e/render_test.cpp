@@ -2,10 +2,10 @@
 // and a camera renders into an off-screen target read back bottom row first.
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
-#include "platform/png_codec.h"
-#include "platform/render_service.h"
-#include "platform/sprite_renderer.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_service.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/storage/png_codec.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {

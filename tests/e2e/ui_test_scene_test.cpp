@@ -1,10 +1,10 @@
 // The UiTest scene driven in-process: every platform piece working together.
 #include <gtest/gtest.h>
 
-#include "platform/audio_source.h"
-#include "platform/camera.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
 #include "platform/sdl/sdl_url_opener.h"
-#include "platform/system_services.h"
+#include "platform/services/system_services.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"

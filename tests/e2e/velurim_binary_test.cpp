@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/velurim_binary.h"
-#include "platform/png_codec.h"
+#include "platform/storage/png_codec.h"
 
 namespace vel {
 namespace {

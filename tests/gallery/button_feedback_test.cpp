@@ -6,7 +6,7 @@
 
 #include "gallery/button_text_pressed.h"
 #include "gallery/resize_canvas.h"
-#include "platform/camera.h"
+#include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_scaler.h"
 #include "tests/platform/ui_test_util.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_listener.h"
-#include "platform/data_folder.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/prefs_store.h"
-#include "platform/system_services.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/services/system_services.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

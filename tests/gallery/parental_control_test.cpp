@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/random.h"
+#include "platform/engine/engine.h"
+#include "platform/services/random.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

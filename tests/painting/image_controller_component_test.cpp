@@ -2,7 +2,7 @@
 // decode, a line art of another size and a missing one. The screen works in every case.
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 #include "tests/painting/paint_fixture.h"
 
 namespace vel::painttest {

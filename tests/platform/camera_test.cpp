@@ -1,8 +1,8 @@
-#include "platform/camera.h"
+#include "platform/render/camera.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace vel {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/culture.h"
+#include "platform/services/culture.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
-#include "platform/random.h"
+#include "platform/engine/log.h"
+#include "platform/services/random.h"
 
 namespace vel {
 namespace {

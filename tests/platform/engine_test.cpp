@@ -1,11 +1,11 @@
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace vel {
 namespace {

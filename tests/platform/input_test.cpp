@@ -1,6 +1,6 @@
 // Input turns pushed events into per-frame state; these tests drive it as the event pump and
 // replays do, one NewFrame per frame.
-#include "platform/input.h"
+#include "platform/engine/input.h"
 
 #include <gtest/gtest.h>
 

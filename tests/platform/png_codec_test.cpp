@@ -1,4 +1,4 @@
-#include "platform/png_codec.h"
+#include "platform/storage/png_codec.h"
 
 #include <gtest/gtest.h>
 #include <spng.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace vel {
 namespace {

@@ -1,14 +1,14 @@
-#include "platform/pointer_hover_system.h"
+#include "platform/engine/pointer_hover_system.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/box_collider.h"
-#include "platform/camera.h"
-#include "platform/pointer_hover_receiver.h"
-#include "platform/sprite_renderer.h"
+#include "platform/engine/box_collider.h"
+#include "platform/engine/pointer_hover_receiver.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace vel {
 namespace {

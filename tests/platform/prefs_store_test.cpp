@@ -1,4 +1,4 @@
-#include "platform/prefs_store.h"
+#include "platform/storage/prefs_store.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace vel {
 namespace {

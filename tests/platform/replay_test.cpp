@@ -1,4 +1,4 @@
-#include "platform/replay.h"
+#include "platform/engine/replay.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace vel {
 namespace {

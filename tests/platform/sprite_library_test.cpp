@@ -1,4 +1,4 @@
-#include "platform/sprite_library.h"
+#include "platform/render/sprite_library.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/png_codec.h"
+#include "platform/engine/log.h"
+#include "platform/storage/png_codec.h"
 
 namespace vel {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/system_services.h"
+#include "platform/services/system_services.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace vel {
 namespace {

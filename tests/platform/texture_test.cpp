@@ -1,11 +1,11 @@
-#include "platform/texture.h"
+#include "platform/render/texture.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/png_codec.h"
+#include "platform/engine/log.h"
+#include "platform/storage/png_codec.h"
 
 namespace vel {
 namespace {

@@ -1,7 +1,7 @@
 // Named animation states on UI elements.
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_animator.h"
 #include "tests/platform/ui_test_util.h"

@@ -2,7 +2,7 @@
 // element, press/release pairs, hover propagation and handlers that survive instantiation.
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_trigger.h"

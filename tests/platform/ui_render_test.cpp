@@ -1,7 +1,7 @@
 // The UI draw list: order, positions, tints, clipping, text and aspect fitting.
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/raw_image.h"

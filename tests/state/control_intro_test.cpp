@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
 #include "state/intro_title.h"
 
 namespace vel {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/render_service.h"
-#include "platform/system_services.h"
+#include "platform/engine/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_service.h"
+#include "platform/services/system_services.h"
 #include "studio/share_comic.h"
 #include "studio/ui_control.h"
 #include "studio_fixture.h"

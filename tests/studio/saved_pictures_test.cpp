@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/texture.h"
+#include "platform/render/texture.h"
 #include "state/pref_keys.h"
 #include "tests/studio/studio_fixture.h"
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/data_folder.h"
-#include "platform/png_codec.h"
-#include "platform/prefs_store.h"
+#include "platform/engine/color.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/png_codec.h"
+#include "platform/storage/prefs_store.h"
 #include "state/gamevars.h"
 #include "studio/saved_pictures.h"
 

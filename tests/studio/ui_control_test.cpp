@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/sprite.h"
-#include "platform/sprite_renderer.h"
-#include "platform/texture.h"
+#include "platform/engine/engine.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/texture.h"
 #include "state/dialog.h"
 #include "state/gamevars.h"
 #include "studio_fixture.h"

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/camera.h"
-#include "platform/png_codec.h"
-#include "platform/replay.h"
+#include "platform/engine/replay.h"
+#include "platform/render/camera.h"
+#include "platform/storage/png_codec.h"
 #include "platform/ui/rect_transform.h"
 
 namespace vel {

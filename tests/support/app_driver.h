@@ -20,10 +20,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "platform/input.h"
-#include "platform/render_service.h"
-#include "platform/texture.h"
-#include "platform/vec.h"
+#include "platform/engine/input.h"
+#include "platform/engine/vec.h"
+#include "platform/render/render_service.h"
+#include "platform/render/texture.h"
 
 namespace vel {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/color.h"
+#include "platform/engine/color.h"
 
 namespace vel::linecheck {
 

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/png_codec.h"
+#include "platform/storage/png_codec.h"
 #include "tools/linecheck/catalog.h"
 #include "tools/linecheck/line_art.h"
 

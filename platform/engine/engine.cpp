@@ -1,0 +1,292 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/engine/log.h"
+
+namespace vel {
+namespace {
+Engine* g_current = nullptr;
+
+// Due times are compared with a little slack so that 30 steps of 1/60 s reach 0.5 s.
+constexpr double kTimeSlack = 1e-7;
+}  // namespace
+
+Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
+  assert(!g_current && "only one Engine may exist at a time");
+  g_current = this;
+}
+
+Engine::~Engine() {
+  if (scene_) {
+    for (EngineSystem* s : systems_) s->OnSceneUnloading(*this);
+    for (Component* c : components_)
+      if (!c->destroyed_) {
+        c->destroyed_ = true;
+        c->OnDestroy();
+      }
+    components_.clear();
+    timed_.clear();
+    scene_.reset();
+  }
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  assert(g_current && "no Engine exists");
+  return *g_current;
+}
+
+bool Engine::HasCurrent() {
+  return g_current != nullptr;
+}
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+  builders_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::HasScene(std::string_view name) const {
+  return builders_.count(name) > 0;
+}
+
+void Engine::LoadScene(std::string_view name) {
+  if (!HasScene(name)) {
+    Log::Error("LoadScene: no scene named '" + std::string(name) + "'");
+    return;
+  }
+  pending_scene_ = std::string(name);
+}
+
+void Engine::AddSystem(EngineSystem* system) {
+  systems_.push_back(system);
+}
+
+void Engine::RemoveSystem(EngineSystem* system) {
+  std::erase(systems_, system);
+}
+
+void Engine::RegisterComponent(Component* c) {
+  c->order_ = next_order_++;
+  components_.push_back(c);
+  if (scene_live_) {
+    unawoken_.push_back(c);
+  }
+}
+
+void Engine::AwakeAll(std::vector<Component*>& list) {
+  // Awake may create more components; they are appended and woken in the same pass.
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->awoken_ || c->destroyed_) continue;
+    c->awoken_ = true;
+    c->Awake();
+  }
+  list.clear();
+}
+
+void Engine::Step() {
+  if (!scene_ && !pending_scene_.empty()) ReplaceScene();
+
+  delta_ = clock_->NextDelta();
+  if (first_frame_) {
+    first_frame_ = false;
+  } else {
+    time_ += delta_;
+  }
+  ++frame_count_;
+
+  for (EngineSystem* s : systems_) s->PollInput(*this);
+  input_.NewFrame();
+  for (EngineSystem* s : systems_) s->EarlyUpdate(*this);
+
+  // Components that exist now take part in this frame; those created from here on wait for
+  // the next one.
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  if (!unawoken_.empty()) AwakeAll(unawoken_);
+  for (size_t i = 0; i < count && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->IsActiveAndEnabled()) c->Update();
+    if (!unawoken_.empty()) AwakeAll(unawoken_);
+  }
+  RunTimedCalls();
+  for (size_t i = 0; i < count && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+    if (!unawoken_.empty()) AwakeAll(unawoken_);
+  }
+  for (EngineSystem* s : systems_) s->Render(*this);
+
+  DestroyMarked();
+  if (!pending_scene_.empty()) ReplaceScene();
+}
+
+void Engine::RunTimedCalls() {
+  if (timed_.empty()) return;
+  // Take the due calls out first: a call may schedule or cancel others.
+  std::vector<TimedCall> due;
+  std::vector<TimedCall> rest;
+  for (auto& t : timed_) (t.due <= time_ + kTimeSlack ? due : rest).push_back(std::move(t));
+  timed_ = std::move(rest);
+  std::sort(due.begin(), due.end(), [](const TimedCall& a, const TimedCall& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
+  for (auto& t : due) {
+    // A call cancelled by an earlier one in this batch has its target cleared.
+    if (!t.target || t.target->destroyed_) continue;
+    t.target->CallByName(t.method);
+    if (!unawoken_.empty()) AwakeAll(unawoken_);
+  }
+}
+
+void Engine::Invoke(Component* target, std::string_view method, float seconds) {
+  assert(target && "Invoke needs a target");
+  if (target->destroyed_) return;
+  if (!target->Methods().Find(method)) {
+    Log::Error("Invoke: no method '" + std::string(method) + "' on '" +
+               (target->gameObject() ? target->gameObject()->Path() : std::string("?")) + "'");
+    return;
+  }
+  timed_.push_back({target, std::string(method), time_ + std::max(0.0f, seconds), next_seq_++});
+}
+
+void Engine::CancelInvoke(Component* target) {
+  std::erase_if(timed_, [target](const TimedCall& t) { return t.target == target; });
+}
+
+bool Engine::IsInvoking(const Component* target, std::string_view method) const {
+  return std::any_of(timed_.begin(), timed_.end(),
+                     [&](const TimedCall& t) { return t.target == target && t.method == method; });
+}
+
+void Engine::SendMessage(GameObject* target, std::string_view method, const CallArg& arg) {
+  if (!target) {
+    Log::Error("SendMessage '" + std::string(method) + "': no target object");
+    return;
+  }
+  // Collect first: a receiver may add components.
+  std::vector<std::pair<Component*, const NamedMethod*>> receivers;
+  for (const auto& c : target->components())
+    if (!c->destroyed_)
+      if (const NamedMethod* m = c->Methods().Find(method)) receivers.emplace_back(c.get(), m);
+  if (receivers.empty()) {
+    Log::Error("SendMessage '" + std::string(method) + "' has no receiver on '" + target->Path() +
+               "'");
+    return;
+  }
+  for (auto& [c, m] : receivers)
+    if (!c->destroyed_) m->call(*c, arg);
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+  return scene_ ? scene_->FindByName(name) : nullptr;
+}
+
+std::unique_ptr<GameObject> Engine::CopyTree(const GameObject& from, CloneMap& map,
+                                             std::vector<Component*>& new_components) {
+  auto to = std::make_unique<GameObject>(from.name());
+  map.Add(&from, to.get());
+  to->SetActive(from.activeSelf());
+  to->SetLocalPosition(from.localPosition());
+  to->SetLocalScale(from.localScale());
+  for (const auto& c : from.components()) {
+    std::unique_ptr<Component> copy = c->Clone();
+    map.Add(c.get(), copy.get());
+    new_components.push_back(copy.get());
+    to->AttachForCopy(std::move(copy));
+  }
+  for (const auto& child : from.children()) to->AdoptChild(CopyTree(*child, map, new_components));
+  return to;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent) {
+  assert(scene_ && "Instantiate needs a scene");
+  CloneMap map;
+  std::vector<Component*> copies;
+  std::unique_ptr<GameObject> tree = CopyTree(original, map, copies);
+  for (Component* c : copies) c->RemapReferences(map);
+  GameObject* raw = tree.get();
+  // Joining the scene registers the copies in tree order; they wake once all are in.
+  bool was_live = scene_live_;
+  scene_live_ = false;
+  if (parent) {
+    parent->AdoptChild(std::move(tree));
+  } else {
+    scene_->AdoptRoot(std::move(tree));
+  }
+  scene_live_ = was_live;
+  if (scene_live_) {
+    std::vector<Component*> wake = copies;
+    AwakeAll(wake);
+  }
+  return raw;
+}
+
+void Engine::Destroy(GameObject* object) {
+  if (!object || object->destroyed_) return;
+  MarkDestroyed(object);
+  to_destroy_.push_back(object);
+}
+
+void Engine::MarkDestroyed(GameObject* o) {
+  o->destroyed_ = true;
+  for (auto& c : o->components_) {
+    if (c->destroyed_) continue;
+    c->destroyed_ = true;
+    CancelInvoke(c.get());
+  }
+  for (auto& child : o->children_) MarkDestroyed(child.get());
+}
+
+void Engine::DestroyMarked() {
+  if (to_destroy_.empty()) return;
+  std::vector<GameObject*> list = std::move(to_destroy_);
+  to_destroy_.clear();
+  // OnDestroy in creation order, then the objects go.
+  for (Component* c : components_)
+    if (c->destroyed_ && c->awoken_) c->OnDestroy();
+  CompactComponents();
+  for (GameObject* o : list) {
+    auto& owner = o->parent_ ? o->parent_->children_ : scene_->roots_;
+    std::erase_if(owner, [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+  }
+}
+
+void Engine::CompactComponents() {
+  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(unawoken_, [](Component* c) { return c->destroyed_; });
+}
+
+void Engine::ReplaceScene() {
+  std::string name = std::move(pending_scene_);
+  pending_scene_.clear();
+  if (scene_) {
+    for (EngineSystem* s : systems_) s->OnSceneUnloading(*this);
+    for (Component* c : components_) {
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+      if (c->awoken_) c->OnDestroy();
+    }
+    components_.clear();
+    unawoken_.clear();
+    to_destroy_.clear();
+    timed_.clear();
+    scene_.reset();
+  }
+  scene_ = std::make_unique<Scene>(this, name);
+  scene_live_ = false;
+  builders_.at(name)(*scene_);
+  scene_live_ = true;
+  std::vector<Component*> all = components_;
+  AwakeAll(all);
+  Log::Debug("scene '" + name + "' loaded");
+}
+
+}  // namespace vel

@@ -1,0 +1,139 @@
+// The engine: the frame loop, the current scene, time, input, timed calls and messages.
+//
+// One Engine exists at a time (Engine::Current()); components reach it through that.
+// Frame order of Step() (also in docs/ARCHITECTURE.md):
+//   1. time: deltaTime from the clock; time() is the time at the start of this frame
+//   2. systems' PollInput (the platform feeds Input), then Input::NewFrame
+//   3. systems' EarlyUpdate (UI event system, collider enter/over/exit)
+//   4. Start of every component that has not started and is active and enabled
+//   5. Update of every started, active and enabled component, in creation order
+//   6. timed calls that are due, in the order of their due time
+//   7. LateUpdate, in creation order
+//   8. systems' Render
+//   9. objects destroyed during the frame are removed (OnDestroy)
+//  10. a requested scene load replaces the current scene as a whole
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/input.h"
+#include "platform/engine/named_method.h"
+#include "platform/engine/scene.h"
+
+namespace vel {
+
+// A part of the platform that runs at fixed points of each frame (input, UI events, the
+// renderer). Systems outlive scenes.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void PollInput(Engine&) {}
+  virtual void EarlyUpdate(Engine&) {}
+  virtual void Render(Engine&) {}
+  // The current scene is about to be destroyed; drop every pointer into it.
+  virtual void OnSceneUnloading(Engine&) {}
+};
+
+class Engine {
+ public:
+  using SceneBuilder = std::function<void(Scene&)>;
+
+  explicit Engine(std::unique_ptr<Clock> clock = std::make_unique<FixedClock>());
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The live engine; asserts that there is one.
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // --- scenes ---
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(std::string_view name) const;
+  // Asynchronous: the current scene is replaced once the frame ends (or before the first
+  // frame when there is none yet). An unknown name logs an error and changes nothing.
+  void LoadScene(std::string_view name);
+  bool isLoadingScene() const { return !pending_scene_.empty(); }
+  Scene* scene() const { return scene_.get(); }
+
+  // --- the frame ---
+  void Step();
+  void AddSystem(EngineSystem* system);  // not owned; must outlive the engine's use
+  void RemoveSystem(EngineSystem* system);
+  void RequestQuit() { quit_requested_ = true; }
+  bool quitRequested() const { return quit_requested_; }
+
+  // --- time ---
+  float deltaTime() const { return static_cast<float>(delta_); }
+  double time() const { return time_; }
+  uint64_t frameCount() const { return frame_count_; }
+
+  // --- input and platform ---
+  Input& input() { return input_; }
+  bool isMobile() const { return is_mobile_; }
+  void SetMobile(bool mobile) { is_mobile_ = mobile; }
+
+  // --- objects ---
+  // A deep copy of `original` and its subtree, appended to `parent`'s children (a new root
+  // when parent is null). References inside the subtree are re-pointed at the copies.
+  GameObject* Instantiate(const GameObject& original, GameObject* parent);
+  // Deferred to the end of the frame; the object and its subtree stop updating at once.
+  void Destroy(GameObject* object);
+  // Scene lookup by name anywhere in the current scene.
+  GameObject* Find(std::string_view name) const;
+
+  // --- calls by name ---
+  void Invoke(Component* target, std::string_view method, float seconds);
+  void CancelInvoke(Component* target);
+  bool IsInvoking(const Component* target, std::string_view method) const;
+  // Runs the method on every component of `target` that has it; with none, one error line.
+  void SendMessage(GameObject* target, std::string_view method, const CallArg& arg = {});
+
+  // Used by GameObject when a component joins a scene.
+  void RegisterComponent(Component* c);
+
+ private:
+  struct TimedCall {
+    Component* target;
+    std::string method;
+    double due;
+    uint64_t seq;
+  };
+  static std::unique_ptr<GameObject> CopyTree(const GameObject& from, CloneMap& map,
+                                              std::vector<Component*>& new_components);
+  void ReplaceScene();
+  void RunTimedCalls();
+  void DestroyMarked();
+  void MarkDestroyed(GameObject* o);
+  void CompactComponents();
+  void AwakeAll(std::vector<Component*>& list);
+
+  std::unique_ptr<Clock> clock_;
+  std::map<std::string, SceneBuilder, std::less<>> builders_;
+  std::unique_ptr<Scene> scene_;
+  std::string pending_scene_;
+  bool scene_live_ = false;             // false while a builder runs: Awake waits until it returns
+  std::vector<Component*> components_;  // creation order
+  std::vector<Component*> unawoken_;
+  std::vector<GameObject*> to_destroy_;
+  std::vector<TimedCall> timed_;
+  std::vector<EngineSystem*> systems_;
+  Input input_;
+  double time_ = 0;
+  double delta_ = 0;
+  uint64_t frame_count_ = 0;
+  uint64_t next_order_ = 1;
+  uint64_t next_seq_ = 1;
+  bool is_mobile_ = false;
+  bool quit_requested_ = false;
+  bool first_frame_ = true;
+};
+
+}  // namespace vel

@@ -1,0 +1,175 @@
+#include "platform/engine/input.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine/log.h"
+
+namespace vel {
+
+Touch Input::GetTouch(int index) const {
+  if (index < 0 || index >= touchCount()) {
+    Log::Error("Input::GetTouch: no touch " + std::to_string(index));
+    return Touch{};
+  }
+  return touches_[static_cast<size_t>(index)];
+}
+
+float Input::GetAxis(std::string_view name) const {
+  if (name == "Mouse ScrollWheel") return scroll_;
+  Log::Error("Input::GetAxis: unknown axis '" + std::string(name) + "'");
+  return 0.0f;
+}
+
+void Input::PushPointerMove(Vec2 pos) {
+  pending_pointer_pos_ = pos;
+  if (pending_buttons_.empty()) pointer_pos_ = pos;
+}
+
+void Input::PushPointerButton(bool down, Vec2 pos) {
+  pending_buttons_.push_back({down, pos});
+  pending_pointer_pos_ = pos;
+}
+
+void Input::PushTouchDown(int finger, Vec2 pos) {
+  pending_touches_.push_back({PendingTouch::kDown, finger, pos});
+}
+void Input::PushTouchMove(int finger, Vec2 pos) {
+  pending_touches_.push_back({PendingTouch::kMove, finger, pos});
+}
+void Input::PushTouchUp(int finger, Vec2 pos) {
+  pending_touches_.push_back({PendingTouch::kUp, finger, pos});
+}
+void Input::PushScroll(float steps) {
+  pending_scroll_ += steps;
+}
+void Input::PushKey(Key k, bool down) {
+  pending_keys_.push_back({k, down});
+}
+
+void Input::ReleaseAll() {
+  if (held_) pending_buttons_.push_back({false, pending_pointer_pos_});
+  for (const Touch& t : touches_) {
+    if (t.phase != TouchPhase::kEnded && t.phase != TouchPhase::kCanceled)
+      pending_touches_.push_back({PendingTouch::kUp, t.fingerId, t.position});
+  }
+  for (size_t k = 0; k < keys_held_.size(); ++k)
+    if (keys_held_[k]) pending_keys_.push_back({static_cast<Key>(k), false});
+}
+
+void Input::NewFrame() {
+  // Pointer: at most one transition per frame; later events wait for the next frame.
+  down_ = up_ = false;
+  bool transitioned = false;
+  size_t consumed = 0;
+  Vec2 transition_pos;
+  for (; consumed < pending_buttons_.size(); ++consumed) {
+    const PendingButton& e = pending_buttons_[consumed];
+    if (e.down == held_) continue;  // no change (a repeated down or up)
+    if (transitioned) break;
+    transitioned = true;
+    transition_pos = e.pos;
+    if (e.down) {
+      down_ = held_ = true;
+    } else {
+      up_ = true;
+      held_ = false;
+    }
+  }
+  pending_buttons_.erase(pending_buttons_.begin(),
+                         pending_buttons_.begin() + static_cast<std::ptrdiff_t>(consumed));
+  pointer_pos_ =
+      (transitioned && !pending_buttons_.empty()) ? transition_pos : pending_pointer_pos_;
+
+  // Touches: drop the ones that ended last frame, then apply this frame's events.
+  std::erase_if(touches_, [](const Touch& t) {
+    return t.phase == TouchPhase::kEnded || t.phase == TouchPhase::kCanceled;
+  });
+  std::vector<Vec2> before;
+  before.reserve(touches_.size());
+  for (const Touch& t : touches_) before.push_back(t.position);
+  std::vector<bool> began(touches_.size(), false);
+  std::vector<PendingTouch> deferred;
+  // Once one event of a finger waits for the next frame, the finger's later events wait too,
+  // so that they keep their order (an up, then a down of the same id, is a new touch).
+  std::vector<int> deferred_fingers;
+  auto defer = [&](const PendingTouch& e) {
+    deferred.push_back(e);
+    if (std::find(deferred_fingers.begin(), deferred_fingers.end(), e.finger) ==
+        deferred_fingers.end())
+      deferred_fingers.push_back(e.finger);
+  };
+  auto find = [this](int finger) -> Touch* {
+    for (Touch& t : touches_)
+      if (t.fingerId == finger) return &t;
+    return nullptr;
+  };
+  for (const PendingTouch& e : pending_touches_) {
+    if (std::find(deferred_fingers.begin(), deferred_fingers.end(), e.finger) !=
+        deferred_fingers.end()) {
+      deferred.push_back(e);
+      continue;
+    }
+    Touch* t = find(e.finger);
+    switch (e.kind) {
+      case PendingTouch::kDown:
+        if (t && t->phase == TouchPhase::kEnded) {
+          defer(e);  // the id lifted this frame: the new touch begins in the next one
+        } else if (t) {
+          t->position = e.pos;  // a repeated down: treat as a move
+        } else {
+          touches_.push_back(Touch{e.finger, e.pos, Vec2{}, TouchPhase::kBegan});
+          before.push_back(e.pos);
+          began.push_back(true);
+        }
+        break;
+      case PendingTouch::kMove:
+        if (t && t->phase != TouchPhase::kEnded) t->position = e.pos;
+        break;
+      case PendingTouch::kUp: {
+        if (!t) break;
+        size_t i = static_cast<size_t>(t - touches_.data());
+        if (began[i]) {
+          defer(e);  // let the finger be seen down for one frame
+        } else {
+          t->position = e.pos;
+          t->phase = TouchPhase::kEnded;
+        }
+        break;
+      }
+    }
+  }
+  pending_touches_ = std::move(deferred);
+  for (size_t i = 0; i < touches_.size(); ++i) {
+    Touch& t = touches_[i];
+    t.deltaPosition = began[i] ? Vec2{} : t.position - before[i];
+    if (began[i]) {
+      t.phase = TouchPhase::kBegan;
+    } else if (t.phase != TouchPhase::kEnded) {
+      t.phase = (t.deltaPosition == Vec2{}) ? TouchPhase::kStationary : TouchPhase::kMoved;
+    }
+  }
+
+  scroll_ = pending_scroll_;
+  pending_scroll_ = 0;
+
+  // Keys: one transition per key per frame.
+  keys_down_.fill(false);
+  keys_up_.fill(false);
+  std::array<bool, static_cast<size_t>(Key::kCount)> changed{};
+  std::vector<PendingKey> later;
+  for (const PendingKey& e : pending_keys_) {
+    size_t k = Index(e.key);
+    if (e.down == keys_held_[k] && !changed[k]) continue;
+    if (changed[k]) {
+      later.push_back(e);
+      continue;
+    }
+    changed[k] = true;
+    keys_held_[k] = e.down;
+    (e.down ? keys_down_ : keys_up_)[k] = true;
+  }
+  pending_keys_ = std::move(later);
+}
+
+}  // namespace vel

@@ -1,0 +1,107 @@
+// Per-frame input state, read by components, fed by an input source (the SDL adapter, a replay
+// file or a test) through the Push calls, and turned into frame state by NewFrame.
+//
+// Screen positions are in pixels with the origin at the bottom-left corner of the window and
+// y growing upwards.
+//
+// Pointer: the mouse, or on a touch screen the first touch. ButtonDown is true in the frame
+// the primary button went down, Button while it is held (also in the frame it went down),
+// ButtonUp in the frame it went up. A press and release that arrive within one frame are
+// spread over two frames (down and held in the first, up in the next), so every click has a
+// held frame.
+//
+// Touches: each finger down has an id, a position, the movement since the previous frame and
+// a phase: began (first frame), moved, stationary (did not move this frame), ended (the frame
+// it lifted; it is gone the frame after).
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/vec.h"
+
+namespace vel {
+
+enum class TouchPhase { kBegan, kMoved, kStationary, kEnded, kCanceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;
+  Vec2 deltaPosition;
+  TouchPhase phase = TouchPhase::kBegan;
+};
+
+enum class Key { kBack, kK, kCount };
+
+class Input {
+ public:
+  // --- queries, valid for the current frame ---
+  Vec2 mousePosition() const { return pointer_pos_; }
+  bool GetMouseButtonDown(int button = 0) const { return button == 0 && down_; }
+  bool GetMouseButton(int button = 0) const { return button == 0 && held_; }
+  bool GetMouseButtonUp(int button = 0) const { return button == 0 && up_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  // nullptr-safe: an index out of range gives a default touch (and a log line).
+  Touch GetTouch(int index) const;
+  const std::vector<Touch>& touches() const { return touches_; }
+  // Named axes; only "Mouse ScrollWheel" exists (wheel steps this frame, up positive).
+  float GetAxis(std::string_view name) const;
+  bool GetKeyDown(Key k) const { return keys_down_[Index(k)]; }
+  bool GetKey(Key k) const { return keys_held_[Index(k)]; }
+  bool GetKeyUp(Key k) const { return keys_up_[Index(k)]; }
+  // Screen size in pixels, set by the window.
+  int screenWidth() const { return screen_w_; }
+  int screenHeight() const { return screen_h_; }
+
+  // --- feeding, between frames ---
+  void PushPointerMove(Vec2 pos);
+  void PushPointerButton(bool down, Vec2 pos);
+  void PushTouchDown(int finger, Vec2 pos);
+  void PushTouchMove(int finger, Vec2 pos);
+  void PushTouchUp(int finger, Vec2 pos);
+  void PushScroll(float steps);
+  void PushKey(Key k, bool down);
+  void SetScreenSize(int w, int h) {
+    screen_w_ = w;
+    screen_h_ = h;
+  }
+  // Drops every finger and releases the pointer (the window lost focus).
+  void ReleaseAll();
+
+  // Turns what was pushed since the last call into this frame's state.
+  void NewFrame();
+
+ private:
+  static size_t Index(Key k) { return static_cast<size_t>(k); }
+  struct PendingButton {
+    bool down;
+    Vec2 pos;
+  };
+  struct PendingTouch {
+    enum Kind { kDown, kMove, kUp } kind;
+    int finger;
+    Vec2 pos;
+  };
+  struct PendingKey {
+    Key key;
+    bool down;
+  };
+
+  // Frame state.
+  Vec2 pointer_pos_;
+  bool down_ = false, held_ = false, up_ = false;
+  std::vector<Touch> touches_;
+  float scroll_ = 0;
+  std::array<bool, static_cast<size_t>(Key::kCount)> keys_down_{}, keys_held_{}, keys_up_{};
+  int screen_w_ = 0, screen_h_ = 0;
+
+  // Pushed since the last frame.
+  Vec2 pending_pointer_pos_;
+  std::vector<PendingButton> pending_buttons_;
+  std::vector<PendingTouch> pending_touches_;
+  std::vector<PendingKey> pending_keys_;
+  float pending_scroll_ = 0;
+};
+
+}  // namespace vel

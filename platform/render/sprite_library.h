@@ -1,0 +1,39 @@
+// Sprite resources by name, from the built assets folder: "<assets>/sprites/<name>.png".
+//
+// Names come from scene data; a name that is not a plain resource name (letters, digits,
+// '_', '-', '.'; no path separators, no "..") is refused like a missing one. A missing or
+// undecodable resource logs one line and yields a visible placeholder (a magenta and white
+// checkerboard), never a crash. Loaded sprites are cached and shared: treat their textures as
+// read-only (Duplicate() the texture before painting into it).
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/render/sprite.h"
+
+namespace vel {
+
+class SpriteLibrary {
+ public:
+  static SpriteLibrary& Instance();
+
+  // The folder that holds "sprites/"; set by the app at start (and by tests).
+  void SetAssetsRoot(std::string root);
+  const std::string& assetsRoot() const { return root_; }
+
+  // The sprite named `name` (pivot centre, 100 texels per unit), or the placeholder.
+  SpritePtr Load(std::string_view name);
+  bool Exists(std::string_view name) const;
+  // The shared placeholder, also for code that needs "some" sprite.
+  SpritePtr Placeholder();
+  void ClearCache();
+
+ private:
+  std::string root_;
+  std::map<std::string, SpritePtr, std::less<>> cache_;
+  SpritePtr placeholder_;
+};
+
+}  // namespace vel

@@ -1,0 +1,29 @@
+// Turns UTF-8 text into a texture of white glyphs on transparent pixels (tinted when drawn).
+// The app installs the SDL2_ttf implementation; tests can install a fake. Without one, text
+// draws nothing (and logs once).
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/render/texture.h"
+
+namespace vel {
+
+struct TextStyle {
+  int pixelSize = 32;
+  bool bold = false;
+  int wrapWidth = 0;  // pixels; 0 = one line
+};
+
+class TextRasterizer {
+ public:
+  virtual ~TextRasterizer() = default;
+  // Null when the text is empty or cannot be rendered.
+  virtual std::shared_ptr<Texture> Render(std::string_view utf8, const TextStyle& style) = 0;
+
+  static TextRasterizer* Get();
+  static void Set(TextRasterizer* rasterizer);  // not owned
+};
+
+}  // namespace vel

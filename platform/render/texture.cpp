@@ -1,0 +1,143 @@
+#include "platform/render/texture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+
+#include "platform/engine/log.h"
+#include "platform/storage/png_codec.h"
+
+namespace vel {
+namespace {
+
+uint64_t NextId() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+int ClampSide(int side, const char* what) {
+  int clamped = std::clamp(side, 1, Texture::kMaxSide);
+  if (clamped != side) {
+    Log::Warning(std::string("Texture: ") + what + " " + std::to_string(side) + " clamped to " +
+                 std::to_string(clamped));
+  }
+  return clamped;
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height)
+    : width_(ClampSide(width, "width")),
+      height_(ClampSide(height, "height")),
+      id_(NextId()),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_)) {}
+
+Texture::Texture(const Texture& other)
+    : width_(other.width_),
+      height_(other.height_),
+      id_(NextId()),
+      pixels_(other.pixels_),
+      pending_full_(true) {}
+
+Texture& Texture::operator=(const Texture& other) {
+  if (this == &other) return *this;
+  if (width_ != other.width_ || height_ != other.height_) ++size_generation_;
+  width_ = other.width_;
+  height_ = other.height_;
+  pixels_ = other.pixels_;
+  pending_rect_ = {};
+  pending_full_ = true;
+  return *this;
+}
+
+std::shared_ptr<Texture> Texture::Duplicate() const {
+  return std::make_shared<Texture>(*this);
+}
+
+std::vector<Rgba> Texture::GetPixels() const {
+  std::vector<Rgba> out(pixels_.size());
+  std::transform(pixels_.begin(), pixels_.end(), out.begin(), ToRgba);
+  return out;
+}
+
+std::vector<Rgba32> Texture::GetPixels32() const {
+  return pixels_;
+}
+
+Rgba32 Texture::GetPixel32(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+}
+
+Rgba Texture::GetPixel(int x, int y) const {
+  return ToRgba(GetPixel32(x, y));
+}
+
+bool Texture::SetPixels32(std::span<const Rgba32> pixels) {
+  if (pixels.size() != pixels_.size()) {
+    Log::Error("Texture::SetPixels32: " + std::to_string(pixels.size()) + " pixels for a " +
+               std::to_string(width_) + " x " + std::to_string(height_) + " texture");
+    return false;
+  }
+  std::copy(pixels.begin(), pixels.end(), pixels_.begin());
+  return true;
+}
+
+bool Texture::SetPixels(std::span<const Rgba> pixels) {
+  if (pixels.size() != pixels_.size()) {
+    Log::Error("Texture::SetPixels: " + std::to_string(pixels.size()) + " pixels for a " +
+               std::to_string(width_) + " x " + std::to_string(height_) + " texture");
+    return false;
+  }
+  std::transform(pixels.begin(), pixels.end(), pixels_.begin(), ToRgba32);
+  return true;
+}
+
+void Texture::Apply() {
+  pending_full_ = true;
+  pending_rect_ = {};
+}
+
+void Texture::Apply(const RectInt& changed) {
+  if (pending_full_) return;
+  pending_rect_ = RectInt::Union(pending_rect_, RectInt::Clip(changed, width_, height_));
+}
+
+void Texture::Resize(int width, int height) {
+  width_ = ClampSide(width, "width");
+  height_ = ClampSide(height, "height");
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Rgba32{});
+  ++size_generation_;
+  Apply();
+}
+
+bool Texture::LoadImage(std::span<const uint8_t> png_bytes) {
+  // DecodePng logs the one line of a failure.
+  std::optional<DecodedImage> image = DecodePng(png_bytes);
+  if (!image) return false;
+  width_ = image->width;
+  height_ = image->height;
+  pixels_ = std::move(image->pixels);
+  ++size_generation_;
+  Apply();
+  return true;
+}
+
+std::vector<uint8_t> Texture::EncodeToPNG() const {
+  return EncodePngRgba(pixels_, width_, height_);
+}
+
+std::optional<Texture::Upload> Texture::TakePendingUpload() {
+  std::optional<Upload> upload;
+  if (pending_full_) {
+    upload = Upload{RectInt{0, 0, width_, height_}, true};
+  } else if (!pending_rect_.empty()) {
+    upload = Upload{pending_rect_, false};
+  }
+  pending_full_ = false;
+  pending_rect_ = {};
+  return upload;
+}
+
+}  // namespace vel

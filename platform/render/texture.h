@@ -1,0 +1,96 @@
+// A texture: W x H pixels of Rgba32 kept on the CPU side, uploaded by the renderer when
+// applied.
+//
+// Pixel order follows the picture pixel array convention: row-major, row 0 the BOTTOM row,
+// index = y * width + x. (PNG files and SDL textures run top to bottom; the PNG codec and the
+// renderer flip rows.)
+//
+// Upload protocol: writes change only the CPU copy. Apply() marks the whole texture for
+// upload, Apply(rect) only a rectangle; marks accumulate (their union) until the renderer
+// takes them with TakePendingUpload(). A resize (LoadImage, Resize) always uploads in full.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/engine/color.h"
+#include "platform/engine/rect.h"
+
+namespace vel {
+
+class Texture {
+ public:
+  // A new texture is transparent black (0, 0, 0, 0). Sizes below 1 become 1 (with a log line);
+  // sizes above kMaxSide are clamped the same way.
+  Texture(int width, int height);
+  static std::shared_ptr<Texture> Create(int width, int height) {
+    return std::make_shared<Texture>(width, height);
+  }
+  // A copy with the same pixels and a new identity: none of the source's pending marks carry
+  // over, and like every new texture it is pending a full upload.
+  std::shared_ptr<Texture> Duplicate() const;
+  // Copies keep ids unique: a copy gets a new id, an assigned-to texture keeps its own; both
+  // are pending a full upload.
+  Texture(const Texture& other);
+  Texture& operator=(const Texture& other);
+
+  static constexpr int kMaxSide = 8192;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Unique per texture object, for the renderer's cache.
+  uint64_t id() const { return id_; }
+
+  // Reads: new arrays in the picture pixel array convention.
+  std::vector<Rgba> GetPixels() const;
+  std::vector<Rgba32> GetPixels32() const;
+  // One pixel; coordinates outside the texture are clamped to the nearest edge pixel.
+  Rgba GetPixel(int x, int y) const;
+  Rgba32 GetPixel32(int x, int y) const;
+
+  // Writes of the whole texture; an array of the wrong length logs one line and changes
+  // nothing (returns false). Rgba values are converted with ToRgba32.
+  bool SetPixels32(std::span<const Rgba32> pixels);
+  bool SetPixels(std::span<const Rgba> pixels);
+
+  // Direct access for pixel kernels that work in place; call Apply(rect) after writing.
+  Rgba32* data() { return pixels_.data(); }
+  const Rgba32* data() const { return pixels_.data(); }
+  size_t pixelCount() const { return pixels_.size(); }
+
+  // Marks everything, or a rectangle (clipped to the texture), for upload.
+  void Apply();
+  void Apply(const RectInt& changed);
+
+  // Changes the size; pixels become transparent black; uploads in full.
+  void Resize(int width, int height);
+  // Decodes PNG bytes and takes their size and pixels; on failure logs one line, keeps the
+  // texture as it was and returns false.
+  bool LoadImage(std::span<const uint8_t> png_bytes);
+  // Encodes as RGBA PNG; empty on failure.
+  std::vector<uint8_t> EncodeToPNG() const;
+
+  // --- renderer side ---
+  struct Upload {
+    RectInt rect;       // in texture pixels, rows counted from the bottom
+    bool full = false;  // the whole texture (also after a resize)
+  };
+  // The pending upload, if any, and clears it.
+  std::optional<Upload> TakePendingUpload();
+  bool hasPendingUpload() const { return pending_full_ || !pending_rect_.empty(); }
+  // Bumped by every resize, so the renderer knows to recreate its GPU texture.
+  uint64_t sizeGeneration() const { return size_generation_; }
+
+ private:
+  int width_ = 1, height_ = 1;
+  uint64_t id_;
+  uint64_t size_generation_ = 0;
+  std::vector<Rgba32> pixels_;
+  RectInt pending_rect_;
+  bool pending_full_ = true;  // a new texture has never been uploaded
+};
+
+}  // namespace vel

@@ -1,0 +1,101 @@
+#include "platform/services/system_services.h"
+
+#include <filesystem>
+
+#include "platform/engine/log.h"
+
+namespace vel {
+namespace {
+
+UrlOpener* g_opener = nullptr;
+ShareSheet* g_sheet = nullptr;
+
+class LoggingShareSheet : public ShareSheet {
+ public:
+  void Share(const std::string& subject, const std::string& /*text*/, const std::string& title,
+             const std::string& file_path) override {
+    Log::Info("share (no share sheet installed): '" + title + "', '" + subject + "', " + file_path);
+  }
+};
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = s[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+bool HasControlOrSpace(std::string_view s) {
+  for (unsigned char c : s)
+    if (c <= 0x20 || c == 0x7f) return true;
+  return false;
+}
+
+}  // namespace
+
+UrlOpener* UrlOpener::Get() {
+  return g_opener;
+}
+
+void UrlOpener::Set(UrlOpener* opener) {
+  g_opener = opener;
+}
+
+bool OpenUrl(std::string_view url) {
+  const bool allowed = (StartsWith(url, "https://") && url.size() > 8) ||
+                       (StartsWith(url, "http://") && url.size() > 7) ||
+                       (StartsWith(url, "mailto:") && url.size() > 7);
+  if (!allowed || HasControlOrSpace(url)) {
+    Log::Error("OpenUrl: refused '" + std::string(url) +
+               "' (only http, https and mailto addresses without spaces)");
+    return false;
+  }
+  Log::Info("OpenUrl: " + std::string(url));
+  if (g_opener) g_opener->Open(std::string(url));
+  return true;
+}
+
+std::string FileUrl(std::string_view path) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (unsigned char c : path) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+ShareSheet& ShareSheet::Get() {
+  static LoggingShareSheet fallback;
+  return g_sheet ? *g_sheet : fallback;
+}
+
+void ShareSheet::Set(ShareSheet* sheet) {
+  g_sheet = sheet;
+}
+
+void DesktopShareSheet::Share(const std::string& subject, const std::string& text,
+                              const std::string& title, const std::string& file_path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(file_path, ec);
+  if (ec || !std::filesystem::is_regular_file(p, ec)) {
+    Log::Error("share: no file at '" + file_path + "'");
+    return;
+  }
+  const std::string url = FileUrl(p.generic_string());
+  Log::Info("share '" + title + "': subject '" + subject + "', text '" + text + "'; opening " +
+            url);
+  if (UrlOpener* opener = UrlOpener::Get()) opener->Open(url);
+}
+
+}  // namespace vel

@@ -1,0 +1,74 @@
+// An embedded web page on a UI element: shown and hidden with an optional transition, its
+// address set in scene data or by code.
+//
+// With a native backend installed (WebViewBackend::Set; Android's web view later), the
+// component forwards to it. The desktop has no browser engine to embed: there the component
+// builds, under its own UI element, a panel that shows the page's address and a button
+// "Abrir no navegador" that opens it in the system browser (OpenUrl). The panel's objects are
+// "WebViewPanel", "WebViewPanel/Address" and "WebViewPanel/OpenButton".
+//
+// Transitions take `seconds`: `fade` ramps the panel's alpha, a slide edge moves it in from
+// (out to) that edge of its parent; with neither it appears (disappears) at once.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/component.h"
+
+namespace vel {
+
+enum class WebViewEdge { kNone, kTop, kBottom, kLeft, kRight };
+
+class WebViewBackend {
+ public:
+  virtual ~WebViewBackend() = default;
+  virtual void Show(const std::string& url, bool fade, WebViewEdge edge, float seconds) = 0;
+  virtual void Hide(bool fade, WebViewEdge edge, float seconds) = 0;
+  virtual void SetUrl(const std::string& url) = 0;
+
+  static WebViewBackend* Get();
+  static void Set(WebViewBackend* backend);  // not owned
+};
+
+class CanvasGroup;
+class RectTransform;
+class Text;
+
+class WebView : public ComponentOf<WebView> {
+ public:
+  WebView() = default;
+  explicit WebView(std::string url) : url_(std::move(url)) {}
+
+  const std::string& url() const { return url_; }
+  void SetUrl(std::string url);
+  void Show(bool fade, WebViewEdge edge, float seconds);
+  void Hide(bool fade, WebViewEdge edge, float seconds);
+  bool isVisible() const { return visible_; }
+
+  // The desktop panel's button: opens the page in the system browser.
+  void OpenInBrowser();
+
+  void Awake() override;
+  void Update() override;
+  const MethodTable& Methods() const override;
+  void RemapReferences(const CloneMap& map) override;
+
+ private:
+  void BuildDesktopPanel();
+  void Apply(float shown);  // 0 hidden .. 1 fully shown
+
+  std::string url_;
+  bool visible_ = false;
+  // The transition under way: from `from` to `to` (0 hidden, 1 shown) over `seconds`.
+  struct Transition {
+    float from = 0, to = 0, t = 1, seconds = 0;
+    bool fade = false;
+    WebViewEdge edge = WebViewEdge::kNone;
+  } transition_;
+  GameObject* panel_ = nullptr;
+  CanvasGroup* group_ = nullptr;
+  RectTransform* panel_rect_ = nullptr;
+  Text* address_ = nullptr;
+};
+
+}  // namespace vel

@@ -1,0 +1,283 @@
+#include "platform/storage/data_folder.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/engine/log.h"
+
+namespace vel {
+namespace {
+
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr size_t kMaxNameLength = 200;  // leaves room for the suffix under NAME_MAX (255)
+constexpr const char* kPrefOrg = "Radur Iruzeze";
+constexpr const char* kPrefApp = "Velurim";
+constexpr const char* kEnvDataDir = "VELURIM_DATA_DIR";
+
+std::optional<size_t> g_write_failure_after;
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+std::string StripTrailingSeparators(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+std::string ErrnoText(int err) {
+  return std::string(std::strerror(err));
+}
+
+// Makes `dir` and its parents; true when it exists as a folder afterwards.
+bool MakeFolder(const std::string& dir, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    *error = ec.message();
+    return false;
+  }
+  if (!std::filesystem::is_directory(dir, ec)) {
+    *error = "not a folder";
+    return false;
+  }
+  return true;
+}
+
+std::string TempFallbackFolder() {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec || base.empty()) base = "/tmp";
+  return StripTrailingSeparators((base / "velurim-data").string());
+}
+
+// Flushes the folder's entry list so a rename in it survives a power cut. Some file systems
+// cannot sync a folder (EINVAL); the rename has already happened then, so this only logs.
+void SyncFolder(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    Log::Warning("data folder: cannot open " + dir + " to sync it: " + ErrnoText(errno));
+    return;
+  }
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    Log::Warning("data folder: cannot sync " + dir + ": " + ErrnoText(errno));
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string DataFolder::Resolve(const std::optional<std::string>& cli_dir) {
+  std::string chosen;
+  std::string source;
+  if (cli_dir && !cli_dir->empty()) {
+    chosen = *cli_dir;
+    source = "--data-dir";
+  } else if (const char* env = std::getenv(kEnvDataDir); env && *env) {
+    chosen = env;
+    source = kEnvDataDir;
+  } else if (char* pref = SDL_GetPrefPath(kPrefOrg, kPrefApp)) {
+    chosen = pref;
+    SDL_free(pref);
+    source = "the preference path";
+  }
+
+  std::string error;
+  if (!chosen.empty()) {
+    chosen = StripTrailingSeparators(std::move(chosen));
+    if (MakeFolder(chosen, &error)) return chosen;
+  } else {
+    const char* sdl_error = SDL_GetError();
+    error = sdl_error && *sdl_error ? sdl_error : "no preference path";
+    source = "the preference path";
+  }
+
+  std::string fallback = TempFallbackFolder();
+  std::string fallback_error;
+  MakeFolder(fallback, &fallback_error);  // its operations log if even this fails
+  Log::Error("data folder: cannot use " + (chosen.empty() ? source : chosen + " (" + source + ")") +
+             ": " + error + "; using " + fallback +
+             (fallback_error.empty() ? "" : " (" + fallback_error + ")"));
+  return fallback;
+}
+
+DataFolder::DataFolder(std::string dir) : dir_(StripTrailingSeparators(std::move(dir))) {
+  CleanStaleTemporaries();
+}
+
+bool DataFolder::IsValidName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxNameLength) return false;
+  if (name.front() == '.') return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  if (EndsWith(name, kTempSuffix)) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
+  });
+}
+
+bool DataFolder::CheckName(std::string_view name, std::string_view op) {
+  if (IsValidName(name)) return true;
+  std::string shown;
+  for (char c : name.substr(0, 64)) {
+    if (c >= 0x20 && c < 0x7f) {
+      shown += c;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+      shown += hex;
+    }
+  }
+  Log::Error("data folder: " + std::string(op) + " refused the invalid file name \"" + shown +
+             "\"");
+  assert(false && "invalid data file name: names are [A-Za-z0-9._-], no leading '.', no '..'");
+  return false;
+}
+
+std::string DataFolder::JoinPath(std::string_view name) const {
+  std::string path = dir_;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+std::string DataFolder::PathOf(std::string_view name) const {
+  if (!CheckName(name, "PathOf")) return {};
+  return JoinPath(name);
+}
+
+std::optional<std::vector<uint8_t>> DataFolder::Read(std::string_view name) const {
+  if (!CheckName(name, "Read")) return std::nullopt;
+  const std::string path = JoinPath(name);
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    if (errno != ENOENT) Log::Error("data folder: cannot open " + path + ": " + ErrnoText(errno));
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    Log::Error("data folder: " + path + " is not a readable file");
+    std::fclose(f);
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  uint8_t chunk[64 * 1024];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  const bool failed = std::ferror(f) != 0;
+  const int err = errno;
+  std::fclose(f);
+  if (failed) {
+    Log::Error("data folder: cannot read " + path + ": " + ErrnoText(err));
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<uint64_t> DataFolder::Size(std::string_view name) const {
+  if (!CheckName(name, "Size")) return std::nullopt;
+  struct stat st {};
+  if (::stat(JoinPath(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+bool DataFolder::Exists(std::string_view name) const {
+  if (!CheckName(name, "Exists")) return false;
+  struct stat st {};
+  return ::stat(JoinPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<LocalDateTime> DataFolder::LastModified(std::string_view name) const {
+  if (!CheckName(name, "LastModified")) return std::nullopt;
+  struct stat st {};
+  if (::stat(JoinPath(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return ToLocalDateTime(st.st_mtime);
+}
+
+bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> bytes) {
+  if (!CheckName(name, "WriteAtomic")) return false;
+  const std::string path = JoinPath(name);
+  const std::string temp = path + std::string(kTempSuffix);
+  auto fail = [&](std::string_view what, int err) {
+    std::remove(temp.c_str());
+    Log::Error("data folder: cannot write " + path + " (" + std::string(what) +
+               "): " + ErrnoText(err) + "; the old file is kept");
+    return false;
+  };
+
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return fail("create temporary", errno);
+  const size_t to_write = std::min(bytes.size(), g_write_failure_after.value_or(bytes.size()));
+  const char* step = nullptr;
+  int err = 0;
+  if (to_write > 0 && std::fwrite(bytes.data(), 1, to_write, f) != to_write) {
+    step = "write";
+    err = errno;
+  }
+  if (!step && std::fflush(f) != 0) {
+    step = "flush";
+    err = errno;
+  }
+  if (!step && to_write < bytes.size()) {  // the injected failure: as if the disk were full
+    step = "write";
+    err = ENOSPC;
+  }
+  if (!step && ::fsync(fileno(f)) != 0) {
+    step = "sync";
+    err = errno;
+  }
+  if (std::fclose(f) != 0 && !step) {
+    step = "close";
+    err = errno;
+  }
+  if (step) return fail(step, err);
+  if (std::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", errno);
+  SyncFolder(dir_);
+  return true;
+}
+
+bool DataFolder::Delete(std::string_view name) {
+  if (!CheckName(name, "Delete")) return false;
+  const std::string path = JoinPath(name);
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  Log::Error("data folder: cannot delete " + path + ": " + ErrnoText(errno));
+  return false;
+}
+
+void DataFolder::CleanStaleTemporaries() {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir_, ec);
+  if (ec) return;  // a missing folder has no temporaries; its operations report it
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::filesystem::directory_entry& entry = *it;
+    const std::string file = entry.path().filename().string();
+    std::error_code type_ec;
+    if (!EndsWith(file, kTempSuffix) || !entry.is_regular_file(type_ec)) continue;
+    std::error_code rm_ec;
+    if (std::filesystem::remove(entry.path(), rm_ec)) {
+      Log::Info("data folder: removed the stale temporary " + file);
+    } else if (rm_ec) {
+      Log::Warning("data folder: cannot remove the stale temporary " + file + ": " +
+                   rm_ec.message());
+    }
+  }
+}
+
+void DataFolder::SetWriteFailureAfterBytesForTesting(std::optional<size_t> bytes) {
+  g_write_failure_after = bytes;
+}
+
+}  // namespace vel

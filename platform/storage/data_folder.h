@@ -1,0 +1,77 @@
+// The app's persistent data folder: whole-file reads and atomic writes of files named by the app.
+//
+// Files are addressed by name, never by path: "12.png", "prefs.dat", "screenshot.png". A valid
+// name is 1 to 200 characters of [A-Za-z0-9._-], does not start with '.', holds no "..", and
+// does not end in ".tmp" (that suffix is reserved for the temporaries of WriteAtomic). Names
+// are built by the app itself, so an invalid one is a programmer error: it asserts in debug
+// builds; in release builds the operation logs one line and fails.
+//
+// WriteAtomic never leaves half a file under the name: it writes "<name>.tmp" beside it,
+// flushes it to the disk, renames it over the old file and flushes the folder, so a crash or a
+// power cut leaves either the old file or the new one. Temporaries left behind by a crash are
+// invisible through this class and are removed when a DataFolder is constructed.
+//
+// All calls are synchronous and run on the main thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/services/local_time.h"
+
+namespace vel {
+
+class DataFolder {
+ public:
+  // The folder the app keeps its data in: `cli_dir` (the --data-dir option) when given and
+  // non-empty, else the environment variable VELURIM_DATA_DIR when set and non-empty, else the
+  // per-user preference path of the platform. The folder and its parents are created. When the
+  // chosen folder cannot be had, one line is logged and a folder under the system temp dir is
+  // used instead, so the app still runs. The result has no trailing separator.
+  static std::string Resolve(const std::optional<std::string>& cli_dir);
+
+  // Works over `dir`, which should exist. Removes stale temporaries left there by a crash.
+  explicit DataFolder(std::string dir);
+
+  const std::string& dir() const { return dir_; }
+
+  static bool IsValidName(std::string_view name);
+
+  // The whole file; nullopt when it does not exist (silently) or cannot be read (one log line).
+  std::optional<std::vector<uint8_t>> Read(std::string_view name) const;
+  // The file's size in bytes; nullopt when it does not exist or is not a regular file.
+  std::optional<uint64_t> Size(std::string_view name) const;
+  // Replaces the file with `bytes` atomically (see above). On failure the old file, if any, is
+  // untouched, no temporary remains, one line is logged and the result is false.
+  bool WriteAtomic(std::string_view name, std::span<const uint8_t> bytes);
+  // True when the file no longer exists afterwards (also when it never did); false, with one
+  // log line, when it could not be removed.
+  bool Delete(std::string_view name);
+  bool Exists(std::string_view name) const;
+  // The file's last modification, in local time; nullopt when it does not exist.
+  std::optional<LocalDateTime> LastModified(std::string_view name) const;
+  // The file's path, for the few callers that must hand a path on (the share sheet). Empty for
+  // an invalid name.
+  std::string PathOf(std::string_view name) const;
+
+  // Removes every "*.tmp" file in the folder. Run by the constructor.
+  void CleanStaleTemporaries();
+
+  // Tests only: while set, every WriteAtomic fails after writing this many bytes of its
+  // temporary, as a full disk would. nullopt restores normal writes.
+  static void SetWriteFailureAfterBytesForTesting(std::optional<size_t> bytes);
+
+ private:
+  // Validates `name` for operation `op`: asserts in debug, logs in release.
+  static bool CheckName(std::string_view name, std::string_view op);
+  std::string JoinPath(std::string_view name) const;
+
+  std::string dir_;
+};
+
+}  // namespace vel

@@ -1,0 +1,233 @@
+// PNG coding over libspng; see png_codec.h for the contract.
+//
+// Decoding reads rows progressively and writes each one straight into its flipped place
+// (file row r -> picture row height - 1 - r), so no second pass or second buffer is needed;
+// interlaced files work the same way because spng reports the row it is about to write.
+// Encoding hands spng the rows top first in the same way and streams the output into the
+// result vector.
+#include "platform/storage/png_codec.h"
+
+#include <spng.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/engine/log.h"
+
+namespace vel {
+namespace {
+
+constexpr uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+
+// Ancillary chunks (text, ICC profiles, EXIF, unknown chunks) are the only thing spng stores
+// whole; these caps keep a hostile file from making it allocate more than a few MiB for
+// them. They do not apply to the image data (IDAT), which is inflated as a stream.
+constexpr size_t kMaxChunkBytes = 1u << 20;
+constexpr size_t kMaxChunkCacheBytes = 4u << 20;
+
+struct CtxDeleter {
+  void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+using CtxPtr = std::unique_ptr<spng_ctx, CtxDeleter>;
+
+std::string SpngError(const char* what, int err) {
+  return std::string(what) + ": " + spng_strerror(err);
+}
+
+uint32_t ReadU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+         static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
+}
+
+// spng stops at IEND without reading its checksum, so a file that lost its last bytes would
+// still decode. Walks the chunk headers (each step moves at least 12 bytes) to an IEND that
+// is complete: length 0 and its fixed CRC.
+bool HasCompleteIend(std::span<const uint8_t> bytes) {
+  constexpr uint8_t kIend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  size_t at = sizeof(kSignature);
+  while (bytes.size() - at >= 12) {
+    const uint8_t* chunk = bytes.data() + at;
+    if (std::memcmp(chunk + 4, "IEND", 4) == 0) return std::memcmp(chunk, kIend, 12) == 0;
+    const uint64_t length = ReadU32(chunk);
+    if (length > bytes.size() - at - 12) return false;
+    at += 12 + static_cast<size_t>(length);
+  }
+  return false;
+}
+
+// Returns the failure reason, or an empty string on success.
+std::string DecodeInto(std::span<const uint8_t> bytes, DecodedImage& out) {
+  if (bytes.empty()) return "empty input";
+  if (bytes.size() < sizeof(kSignature) ||
+      std::memcmp(bytes.data(), kSignature, sizeof(kSignature)) != 0) {
+    return "not a PNG (bad signature)";
+  }
+  CtxPtr ctx(spng_ctx_new(0));
+  if (!ctx) return "out of memory creating the decoder";
+  spng_ctx* c = ctx.get();
+  spng_set_image_limits(c, kPngMaxSide, kPngMaxSide);
+  spng_set_chunk_limits(c, kMaxChunkBytes, kMaxChunkCacheBytes);
+  // Critical chunks with a bad CRC fail; damaged ancillary chunks are dropped.
+  spng_set_crc_action(c, SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
+  int err = spng_set_png_buffer(c, bytes.data(), bytes.size());
+  if (err) return SpngError("reading", err);
+
+  spng_ihdr ihdr{};
+  err = spng_get_ihdr(c, &ihdr);
+  if (err) return SpngError("header", err);
+  // Our own bounds, checked before anything is sized from the header.
+  if (ihdr.width < 1 || ihdr.height < 1 || ihdr.width > static_cast<uint32_t>(kPngMaxSide) ||
+      ihdr.height > static_cast<uint32_t>(kPngMaxSide) ||
+      static_cast<int64_t>(ihdr.width) * ihdr.height > kPngMaxPixels) {
+    return "image of " + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) +
+           " pixels is over the limits (" + std::to_string(kPngMaxSide) + " a side, " +
+           std::to_string(kPngMaxPixels) + " in all)";
+  }
+  const int width = static_cast<int>(ihdr.width);
+  const int height = static_cast<int>(ihdr.height);
+  const size_t row_bytes = static_cast<size_t>(width) * sizeof(Rgba32);
+
+  size_t image_bytes = 0;
+  err = spng_decoded_image_size(c, SPNG_FMT_RGBA8, &image_bytes);
+  if (err) return SpngError("image size", err);
+  if (image_bytes != row_bytes * static_cast<size_t>(height)) return "unexpected image size";
+
+  err =
+      spng_decode_image(c, nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+  if (err) return SpngError("decoding", err);
+
+  std::vector<Rgba32> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (;;) {
+    spng_row_info row{};
+    err = spng_get_row_info(c, &row);
+    if (err) break;
+    if (row.row_num >= ihdr.height) return "row out of range";
+    Rgba32* dst = pixels.data() + static_cast<size_t>(height - 1 - static_cast<int>(row.row_num)) *
+                                      static_cast<size_t>(width);
+    err = spng_decode_row(c, dst, row_bytes);
+    if (err) break;
+  }
+  if (err != SPNG_EOI) return SpngError("decoding", err);
+  // Read on to IEND so that a file cut after its image data is refused too.
+  err = spng_decode_chunks(c);
+  if (err) return SpngError("after the image data", err);
+  if (!HasCompleteIend(bytes)) return "truncated or damaged end chunk (IEND)";
+
+  out.width = width;
+  out.height = height;
+  out.pixels = std::move(pixels);
+  return {};
+}
+
+int WriteToVector(spng_ctx*, void* user, void* src, size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(user);
+  const auto* p = static_cast<const uint8_t*>(src);
+  out->insert(out->end(), p, p + length);
+  return 0;
+}
+
+// Encodes `height` rows of `row_bytes` each; `row(i)` gives the file's row i (top first).
+template <typename RowFn>
+std::vector<uint8_t> Encode(const char* what, int width, int height, uint8_t color_type,
+                            size_t row_bytes, const PngEncodeOptions& options, RowFn row) {
+  auto fail = [&](const std::string& why) {
+    Log::Error(std::string("EncodePng") + what + ": " + why);
+    return std::vector<uint8_t>{};
+  };
+  CtxPtr ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+  if (!ctx) return fail("out of memory creating the encoder");
+  spng_ctx* c = ctx.get();
+
+  std::vector<uint8_t> out;
+  // Flat colouring pages compress to a few percent of their raw size; start there.
+  out.reserve(row_bytes * static_cast<size_t>(height) / 16 + 1024);
+  int err = spng_set_png_stream(c, WriteToVector, &out);
+  if (err) return fail(SpngError("output", err));
+
+  if (options.compressionLevel >= 0) {
+    spng_set_option(c, SPNG_IMG_COMPRESSION_LEVEL, options.compressionLevel);
+  }
+  if (options.strategy >= 0) spng_set_option(c, SPNG_IMG_COMPRESSION_STRATEGY, options.strategy);
+  if (options.filterChoice >= 0) spng_set_option(c, SPNG_FILTER_CHOICE, options.filterChoice);
+
+  spng_ihdr ihdr{};
+  ihdr.width = static_cast<uint32_t>(width);
+  ihdr.height = static_cast<uint32_t>(height);
+  ihdr.bit_depth = 8;
+  ihdr.color_type = color_type;
+  err = spng_set_ihdr(c, &ihdr);
+  if (err) return fail(SpngError("header", err));
+
+  err = spng_encode_image(c, nullptr, 0, SPNG_FMT_PNG,
+                          SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
+  if (err) return fail(SpngError("encoding", err));
+  for (int i = 0; i < height; ++i) {
+    err = spng_encode_row(c, row(i), row_bytes);
+    if (err) break;
+  }
+  if (err != SPNG_EOI) return fail(SpngError("encoding", err));
+  return out;
+}
+
+bool CheckSize(const char* what, size_t count, size_t per_pixel, int width, int height) {
+  if (width < 1 || height < 1 || width > kPngMaxSide || height > kPngMaxSide) {
+    Log::Error(std::string("EncodePng") + what + ": bad size " + std::to_string(width) + " x " +
+               std::to_string(height));
+    return false;
+  }
+  if (count != static_cast<size_t>(width) * static_cast<size_t>(height) * per_pixel) {
+    Log::Error(std::string("EncodePng") + what + ": " + std::to_string(count) +
+               " values given for " + std::to_string(width) + " x " + std::to_string(height));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<DecodedImage> DecodePng(std::span<const uint8_t> bytes, std::string* error) {
+  DecodedImage image;
+  std::string why = DecodeInto(bytes, image);
+  if (why.empty()) return image;
+  if (error) {
+    *error = std::move(why);
+  } else {
+    Log::Error("DecodePng: " + why + " (" + std::to_string(bytes.size()) + " bytes)");
+  }
+  return std::nullopt;
+}
+
+std::optional<DecodedImage> DecodePng(std::span<const uint8_t> bytes) {
+  return DecodePng(bytes, nullptr);
+}
+
+std::vector<uint8_t> EncodePngRgba(std::span<const Rgba32> pixels, int width, int height,
+                                   const PngEncodeOptions& options) {
+  if (!CheckSize("Rgba", pixels.size(), 1, width, height)) return {};
+  const size_t w = static_cast<size_t>(width);
+  return Encode(
+      "Rgba", width, height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, w * sizeof(Rgba32), options,
+      [&](int i) {
+        return static_cast<const void*>(pixels.data() + static_cast<size_t>(height - 1 - i) * w);
+      });
+}
+
+std::vector<uint8_t> EncodePngRgba(std::span<const Rgba32> pixels, int width, int height) {
+  return EncodePngRgba(pixels, width, height, PngEncodeOptions{});
+}
+
+std::vector<uint8_t> EncodePngRgb(std::span<const uint8_t> rgb, int width, int height,
+                                  const PngEncodeOptions& options) {
+  if (!CheckSize("Rgb", rgb.size(), 3, width, height)) return {};
+  const size_t row_bytes = static_cast<size_t>(width) * 3;
+  return Encode("Rgb", width, height, SPNG_COLOR_TYPE_TRUECOLOR, row_bytes, options, [&](int i) {
+    return static_cast<const void*>(rgb.data() + static_cast<size_t>(height - 1 - i) * row_bytes);
+  });
+}
+
+std::vector<uint8_t> EncodePngRgb(std::span<const uint8_t> rgb, int width, int height) {
+  return EncodePngRgb(rgb, width, height, PngEncodeOptions{});
+}
+
+}  // namespace vel

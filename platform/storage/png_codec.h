@@ -1,0 +1,60 @@
+// PNG coding over libspng.
+//
+// Decoded pixels follow the picture pixel array convention: row-major, row 0 the BOTTOM row
+// of the image (the file's last row), RGBA8. Any PNG colour type and bit depth decodes to
+// RGBA8 (16-bit channels are reduced to 8 bits).
+//
+// Untrusted input is bounded: more than kMaxSide pixels on a side or kMaxPixels in all, a
+// truncated file, a bad checksum or something that is not a PNG gives std::nullopt and one
+// log line; nothing is allocated from a header before it has been checked against the bounds.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/engine/color.h"
+
+namespace vel {
+
+struct DecodedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgba32> pixels;  // width * height, row 0 the bottom row
+};
+
+inline constexpr int kPngMaxSide = 8192;
+inline constexpr int64_t kPngMaxPixels = 40'000'000;
+
+std::optional<DecodedImage> DecodePng(std::span<const uint8_t> bytes);
+// The same, but a failure writes its reason to *error instead of logging it (for callers that
+// log their own line with more context). A null `error` logs as above.
+std::optional<DecodedImage> DecodePng(std::span<const uint8_t> bytes, std::string* error);
+
+// Encoder settings; -1 leaves a setting to libspng. The defaults are what the app saves with,
+// chosen by measurement on a colouring page (bench/bench_png.cpp, docs/PERFORMANCE.md): the
+// Up filter turns flat fills into runs of zeros, which zlib's run-length strategy packs about
+// as well as a full search in a fraction of the time (libspng's own choice, level 6 with every
+// filter tried on every row, takes about five times as long for a file 7% smaller).
+struct PngEncodeOptions {
+  int compressionLevel = 1;  // zlib level 0..9 (0 stores; with RLE any level above 0 is alike)
+  int strategy = 3;          // zlib strategy: 0 default, 1 filtered, 2 Huffman only, 3 RLE, 4 fixed
+  int filterChoice = 32;     // spng filter mask: 0 no filtering, 8 none, 16 sub, 32 up, 64 average,
+                             // 128 Paeth (several ORed: the encoder picks one per row)
+  // Everything left to libspng (its own defaults), the reference in the benchmark.
+  static constexpr PngEncodeOptions LibraryDefaults() { return {-1, -1, -1}; }
+};
+
+// Encodes width * height pixels (row 0 the bottom row). Empty on failure (logged).
+std::vector<uint8_t> EncodePngRgba(std::span<const Rgba32> pixels, int width, int height);
+// RGB8: 3 bytes a pixel, row 0 the BOTTOM row, as a render read-back delivers it.
+std::vector<uint8_t> EncodePngRgb(std::span<const uint8_t> rgb, int width, int height);
+// With explicit encoder settings (benchmarks and tests).
+std::vector<uint8_t> EncodePngRgba(std::span<const Rgba32> pixels, int width, int height,
+                                   const PngEncodeOptions& options);
+std::vector<uint8_t> EncodePngRgb(std::span<const uint8_t> rgb, int width, int height,
+                                  const PngEncodeOptions& options);
+
+}  // namespace vel
