@@ -1,5 +1,7 @@
 #include "gallery/choose_image.h"
 
+#include <algorithm>
+
 #include "gallery/alert_modal.h"
 #include "gallery/configs.h"
 #include "platform/audio/audio_source.h"
@@ -47,6 +49,7 @@ void ChooseImage::RemapReferences(const CloneMap& map) {
   map.Remap(refWebView);
   map.Remap(alert);
   map.Remap(packagesContent);
+  map.Remap(packagesView);
   map.Remap(onPressSoundSource);
   map.Remap(ageNumber);
   map.Remap(orLess);
@@ -267,6 +270,22 @@ void ChooseImage::HidePackages() {
   packagesContent->sizeDelta.y += Gamevars::is3_4 ? kTailHeight3x4 : kTailHeight;
   maxMenuY = allActivePackeges.size() == 1 ? kSingleGroupMaxY
                                            : packagesContent->sizeDelta.y - kScrollVisible;
+  // The fixed numbers assume one canvas height; on a shorter or differently shaped canvas they
+  // would leave the last group partly under the tab bar. Never stop short of its end.
+  if (packagesView && !allActivePackeges.empty())
+    maxMenuY = std::max(maxMenuY, EndVisibleY(allActivePackeges.back()));
+}
+
+float ChooseImage::EndVisibleY(GameObject* last) const {
+  auto* lastRect = last->GetComponent<RectTransform>();
+  const float units = packagesContent->rect().h;
+  const float pixels = packagesContent->ScreenRect().h;
+  if (!lastRect || units <= 0 || pixels <= 0) return maxMenuY;
+  const float scale = pixels / units;  // screen pixels per canvas unit
+  // Screen y grows upwards: raising the content by d units raises the group by d * scale.
+  const float bottomNow = lastRect->ScreenRect().y;
+  const float wanted = packagesView->ScreenRect().y + kEndMargin * scale;
+  return packagesContent->anchoredPosition.y + (wanted - bottomNow) / scale;
 }
 
 }  // namespace vel

@@ -53,6 +53,9 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   static constexpr float kScrollVisible = 675;
   static constexpr float kSingleGroupMaxY = -93;
   static constexpr float kContentStartY = -200;
+  // At the list's end the last group's bottom edge stays this far above the bottom edge of
+  // packagesView.
+  static constexpr float kEndMargin = 16;
   // Flick scrolling.
   static constexpr float kUnitsPerForce = 50;
   static constexpr float kHorizontalSlop = 25;  // pixels
@@ -111,6 +114,11 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   AlertModal* alert = nullptr;
   GameObject* selectAgeMenu = nullptr;
   RectTransform* packagesContent = nullptr;
+  // Optional: the part of the screen the pack list is seen through (its bottom edge is the top
+  // of the tab bar). When set, maxMenuY is raised where needed so that the end of the list can
+  // be scrolled fully into this area whatever the canvas height; when null, the fixed numbers
+  // alone decide.
+  RectTransform* packagesView = nullptr;
   std::vector<GameObject*> limitedImagesGroups;
   GameObject* freeImagesHolder = nullptr;
   std::array<GameObject*, kPackCount> allCategoriesContent{};
@@ -148,6 +156,9 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   static void Tint(GameObject* o, float alpha);
   // A holder's group: its third ancestor (holder -> viewport -> scroll view -> group).
   static GameObject* GroupOf(GameObject* holder);
+  // The smallest content y that shows the bottom of `last` kEndMargin above packagesView's
+  // bottom edge.
+  float EndVisibleY(GameObject* last) const;
   Vec3 PointerPosition() const;
 };
 

@@ -149,6 +149,38 @@ TEST(GalleryE2E, AfterASaveTheGalleryOpensOnMyStudioWithThePictureListed) {
   EXPECT_EQ(SceneName(app), "ChooseImage");
 }
 
+// At the end of the pack list the last group is wholly above the tab bar, on phones, on 3:4
+// tablets and on the shortest canvas (an aspect of exactly 0.7, still scaled by width).
+TEST(GalleryE2E, TheEndOfThePackListClearsTheTabBarAtEveryAspect) {
+  const struct {
+    int width, height;
+  } sizes[] = {{540, 960}, {1080, 1920}, {768, 1024}, {1536, 2048}, {700, 1000}, {1080, 2400}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    Gamevars::ResetForNewProcess();
+    Gamevars::hasSettedAge = true;
+    AppDriver::Options o = At("ChooseImage");
+    o.width = size.width;
+    o.height = size.height;
+    AppDriver app(o);
+    ASSERT_TRUE(app.ok());
+    app.Frames(2);
+    app.Find("OverlayCanvas/SelectAgeMenu")->SetActive(false);
+    auto* gallery = app.Get<ChooseImage>("Gallery");
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_EQ(gallery->allActivePackeges.size(), 8u);
+    gallery->packagesContent->anchoredPosition.y = 1e5f;  // past the end: the step clamps it
+    app.Frames(2);
+    EXPECT_FLOAT_EQ(gallery->packagesContent->anchoredPosition.y, gallery->maxMenuY);
+    const RectF last =
+        gallery->allActivePackeges.back()->GetComponent<RectTransform>()->ScreenRect();
+    const RectF bar = app.Get<RectTransform>("Canvas/TabBar")->ScreenRect();
+    EXPECT_GE(last.y, bar.yMax()) << "screen y grows upwards: the group's bottom above the bar";
+    const RectF top = app.Get<RectTransform>("Canvas/TopBar")->ScreenRect();
+    EXPECT_LE(last.yMax(), top.y) << "and its top below the top bar";
+  }
+}
+
 TEST(PictureCatalogTest, GroupsAndOnlyPlainPictureNames) {
   const PictureCatalog c = ParsePictureCatalog(
       "# comment\n"
