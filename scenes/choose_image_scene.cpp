@@ -438,6 +438,12 @@ void BuildChooseImageScene(Scene& scene) {
         BuildGroup(list, "Pack" + std::to_string(i), kPackLooks[i],
                    catalog.packs[static_cast<size_t>(i)], gallery);
   gallery->artsMenu = arts;
+  // Where the list is seen: between the top bar and the tab bar. Only its rect is used.
+  GameObject* listView = UiStretch(arts, "ListView");
+  auto* listViewRect = listView->GetComponent<RectTransform>();
+  listViewRect->sizeDelta = {0, -(kTopBarHeight + kTabBarHeight)};
+  listViewRect->anchoredPosition = {0, (kTabBarHeight - kTopBarHeight) / 2};
+  gallery->packagesView = listViewRect;
 
   // --- the other tabs ---
   // Between the top bar and the tab bar.
