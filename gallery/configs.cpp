@@ -18,9 +18,8 @@
 
 namespace vel {
 
+// The body only: the credits screen carries its own heading.
 const char* const Configs::kCreditsText =
-    "Créditos\n"
-    "\n"
     "Fonte\n"
     "Andika, da SIL International, sob a SIL Open Font License, versão 1.1.\n"
     "\n"

@@ -17,6 +17,7 @@
 #include "platform/services/web_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/content_size_fitter.h"
+#include "platform/ui/event_trigger.h"
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -134,13 +135,21 @@ GameObject* BuildGroup(GameObject* list, std::string name, const GroupLook& look
   scroll->viewport = viewport->GetComponent<RectTransform>();
 
   for (const std::string& picture : pictures) {
-    // Entry (white card, the button) / Frame / Thumb (the thumbnail, named like the picture).
-    GameObject* entry = Ui(content, picture, {0, 0.5f}, {124, 156}, {0, 0});
-    AddImage(entry, nullptr, kWhite);
+    // Entry (the button; its own image is the hover glow, transparent at rest) / Frame (the
+    // white card) / Thumb (the thumbnail, named like the picture). The pointer entering and
+    // leaving the entry tints the glow through the gallery's hover handlers.
+    GameObject* entry = Ui(content, picture, {0, 0.5f}, {128, 160}, {0, 0});
+    AddImage(entry, Res("cardHover"), kClear);
     Button* b = AddButton(entry, nullptr, nullptr);
     b->onClick.AddPersistentCall(gallery, VEL_NAME(ChooseImage, OnPressImage), entry);
-    GameObject* frame = UiStretch(entry, "Frame", 5);
-    GameObject* thumb = UiStretch(frame, "Thumb");
+    auto* hover = entry->AddComponent<EventTrigger>();
+    hover->Add(PointerEventType::kPointerEnter, gallery, VEL_NAME(ChooseImage, OnEnterCategory),
+               entry);
+    hover->Add(PointerEventType::kPointerExit, gallery, VEL_NAME(ChooseImage, OnExitCategory),
+               entry);
+    GameObject* frame = UiStretch(entry, "Frame", 4);
+    AddImage(frame, nullptr, kWhite, false);
+    GameObject* thumb = UiStretch(frame, "Thumb", 5);
     Image* image = AddImage(thumb, Res(picture), kWhite, false);
     image->preserveAspect = true;
   }
@@ -198,69 +207,84 @@ AlertModal* BuildAlert(GameObject* canvas, AudioSource* press) {
 }
 
 void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, AudioSource* press) {
+  // Sizes: every target is at least 56 canvas units (about 10 mm on a 6-inch phone); where a
+  // picture must stay smaller, its hit area reaches past it.
   // Main screen.
   GameObject* menu = UiStretch(area, "ConfigMenu");
   AddText(Ui(menu, "Heading", {0.5f, 1}, {320, 40}, {0, -30}), "Ajustes", 28, kInk, true);
-  auto row = [&](const char* name, const char* label, float y) {
-    GameObject* r = Ui(menu, name, {0.5f, 1}, {330, 60}, {0, y});
-    AddImage(r, nullptr, {1, 1, 1, 0.85f}, false);
-    AddText(Ui(r, "Label", {0, 0.5f}, {170, 40}, {14, 0}, {0, 0.5f}), label, 19, kInk, true,
-            UiAlignment::kMiddleLeft);
+  auto row = [&](GameObject* parent, std::string name, const char* label, float height, float y,
+                 Rgba color) {
+    GameObject* r = Ui(parent, std::move(name), {0.5f, 1}, {330, height}, {0, y}, {0.5f, 1});
+    AddImage(r, nullptr, color, false);
+    AddText(Ui(r, "Label", {0, 1}, {220, 40}, {14, -(std::min(height, 64.0f) - 40) / 2}, {0, 1}),
+            label, 19, kInk, true, UiAlignment::kMiddleLeft);
     return r;
   };
-  GameObject* sound = row("SoundRow", "Som", -85);
-  GameObject* soundSwitch = IconButton(sound, "SoundSwitch", "toggleOn", {1, 0.5f}, {78, 45},
-                                       {-50, 0}, press, config, VEL_NAME(Configs, OnPressSound));
-  config->soundBtnImage = soundSwitch->GetComponent<Image>();
+  // A switch row: the whole row is the switch's hit area ("Hit"), the switch's picture
+  // ("Toggle") sits at its right end and takes no pointer of its own. A pack switch's handler
+  // gets the picture's object, whose parent is the row.
+  auto switchRow = [&](GameObject* r, const char* method, bool passToggle) {
+    GameObject* toggle = Ui(r, "Toggle", {1, 0.5f}, {98, 56}, {-58, 0});
+    Image* picture = AddImage(toggle, Res("toggleOn"), kWhite, false);
+    GameObject* hit = UiStretch(r, "Hit");
+    AddImage(hit, nullptr, kClear);
+    Button* b = AddButton(hit, nullptr, press);
+    b->targetGraphic = picture;
+    if (passToggle) {
+      b->onClick.AddPersistentCall(config, method, toggle);
+    } else {
+      b->onClick.AddPersistentCall(config, method);
+    }
+    return picture;
+  };
+  GameObject* sound = row(menu, "SoundRow", "Som", 64, -54, {1, 1, 1, 0.85f});
+  config->soundBtnImage = switchRow(sound, VEL_NAME(Configs, OnPressSound), false);
 
-  GameObject* tools = row("ToolsRow", "Ferramentas", -155);
-  GameObject* prev = IconButton(tools, "PrevInterface", "btnMinus", {1, 0.5f}, {44, 44}, {-142, 0},
-                                press, config, VEL_NAME(Configs, OnPressTools));
-  prev->GetComponent<Button>()->onClick.persistentCalls.back().argument = -1;
-  GameObject* next = IconButton(tools, "NextInterface", "btnPlus", {1, 0.5f}, {44, 44}, {-28, 0},
-                                press, config, VEL_NAME(Configs, OnPressTools));
-  next->GetComponent<Button>()->onClick.persistentCalls.back().argument = 1;
-  config->prevInterface = prev->GetComponent<Button>();
-  config->nextInterface = next->GetComponent<Button>();
-  config->prevInterface->spriteState.disabled = Greyed(Res("btnMinus"));
-  config->nextInterface->spriteState.disabled = Greyed(Res("btnPlus"));
-  config->interfaceText = AddText(Ui(tools, "InterfaceText", {1, 0.5f}, {80, 40}, {-85, 0}),
-                                  "Avançada", 15, kInk, true);
+  // The tool level: the label on its own line, the stepper below it with the level's name
+  // between the two buttons and clear of both.
+  GameObject* tools = row(menu, "ToolsRow", "Ferramentas", 112, -126, {1, 1, 1, 0.85f});
+  auto stepper = [&](const char* name, const char* sprite, float x, int step) {
+    GameObject* o = kit::HitIconButton(tools, name, sprite, {0.5f, 0}, {64, 64}, {56, 56}, {x, 36},
+                                       press, config, VEL_NAME(Configs, OnPressTools));
+    Button* b = o->GetComponent<Button>();
+    b->onClick.persistentCalls.back().argument = step;
+    b->spriteState.disabled = Greyed(Res(sprite));
+    return b;
+  };
+  config->prevInterface = stepper("PrevInterface", "btnMinus", -100, -1);
+  config->nextInterface = stepper("NextInterface", "btnPlus", 100, 1);
+  config->interfaceText = AddText(Ui(tools, "InterfaceText", {0.5f, 0}, {120, 40}, {0, 36}),
+                                  "Avançada", 19, kInk, true);
 
-  TextButton(menu, "PackagesButton", "Pacotes de desenhos", {0.5f, 1}, {330, 56}, {0, -225},
+  TextButton(menu, "PackagesButton", "Pacotes de desenhos", {0.5f, 1}, {330, 58}, {0, -277},
              {0.36f, 0.62f, 0.95f, 1}, press, config, VEL_NAME(Configs, OnPressPackage));
-  TextButton(menu, "CreditsButton", "Créditos", {0.5f, 1}, {330, 56}, {0, -290},
+  TextButton(menu, "CreditsButton", "Créditos", {0.5f, 1}, {330, 58}, {0, -343},
              {0.62f, 0.45f, 0.86f, 1}, press, config, VEL_NAME(Configs, OnPressCredits));
-  SmallLabel(TextButton(menu, "ContactButton", "Contato", {0.5f, 1}, {104, 46}, {-113, -360},
+  SmallLabel(TextButton(menu, "ContactButton", "Contato", {0.5f, 1}, {106, 56}, {-112, -411},
                         {0.55f, 0.55f, 0.62f, 1}, press, config,
                         VEL_NAME(Configs, OnPressContact)));
-  SmallLabel(TextButton(menu, "PrivacyButton", "Privacidade", {0.5f, 1}, {104, 46}, {0, -360},
+  SmallLabel(TextButton(menu, "PrivacyButton", "Privacidade", {0.5f, 1}, {106, 56}, {0, -411},
                         {0.55f, 0.55f, 0.62f, 1}, press, config,
                         VEL_NAME(Configs, OnPressPrivacy)));
-  SmallLabel(TextButton(menu, "TermsButton", "Termos", {0.5f, 1}, {104, 46}, {113, -360},
+  SmallLabel(TextButton(menu, "TermsButton", "Termos", {0.5f, 1}, {106, 56}, {112, -411},
                         {0.55f, 0.55f, 0.62f, 1}, press, config, VEL_NAME(Configs, OnPressTerms)));
 
   // Pack-visibility screen: one row per pack, the switch's parent named with the pack index.
   GameObject* packs = UiStretch(area, "PackageScreen");
-  IconButton(packs, "BackButton", "btnBack", {0, 1}, {52, 52}, {36, -34}, press, config,
+  IconButton(packs, "BackButton", "btnBack", {0, 1}, {56, 56}, {36, -34}, press, config,
              VEL_NAME(Configs, OnPressBackConfig));
   AddText(Ui(packs, "Heading", {0.5f, 1}, {240, 40}, {10, -34}), "Pacotes", 26, kInk, true);
   for (int i = 0; i < 7; ++i) {
-    GameObject* r = Ui(packs, std::to_string(i), {0.5f, 1}, {330, 54},
-                       {0, -90.0f - 60.0f * static_cast<float>(i)});
-    AddImage(r, nullptr, kPackLooks[i].color, false);
-    AddText(Ui(r, "Label", {0, 0.5f}, {220, 40}, {14, 0}, {0, 0.5f}), kPackLooks[i].title, 19, kInk,
-            true, UiAlignment::kMiddleLeft);
-    GameObject* toggle = Ui(r, "Toggle", {1, 0.5f}, {72, 41}, {-46, 0});
-    Button* b = AddButton(toggle, Res("toggleOn"), press);
-    b->onClick.AddPersistentCall(config, VEL_NAME(Configs, OnPressToogleCategories), toggle);
-    config->packagesToggleImages[static_cast<size_t>(i)] = toggle->GetComponent<Image>();
+    GameObject* r = row(packs, std::to_string(i), kPackLooks[i].title, 58,
+                        -68.0f - 62.0f * static_cast<float>(i), kPackLooks[i].color);
+    config->packagesToggleImages[static_cast<size_t>(i)] =
+        switchRow(r, VEL_NAME(Configs, OnPressToogleCategories), true);
   }
   packs->SetActive(false);
 
   // Credits screen.
   GameObject* credits = UiStretch(area, "CreditsScreen");
-  IconButton(credits, "BackButton", "btnBack", {0, 1}, {52, 52}, {36, -34}, press, config,
+  IconButton(credits, "BackButton", "btnBack", {0, 1}, {56, 56}, {36, -34}, press, config,
              VEL_NAME(Configs, OnPressBackCredits));
   AddText(Ui(credits, "Heading", {0.5f, 1}, {240, 40}, {10, -34}), "Créditos", 26, kInk, true);
   config->creditsText = AddText(Ui(credits, "CreditsText", {0.5f, 1}, {320, 380}, {0, -260}), "",
@@ -321,7 +345,7 @@ void BuildStudio(GameObject* area, GameObject* holder, AlertModal* alert, GameOb
   GameObject* lineArt = UiStretch(picture, "lineArt");
   AddImage(lineArt, nullptr, kWhite)->preserveAspect = true;
   lineArt->AddComponent<Button>();
-  GameObject* del = Ui(thumb, "DeleteBtn", {1, 1}, {38, 38}, {-14, -14});
+  GameObject* del = Ui(thumb, "DeleteBtn", {1, 1}, {58, 58}, {-25, -25});
   AddButton(del, Res("btnClose"), press);
 
   auto* studio = holder->AddComponent<MyStudio>();

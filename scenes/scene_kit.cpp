@@ -65,6 +65,18 @@ GameObject* IconButton(GameObject* parent, std::string name, std::string_view sp
   return o;
 }
 
+GameObject* HitIconButton(GameObject* parent, std::string name, std::string_view sprite,
+                          Vec2 anchor, Vec2 hitSize, Vec2 drawSize, Vec2 pos, AudioSource* press,
+                          Component* target, const char* method) {
+  GameObject* o = Ui(parent, std::move(name), anchor, hitSize, pos);
+  AddImage(o, nullptr, {1, 1, 1, 0});
+  Button* b = AddButton(o, nullptr, press);
+  if (target) b->onClick.AddPersistentCall(target, method);
+  b->targetGraphic =
+      AddImage(Ui(o, "Icon", {0.5f, 0.5f}, drawSize, {0, 0}), Res(sprite), {1, 1, 1, 1}, false);
+  return o;
+}
+
 AlertModal* BuildAlertModal(GameObject* canvas, std::string title, AudioSource* press) {
   constexpr Rgba kInk{0.24f, 0.18f, 0.36f, 1};
   constexpr Rgba kWhite{1, 1, 1, 1};
@@ -87,8 +99,9 @@ AlertModal* BuildAlertModal(GameObject* canvas, std::string title, AudioSource* 
                             VEL_NAME(AlertModal, OnPressNo));
   alert->okBtn = IconButton(card, "OkButton", "btnOk", {0.5f, 0}, {64, 64}, {0, 50}, press, alert,
                             VEL_NAME(AlertModal, OnPressYes));
-  alert->closeBtn = IconButton(card, "CloseButton", "btnClose", {1, 1}, {44, 44}, {-18, -18}, press,
-                               alert, VEL_NAME(AlertModal, OnPressClose));
+  // The close sign is drawn small in the corner; its hit area reaches past it.
+  alert->closeBtn = HitIconButton(card, "CloseButton", "btnClose", {1, 1}, {60, 60}, {48, 48},
+                                  {-18, -18}, press, alert, VEL_NAME(AlertModal, OnPressClose));
   dialog->SetActive(false);
   return alert;
 }

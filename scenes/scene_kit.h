@@ -39,6 +39,13 @@ Button* AddButton(GameObject* o, SpritePtr sprite, AudioSource* pressSound);
 GameObject* IconButton(GameObject* parent, std::string name, std::string_view sprite, Vec2 anchor,
                        Vec2 size, Vec2 pos, AudioSource* press, Component* target,
                        const char* method);
+// An icon button whose hit area is larger than its picture, for small pictures in tight
+// layouts: the object itself is a transparent hit area of `hitSize` holding the Button, its
+// child "Icon" draws the sprite at `drawSize`, centred, and takes the button's sprite swap
+// (targetGraphic), so a disabled state shows on the picture.
+GameObject* HitIconButton(GameObject* parent, std::string name, std::string_view sprite,
+                          Vec2 anchor, Vec2 hitSize, Vec2 drawSize, Vec2 pos, AudioSource* press,
+                          Component* target, const char* method);
 // The scene's message dialog over `canvas`, hidden: a dimmed backdrop, a panel with the
 // header mark, the `ops` face, the title element showing `title`, the body text and the
 // Yes / No / OK / close buttons bound to the dialog.
