@@ -345,8 +345,10 @@ void BuildStudio(GameObject* area, GameObject* holder, AlertModal* alert, GameOb
   GameObject* lineArt = UiStretch(picture, "lineArt");
   AddImage(lineArt, nullptr, kWhite)->preserveAspect = true;
   lineArt->AddComponent<Button>();
-  GameObject* del = Ui(thumb, "DeleteBtn", {1, 1}, {58, 58}, {-25, -25});
-  AddButton(del, Res("btnClose"), press);
+  // The delete sign sits in the card's top-right corner; its hit area reaches into the gap
+  // between the cards.
+  kit::HitIconButton(thumb, "DeleteBtn", "btnClose", {1, 1}, {60, 60}, {44, 44}, {-26, -26}, press,
+                     nullptr, nullptr);
 
   auto* studio = holder->AddComponent<MyStudio>();
   studio->myStudioContent = content->GetComponent<RectTransform>();
@@ -498,9 +500,9 @@ void BuildChooseImageScene(Scene& scene) {
   AddImage(top, nullptr, {1.0f, 0.80f, 0.36f, 1});
   AddImage(Ui(top, "Title", {0.5f, 0.5f}, {150, 50}, {0, 0}), Res("introTitle"), kWhite, false)
       ->preserveAspect = true;
-  GameObject* helpButton = IconButton(top, "HelpButton", "btnHelp", {1, 0.5f}, {46, 46}, {-30, 0},
-                                      press, gallery, VEL_NAME(ChooseImage, OnPressHelp));
-  (void)helpButton;
+  // The bar is as tall as the help button's hit area; its picture is drawn a little smaller.
+  kit::HitIconButton(top, "HelpButton", "btnHelp", {1, 0.5f}, {56, 56}, {46, 46}, {-30, 0}, press,
+                     gallery, VEL_NAME(ChooseImage, OnPressHelp));
 
   GameObject* bar = Ui(canvas, "TabBar", {0.5f, 0}, {360, kTabBarHeight}, {0, 0}, {0.5f, 0});
   bar->GetComponent<RectTransform>()->anchorMin = {0, 0};
