@@ -1,0 +1,132 @@
+// The gallery as a whole app run meets it: the screen-shape flag at the 7:10 boundary and its
+// one-way life, a sideways drag on a picture card, and a pack switched off that stays off
+// across a restart of the app.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "gallery/choose_image.h"
+#include "platform/engine/scene.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "state/gamevars.h"
+#include "state/pref_keys.h"
+#include "tests/support/app_driver.h"
+
+namespace vel {
+namespace {
+
+AppDriver::Options Phone(int width, int height, std::string dataDir = "") {
+  AppDriver::Options o;
+  o.scene = "ChooseImage";
+  o.width = width;
+  o.height = height;
+  o.dataDir = std::move(dataDir);
+  return o;
+}
+
+std::string SceneName(AppDriver& app) {
+  return app.engine().scene() ? app.engine().scene()->name() : "";
+}
+
+// 700 x 1000 is exactly 0.7 in single precision: the gallery counts it as a 3:4 screen, the
+// canvases still scale with the width (only above 0.7 do they follow the height), and the flag
+// stays set for the rest of the process, even on a narrower screen.
+TEST(GalleryWalk, SevenTenthsIsAThreeFourScreenThatStillScalesWithTheWidth) {
+  Gamevars::ResetForNewProcess();
+  Gamevars::hasSettedAge = true;
+  {
+    AppDriver app(Phone(700, 1000));
+    ASSERT_TRUE(app.ok());
+    app.Frames(2);
+    EXPECT_TRUE(Gamevars::is3_4);
+    EXPECT_EQ(app.Get<CanvasScaler>("Canvas")->matchWidthOrHeight, 0);
+    EXPECT_EQ(app.Get<CanvasScaler>("AlertCanvas")->matchWidthOrHeight, 0);
+  }
+  {
+    AppDriver app(Phone(768, 1024));
+    ASSERT_TRUE(app.ok());
+    app.Frames(2);
+    EXPECT_EQ(app.Get<CanvasScaler>("Canvas")->matchWidthOrHeight, 1);
+  }
+  {
+    AppDriver app(Phone(540, 960));  // 0.5625, same process
+    ASSERT_TRUE(app.ok());
+    app.Frames(2);
+    EXPECT_TRUE(Gamevars::is3_4) << "never set back";
+    auto* gallery = app.Get<ChooseImage>("Gallery");
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_FLOAT_EQ(gallery->packagesContent->sizeDelta.y, 215.0f * 9 + 65) << "the 3:4 tail";
+  }
+  Gamevars::ResetForNewProcess();
+  Gamevars::hasSettedAge = true;
+  AppDriver app(Phone(540, 960));
+  ASSERT_TRUE(app.ok());
+  app.Frames(2);
+  EXPECT_FALSE(Gamevars::is3_4) << "a new process starts from the default";
+}
+
+// A sideways drag that starts on a card (which also lights up under the pointer) scrolls that
+// pack's row, leaves the list where it is and opens no picture.
+TEST(GalleryWalk, ASidewaysDragOnACardScrollsItsRowOnly) {
+  Gamevars::ResetForNewProcess();
+  Gamevars::hasSettedAge = true;
+  AppDriver app(Phone(540, 960));
+  ASSERT_TRUE(app.ok());
+  app.Frames(2);
+  auto* gallery = app.Get<ChooseImage>("Gallery");
+  ASSERT_NE(gallery, nullptr);
+  const std::string row = "Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content";
+  auto* content = app.Get<RectTransform>(row);
+  const float x0 = content->anchoredPosition.x;
+  const float y0 = gallery->packagesContent->anchoredPosition.y;
+  const Vec2 start = app.ScreenPointOf(row + "/shapes01heart");
+  app.Drag(start, start + Vec2(-260, 6), 12);
+  app.Frames(30);
+  EXPECT_EQ(SceneName(app), "ChooseImage");
+  EXPECT_LT(content->anchoredPosition.x, x0 - 60) << "the row followed the finger";
+  EXPECT_NEAR(gallery->packagesContent->anchoredPosition.y, y0, 1) << "the list stayed";
+}
+
+// The pack switches write their preference without a flush; the app's save on quitting carries
+// it into the next run, where the pack stays out of the list and its switch shows off.
+TEST(GalleryWalk, APackSwitchedOffStaysOffAfterARestart) {
+  // Its own folder: other checkouts may run the same test on this machine at the same time.
+  const std::string dir = (std::filesystem::temp_directory_path() /
+                           ("velurim_gallery_walk_" + std::to_string(::getpid())))
+                              .string();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  Gamevars::ResetForNewProcess();
+  {
+    AppDriver app(Phone(540, 960, dir));
+    ASSERT_TRUE(app.ok());
+    app.Frames(2);
+    app.ClickObject("OverlayCanvas/SelectAgeMenu/Panel/OkButton");
+    app.ClickObject("Canvas/TabBar/ConfigButton");
+    app.ClickObject("Canvas/ConfigArea/ConfigMenu/PackagesButton");
+    app.ClickObject("Canvas/ConfigArea/PackageScreen/5/Toggle");
+    ASSERT_EQ(app.app().prefs().GetInt(prefkeys::PackageKey(5)), 0);
+  }
+  Gamevars::ResetForNewProcess();
+  {
+    AppDriver app(Phone(540, 960, dir));
+    ASSERT_TRUE(app.ok());
+    app.Frames(2);
+    auto* gallery = app.Get<ChooseImage>("Gallery");
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->allActivePackeges.size(), 7u);
+    EXPECT_FALSE(app.Find("Canvas/ArtsMenu/Packages/Pack5")->activeSelf());
+    EXPECT_EQ(app.Get<Image>("Canvas/ConfigArea/PackageScreen/5/Toggle")->sprite->name,
+              "toggleOff");
+    EXPECT_FALSE(app.Find("OverlayCanvas/SelectAgeMenu")->activeSelf())
+        << "the age chosen in the first run is known";
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vel
