@@ -1,6 +1,6 @@
 // The gallery as a whole app run meets it: the screen-shape flag at the 7:10 boundary and its
-// one-way life, a sideways drag on a picture card, and a pack switched off that stays off
-// across a restart of the app.
+// one-way life, a sideways drag on a picture card, a pack switched off that stays off across a
+// restart of the app, and every scene change of the app in one run.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -126,6 +126,97 @@ TEST(GalleryWalk, APackSwitchedOffStaysOffAfterARestart) {
         << "the age chosen in the first run is known";
   }
   std::filesystem::remove_all(dir);
+}
+
+// Every scene change of the app, in one run as a child walks it: the intro hands over to the
+// gallery; a picture opens the painting scene; No in the Back question returns without the My
+// Studio request (so the first tab follows the pictures opened before: more apps); Yes saves
+// and returns on My Studio; a saved picture reopens with its bytes and number; a new picture
+// after it starts blank; deleting reloads the gallery on My Studio without it.
+TEST(GalleryWalk, TheSceneMapInOneRun) {
+  Gamevars::ResetForNewProcess();
+  AppDriver::Options o;
+  o.scene = "";  // the start scene: the intro
+  AppDriver app(o);
+  ASSERT_TRUE(app.ok());
+  auto now = [&] { return SceneName(app); };
+  auto until = [&](const char* scene) {
+    return app.FramesUntil([&] { return now() == scene; }, 120);
+  };
+  ASSERT_EQ(now(), "Intro");
+  ASSERT_TRUE(app.FramesUntil([&] { return now() == "ChooseImage"; }, 700));
+  app.Frames(2);
+  ASSERT_TRUE(app.Find("OverlayCanvas/SelectAgeMenu")->activeSelf());
+  app.ClickObject("OverlayCanvas/SelectAgeMenu/Panel/OkButton");
+  EXPECT_EQ(app.Get<ChooseImage>("Gallery")->currentSelectedCategory, 0);
+
+  const std::string card = "Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/";
+  app.ClickObject(card + "trelvo00/Frame");
+  ASSERT_TRUE(until("Paint"));
+  EXPECT_FALSE(Gamevars::isLoadingImage);
+  app.Frames(2);
+  app.PressKey(Key::kBack);
+  ASSERT_TRUE(app.Find("DialogCanvas/AlertModal")->activeSelf());
+  app.ClickObject("DialogCanvas/AlertModal/Panel/NoButton");
+  ASSERT_TRUE(until("ChooseImage"));
+  app.Frames(2);
+  EXPECT_EQ(app.Get<ChooseImage>("Gallery")->currentSelectedCategory, 3) << "after No";
+  app.PressKey(Key::kBack);
+  EXPECT_EQ(app.Get<ChooseImage>("Gallery")->currentSelectedCategory, 0);
+  EXPECT_FALSE(app.Find("Canvas/WebViewMenu")->activeSelf());
+
+  app.ClickObject(card + "shapes01heart/Frame");
+  ASSERT_TRUE(until("Paint"));
+  app.Frames(2);
+  app.PressKey(Key::kBack);
+  app.ClickObject("DialogCanvas/AlertModal/Panel/YesButton");
+  ASSERT_TRUE(until("ChooseImage"));
+  app.Frames(2);
+  EXPECT_EQ(app.Get<ChooseImage>("Gallery")->currentSelectedCategory, 1) << "after a save";
+  EXPECT_FALSE(Gamevars::isReloadingGallery);
+  const std::string saved =
+      "Canvas/StudioMenu/Scroll View/Viewport/Content/MonthRow/Scroll View/Viewport/Content/"
+      "SavedImage";
+  ASSERT_NE(app.Find(saved), nullptr);
+
+  app.ClickObject(saved + "/Card/Picture/lineArt");
+  ASSERT_TRUE(until("Paint"));
+  EXPECT_TRUE(Gamevars::isLoadingImage);
+  EXPECT_EQ(Gamevars::currentImageLoaded, 1);
+  EXPECT_EQ(Gamevars::currentSelectedImage, "shapes01heart");
+  ASSERT_NE(Gamevars::bitesImageLoaded, nullptr);
+  app.Frames(2);
+  app.PressKey(Key::kBack);
+  app.ClickObject("DialogCanvas/AlertModal/Panel/NoButton");
+  ASSERT_TRUE(until("ChooseImage"));
+  app.Frames(2);
+  app.Get<ChooseImage>("Gallery")->SelectCategory(0);
+  app.Frames(1);
+  app.ClickObject(card + "trelvo00/Frame");
+  ASSERT_TRUE(until("Paint"));
+  EXPECT_FALSE(Gamevars::isLoadingImage) << "a new picture after a saved one starts blank";
+  app.Frames(2);
+  app.PressKey(Key::kBack);
+  app.ClickObject("DialogCanvas/AlertModal/Panel/NoButton");
+  ASSERT_TRUE(until("ChooseImage"));
+  app.Frames(2);
+
+  app.Get<ChooseImage>("Gallery")->SelectCategory(1);
+  app.Frames(1);
+  // A mark on this scene's gallery object: a newly loaded scene has none.
+  app.Find("Gallery")->AddChild("SeenBeforeTheDelete");
+  app.ClickObject(saved + "/DeleteBtn");
+  app.ClickObject("AlertCanvas/AlertModal/Panel/YesButton");
+  auto reloaded = [&] {
+    Scene* scene = app.engine().scene();
+    return scene && scene->Find("Gallery") && !scene->Find("Gallery/SeenBeforeTheDelete");
+  };
+  ASSERT_TRUE(app.FramesUntil(reloaded, 120)) << "the gallery scene is loaded again";
+  app.Frames(2);
+  EXPECT_EQ(app.Find("Canvas/StudioMenu/Scroll View/Viewport/Content")->childCount(), 0u)
+      << "without the deleted picture";
+  EXPECT_EQ(now(), "ChooseImage");
+  EXPECT_EQ(app.Get<ChooseImage>("Gallery")->currentSelectedCategory, 1) << "after a delete";
 }
 
 }  // namespace
