@@ -14,6 +14,9 @@ struct TextStyle {
   int pixelSize = 32;
   bool bold = false;
   int wrapWidth = 0;  // pixels; 0 = one line
+  // Where each wrapped line sits within the block: 0 left, 0.5 centred, 1 right. A box that
+  // centres its text centres every line of it, not only the block.
+  float lineAlign = 0;
 };
 
 class TextRasterizer {

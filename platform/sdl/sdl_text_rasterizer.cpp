@@ -76,6 +76,12 @@ std::shared_ptr<Texture> SdlTextRasterizer::Render(std::string_view utf8, const 
   if (!font) return nullptr;
   const std::string text(utf8);
   const SDL_Color white{255, 255, 255, 255};
+#if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
+  // The font is shared by every text of its size: set the line alignment for each render.
+  TTF_SetFontWrappedAlign(font, style.lineAlign < 0.25f   ? TTF_WRAPPED_ALIGN_LEFT
+                                : style.lineAlign > 0.75f ? TTF_WRAPPED_ALIGN_RIGHT
+                                                          : TTF_WRAPPED_ALIGN_CENTER);
+#endif
   SDL_Surface* surface = style.wrapWidth > 0
                              ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
                                                               static_cast<Uint32>(style.wrapWidth))

@@ -1,5 +1,6 @@
 // The TextRasterizer over SDL2_ttf: anti-aliased white glyphs on transparent pixels, one font
-// face opened per pixel size and weight.
+// face opened per pixel size and weight. Wrapped lines line up as TextStyle::lineAlign says
+// (SDL2_ttf 2.20 or later; an older SDL2_ttf leaves them left-aligned).
 #pragma once
 
 #include <map>

@@ -25,8 +25,10 @@ void Text::AddQuads(const UiDrawContext& ctx, RenderQueue& out) {
   style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * g.canvasScale)));
   style.bold = bold;
   style.wrapWidth = wrap ? std::max(0, static_cast<int>(std::lround(g.rect.w * g.canvasScale))) : 0;
+  style.lineAlign = AlignmentFraction(alignment).x;
   if (!cache_.valid || cache_.text != text || cache_.style.pixelSize != style.pixelSize ||
-      cache_.style.bold != style.bold || cache_.style.wrapWidth != style.wrapWidth) {
+      cache_.style.bold != style.bold || cache_.style.wrapWidth != style.wrapWidth ||
+      cache_.style.lineAlign != style.lineAlign) {
     cache_.texture = rasterizer->Render(text, style);
     cache_.text = text;
     cache_.style = style;

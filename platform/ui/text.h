@@ -5,12 +5,13 @@
 //              stays sharp on every screen
 //   alignment  where the text block sits in the rect (left/centre/right x top/middle/bottom)
 //   bold
-//   wrap       break lines at the rect's width (otherwise one line that may overflow)
+//   wrap       break lines at the rect's width (otherwise one line that may overflow); the
+//              lines of a wrapped block line up as the alignment says (left, centre, right)
 //
 // Drawing goes through TextRasterizer::Get(). The rendered texture is kept until the text,
-// the pixel size, bold or the wrap width change. Without a rasterizer the text draws nothing
-// and one log line says so (once per process). A scaled element (localScale, animations)
-// draws the same texture scaled rather than rasterizing again.
+// the pixel size, bold, the wrap width or the line alignment change. Without a rasterizer the text
+// draws nothing and one log line says so (once per process). A scaled element (localScale,
+// animations) draws the same texture scaled rather than rasterizing again.
 #pragma once
 
 #include <memory>

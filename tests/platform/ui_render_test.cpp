@@ -95,6 +95,33 @@ class FakeRasterizer : public TextRasterizer {
   TextStyle last;
 };
 
+TEST_F(UiRenderTest, WrappedTextLinesFollowTheHorizontalAlignment) {
+  FakeRasterizer fake;
+  TextRasterizer::Set(&fake);
+  Text* text = nullptr;
+  Build([&](Scene&, GameObject* c) {
+    c->AddComponent<CanvasScaler>()->referenceResolution = {800, 600};
+    text = Box(c, "Label", {100, 100, 400, 200}, false)->AddComponent<Text>("Deseja salvar?");
+  });
+  const struct {
+    UiAlignment alignment;
+    float lineAlign;
+  } cases[] = {{UiAlignment::kMiddleCenter, 0.5f},
+               {UiAlignment::kUpperLeft, 0.0f},
+               {UiAlignment::kLowerRight, 1.0f},
+               {UiAlignment::kUpperCenter, 0.5f}};
+  for (const auto& c : cases) {
+    text->alignment = c.alignment;
+    Draw();
+    EXPECT_EQ(fake.last.lineAlign, c.lineAlign) << static_cast<int>(c.alignment);
+  }
+  // Each case changes the line alignment, which renders again; the same alignment does not.
+  EXPECT_EQ(fake.renders, 4);
+  Draw();
+  EXPECT_EQ(fake.renders, 4);
+  TextRasterizer::Set(nullptr);
+}
+
 TEST_F(UiRenderTest, TextRasterizesAtTheCanvasScaleAndKeepsItsTexture) {
   FakeRasterizer fake;
   TextRasterizer::Set(&fake);
