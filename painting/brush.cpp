@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/event_system.h"
 
 namespace vel {
 
@@ -72,19 +73,26 @@ Vec3 Brush::PicturePoint() {
   return Vec3(p.x, h - p.y, 0);
 }
 
+void Brush::StartStroke(Vec2 pointer) {
+  tools->SaveImageBytesBeforeAlteration();
+  initialMousePos = Vec3(pointer);
+  lastMousePos = currentMousePos = PicturePoint();
+  currentPixelMousePos = Vec3(pointer);
+  tools->HideSliders();
+  stroking_ = true;
+}
+
 void Brush::Update() {
   if (!tools || tools->SelectedTools() == Tools::PaintBucket) return;
   const Input& input = Engine::Current().input();
   const Vec2 pointer = input.mousePosition();
   if (canPaint) {
-    if (input.GetMouseButtonDown(0)) {
-      tools->SaveImageBytesBeforeAlteration();
-      initialMousePos = Vec3(pointer);
-      lastMousePos = currentMousePos = PicturePoint();
-      currentPixelMousePos = Vec3(pointer);
-      tools->HideSliders();
-    }
-    if (input.GetMouseButton(0)) {
+    const EventSystem* ui = EventSystem::current();
+    const bool overUi = ui && ui->IsPointerOverUi();
+    if (input.GetMouseButtonDown(0) && !overUi) StartStroke(pointer);
+    // A held pointer whose press was not seen starts its stroke here, where it is.
+    if (input.GetMouseButton(0) && !stroking_ && !overUi) StartStroke(pointer);
+    if (input.GetMouseButton(0) && stroking_) {
       if (!(currentPixelMousePos == Vec3{})) currentPixelMousePos = Vec3(pointer);
       if (!(currentMousePos == Vec3{})) lastMousePos = currentMousePos;
       currentMousePos = PicturePoint();
@@ -100,12 +108,19 @@ void Brush::Update() {
         ColourBetween(lastMousePos.xy(), currentMousePos.xy());
     }
     if (input.GetMouseButtonUp(0)) {
-      if (!(colorPicker && colorPicker->HasPickedColor()))
+      if (stroking_ && !(colorPicker && colorPicker->HasPickedColor()))
         ColourBetween(lastMousePos.xy(), currentMousePos.xy());
       if (colorPicker) colorPicker->canColorPick = true;
       currentPixelMousePos = currentMousePos = Vec3{};
+      stroking_ = false;
       CommitStroke();
     }
+  } else if (input.GetMouseButtonUp(0) && stroking_) {
+    // Released where painting is off (on a bar): the stroke ends there and keeps what it
+    // painted (in move mode nothing: move mode discards it); the next one starts afresh.
+    currentPixelMousePos = currentMousePos = Vec3{};
+    stroking_ = false;
+    if (!tools->CanMove()) CommitStroke();
   }
   if (tools->CanMove()) RevertStroke();
 }

@@ -7,6 +7,12 @@
 // the layer as it was when the last stroke ended (or at the last activation or undo); move mode
 // puts it back every frame, which removes a stroke in progress. Only the rectangles a frame
 // touched are copied and uploaded; an idle frame uploads nothing.
+//
+// A stroke starts where the finger is: when its press was not seen (it came down on a bar, or
+// while painting was off) the stroke starts at its first frame that may paint, as a press
+// would, rather than joining the end of the previous stroke. A press or a stroke start over a
+// UI element (a button, a bar, a dialog) starts no stroke: what a button does never reaches
+// the picture. A release without a stroke under way paints nothing.
 #pragma once
 
 #include <memory>
@@ -40,7 +46,13 @@ class Brush : public ComponentOf<Brush> {
   void ColourBetween(Vec2 startPoint, Vec2 endPoint);
   void MarkPixelsToColour(Vec2 currentPos);
   bool CanPaint() const { return canPaint; }
-  void SetCanPaint(bool v) { canPaint = v; }
+  // Every switch-off is counted (paintOffCount), so that a delayed "painting on again" can
+  // tell whether something switched painting off since it was asked for.
+  void SetCanPaint(bool v) {
+    if (!v) ++paintOffCount_;
+    canPaint = v;
+  }
+  unsigned paintOffCount() const { return paintOffCount_; }
   int ConvertCoordenatesToArrayPos(int x, int y) const;
   int BrushPosToArrayPos(int x, int y) const { return x + y * stampWidth_; }
 
@@ -71,10 +83,14 @@ class Brush : public ComponentOf<Brush> {
   bool TakeTexture();
   void CommitStroke();
   void RevertStroke();
+  // The press step: undo snapshot, press point, first picture point, sliders hidden.
+  void StartStroke(Vec2 pointer);
 
   int stampWidth_ = 0, stampHeight_ = 0;
-  RectInt frameDirty_;   // written this frame, to upload
-  RectInt strokeDirty_;  // written since the last commit
+  RectInt frameDirty_;     // written this frame, to upload
+  RectInt strokeDirty_;    // written since the last commit
+  bool stroking_ = false;  // a stroke is under way: its start was seen and it is not released
+  unsigned paintOffCount_ = 0;
 };
 
 }  // namespace vel

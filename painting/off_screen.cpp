@@ -10,14 +10,15 @@
 namespace vel {
 
 void OffScreen::OnMouseEnter() {
-  if (brushScript) brushScript->canPaint = false;
-  if (bucketScript) bucketScript->canPaint = false;
+  if (brushScript) brushScript->SetCanPaint(false);
+  if (bucketScript) bucketScript->SetCanPaint(false);
 }
 
 void OffScreen::OnMouseExit() {
   Log::Debug("left off-picture area '" + gameObject()->name() + "'");
-  if (brushScript) brushScript->canPaint = true;
-  if (bucketScript) bucketScript->canPaint = true;
+  if (!allowPaintOnExit) return;
+  if (brushScript) brushScript->SetCanPaint(true);
+  if (bucketScript) bucketScript->SetCanPaint(true);
 }
 
 void OffScreen::LateUpdate() {

@@ -6,6 +6,10 @@
 // its collider is placed over that element's screen rectangle through the main camera, so it
 // keeps covering the bar while the camera zooms and pans. The area sits between the camera and
 // the picture, so it is the topmost collider where both lie under the pointer.
+//
+// An area over something that switches painting off and back on by its own timing (a dialog,
+// the parental gate, the zoom tutorial) only blocks: `allowPaintOnExit` false, so that the
+// pointer leaving it (or it hiding) does not bring painting back before that timing does.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -32,6 +36,7 @@ class OffScreen : public ComponentOf<OffScreen>, public PointerHoverReceiver {
   PaintBucket* bucketScript = nullptr;
   RectTransform* cover = nullptr;  // optional
   float depth = -1;                // world z of the area, in front of the picture at 0
+  bool allowPaintOnExit = true;
 };
 
 }  // namespace vel

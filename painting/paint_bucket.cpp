@@ -8,6 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/event_system.h"
 
 namespace vel {
 
@@ -74,6 +75,10 @@ void PaintBucket::Update() {
     hasPickedColor = false;
     return;
   }
+  // A release over a UI element belongs to that element (a button, a bar, a dialog), never
+  // to the picture beneath it, whatever the camera did in this frame.
+  const EventSystem* ui = EventSystem::current();
+  if (ui && ui->IsPointerOverUi()) return;
   if (tools->SelectedTools() == Tools::PaintBucket) Paint();
 }
 

@@ -30,7 +30,12 @@ class PaintBucket : public ComponentOf<PaintBucket> {
   void ActivatePaintBucket();
   void SetBucketColor(Rgba color) { paintColor = color; }
   bool CanPaint() const { return canPaint; }
-  void SetCanPaint(bool v) { canPaint = v; }
+  // Every switch-off is counted, as the brush does (see Brush::SetCanPaint).
+  void SetCanPaint(bool v) {
+    if (!v) ++paintOffCount_;
+    canPaint = v;
+  }
+  unsigned paintOffCount() const { return paintOffCount_; }
 
   // The pointer's picture position: x from the left edge, y from the top edge, whole numbers,
   // not clamped (0 on the top-left corner, W on the right edge, H on the bottom edge).
@@ -61,6 +66,7 @@ class PaintBucket : public ComponentOf<PaintBucket> {
 
  private:
   FillMap mask_;
+  unsigned paintOffCount_ = 0;
 };
 
 }  // namespace vel

@@ -90,6 +90,8 @@ void ToolsControl::RemapReferences(const CloneMap& map) {
   map.Remap(brushScript);
   map.Remap(toolsBtnImage);
   map.Remap(toolsBtnColorImage);
+  map.Remap(colorMenuBtnImage);
+  map.Remap(closeMenuBtn);
   map.Remap(arrow);
   map.Remap(onPressAudio);
   map.Remap(alphaSlider);
@@ -119,8 +121,8 @@ int ToolsControl::BrushIdForTool(int toolID) {
 // ---------------------------------------------------------------- shared state
 
 void ToolsControl::SetPaintingAllowed(bool allowed) {
-  if (brushScript) brushScript->canPaint = allowed;
-  if (paintBucketScript) paintBucketScript->canPaint = allowed;
+  if (brushScript) brushScript->SetCanPaint(allowed);
+  if (paintBucketScript) paintBucketScript->SetCanPaint(allowed);
 }
 
 void ToolsControl::TintButtonImage(GameObject* button, Rgba color) {
@@ -173,6 +175,7 @@ void ToolsControl::SetBrushInterface() {
       if (brushScript) brushScript->SetEnabled(false);
       OnPressChooseColor();
       canCloseChangeColorMenu = false;
+      SetActive(closeMenuBtn, false);  // nothing for it to close: the colour menu stays open
       tools = {Tools::PaintBucket};
       if (chooseToolsBtn) {
         if (auto* b = chooseToolsBtn->GetComponent<Button>()) b->SetEnabled(false);
@@ -375,6 +378,7 @@ void ToolsControl::SelectColor(int colorId, bool isMovingAlphaBar) {
   if (paintBucketScript) paintBucketScript->SetBucketColor(ToRgba(activeColor));
   if (brushScript) brushScript->SetBrushColor(activeColor);
   if (toolsBtnColorImage) toolsBtnColorImage->color = ToRgba(activeColor);
+  ShowActiveColourOnMenuButton();
   PlayPressSound();
   if (canCloseChangeColorMenu && ShownInHierarchy(selectColorMenu) && !isMovingAlphaBar)
     lastColorSelectedId = colorId;
@@ -386,6 +390,7 @@ void ToolsControl::SelectColor(Rgba newColor, bool /*isFromColorPicker*/) {
   if (paintBucketScript) paintBucketScript->SetBucketColor(ToRgba(activeColor));
   if (brushScript) brushScript->SetBrushColor(activeColor);
   if (toolsBtnColorImage) toolsBtnColorImage->color = ToRgba(activeColor);
+  ShowActiveColourOnMenuButton();
   SetActive(lastPressedColorCheck, false);
   if (!colorMenuContent) return;
   for (size_t n = 0; n < colorMenuContent->childCount() && n < selectedColors.size(); ++n) {
@@ -401,6 +406,13 @@ void ToolsControl::SelectColor(Rgba newColor, bool /*isFromColorPicker*/) {
       SetColorMenuPosition(static_cast<int>(n));
     }
   }
+}
+
+void ToolsControl::ShowActiveColourOnMenuButton() {
+  // Opaque: the button says which colour paints; the alpha shows on the tool's overlay.
+  if (colorMenuBtnImage)
+    colorMenuBtnImage->color =
+        Rgba(activeColor.r / 255.0f, activeColor.g / 255.0f, activeColor.b / 255.0f, 1.0f);
 }
 
 void ToolsControl::SetPaintMark() {
@@ -532,8 +544,13 @@ void ToolsControl::OnPressUnlock() {
   }
 }
 
-void ToolsControl::Unlock() {
+void ToolsControl::ScheduleAllowPaint() {
+  allowPaintTicket_ = paintBucketScript ? paintBucketScript->paintOffCount() : 0;
   Invoke(VEL_NAME(ToolsControl, AllowPaint), 0.5f);
+}
+
+void ToolsControl::Unlock() {
+  ScheduleAllowPaint();
   SetActive(lockBtn, true);
   SetActive(unlockBtn, false);
   if (exitBtn)
@@ -541,13 +558,15 @@ void ToolsControl::Unlock() {
 }
 
 void ToolsControl::AllowPaint() {
+  // A later switch-off (the gate again, a menu, the Back question) wins over this delayed on.
+  if (paintBucketScript && paintBucketScript->paintOffCount() != allowPaintTicket_) return;
   SetPaintingAllowed(true);
 }
 
 void ToolsControl::OnPressZoomTutorial() {
   isShowingZoomTutorial = false;
   Gamevars::hasSeenZoomTutorial = true;
-  Invoke(VEL_NAME(ToolsControl, AllowPaint), 0.5f);
+  ScheduleAllowPaint();
   SetActive(zoomTutorial, false);
 }
 

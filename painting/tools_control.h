@@ -114,6 +114,8 @@ class ToolsControl : public ComponentOf<ToolsControl> {
   Brush* brushScript = nullptr;
   Image* toolsBtnImage = nullptr;
   Image* toolsBtnColorImage = nullptr;
+  Image* colorMenuBtnImage = nullptr;  // the colour menu's button: shows the active colour
+  GameObject* closeMenuBtn = nullptr;  // hidden where the colour menu cannot be closed
   GameObject* changeColorAlphaMenu = nullptr;
   RectTransform* arrow = nullptr;
   std::array<SpritePtr, kToolCount> spritesToolsBtnSelected{};
@@ -155,10 +157,13 @@ class ToolsControl : public ComponentOf<ToolsControl> {
 
  private:
   void SetPaintingAllowed(bool allowed);
+  void ScheduleAllowPaint();
+  void ShowActiveColourOnMenuButton();
   void PlayPressSound();
   void TintButtonImage(GameObject* button, Rgba color);
 
   PixelSnapshot snapshot_;
+  unsigned allowPaintTicket_ = 0;  // the bucket's paintOffCount when AllowPaint was asked for
 };
 
 }  // namespace vel

@@ -244,16 +244,18 @@ void BuildPaintScene(Scene& scene) {
   Button* chooserButton = AddButton(chooser, Res("toolSelected1"), refs.press);
   chooserButton->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnPressChooseBrush));
   chooser->AddComponent<ButtonToolsPressed>();
-  GameObject* chooserColour = UiStretch(chooser, "ToolColour");
-  Image* toolsBtnColorImage = AddImage(chooserColour, Res("toolColor1"), kWhite, false);
-  GameObject* chooserIcon = UiStretch(chooser, "ToolIcon");
+  // The tool icon, then its colour parts over it, both on the tool's 160 box of the 192 plate
+  // (inset 16/192), so the overlay always shows the active colour on the drawn tool.
+  constexpr float kToolBoxInset = 66.0f * 16 / 192;
+  GameObject* chooserIcon = UiStretch(chooser, "ToolIcon", kToolBoxInset);
   Image* toolsBtnImage = AddImage(chooserIcon, Res("toolIcon1"), kWhite, false);
-  chooserIcon->SetActive(false);  // the selected sprite already shows the tool
+  GameObject* chooserColour = UiStretch(chooser, "ToolColour", kToolBoxInset);
+  Image* toolsBtnColorImage = AddImage(chooserColour, Res("toolColor1"), kWhite, false);
 
   GameObject* colourMenuBtn =
       IconButton(bottom, "ChooseColorButton", "colorButton", {0, 0}, {56, 56}, {112, 112},
                  refs.press, tools, VEL_NAME(ToolsControl, OnPressChooseColor));
-  colourMenuBtn->GetComponent<Image>()->color = {0.93f, 0.07f, 0.13f, 1};
+  colourMenuBtn->GetComponent<Image>()->color = {0.93f, 0.07f, 0.13f, 1};  // then the active one
 
   GameObject* arrowObj = Ui(bottom, "Arrow", {0.5f, 0}, {18, 10}, {32, 72});
   auto* arrow = arrowObj->GetComponent<RectTransform>();
@@ -320,7 +322,6 @@ void BuildPaintScene(Scene& scene) {
   GameObject* closeMenus =
       IconButton(bottom, "CloseMenuButton", "btnClose", {1, 0}, {40, 40}, {-32, 112}, refs.press,
                  tools, VEL_NAME(ToolsControl, OnPressCloseMenu));
-  (void)closeMenus;
 
   // Slider pop-ups above the bottom bar.
   auto makePopup = [&](const std::string& name, float min, float max, float value,
@@ -425,6 +426,7 @@ void BuildPaintScene(Scene& scene) {
   exitControl->alertObject = dialog;
   exitControl->brushCanPaint = [brush](bool v) { brush->SetCanPaint(v); };
   exitControl->bucketCanPaint = [bucket](bool v) { bucket->SetCanPaint(v); };
+  exitControl->paintOffCount = [bucket] { return bucket->paintOffCount(); };
   exitControl->imageToPaint = colourRenderer;
   exitControl->saveScreenShoot = screenShoot;
   exitControl->loading = loading;
@@ -443,6 +445,7 @@ void BuildPaintScene(Scene& scene) {
     area->brushScript = brush;
     area->bucketScript = bucket;
     area->cover = cover->GetComponent<RectTransform>();
+    return area;
   };
   offScreen("OffScreenTop", top);
   offScreen("OffScreenBottom", bottom);
@@ -450,13 +453,15 @@ void BuildPaintScene(Scene& scene) {
   offScreen("OffScreenSize", sizeMenu);
   // The gate covers the picture while it is open: the presses that type its digits must not
   // paint (opening it switches painting off, but leaving the top bar's area switches it on).
-  offScreen("OffScreenGate", gate);
+  // These three only block: the gate, the tutorial and the dialog bring painting back 0.5 s
+  // after they close, by their own timed call, not when the pointer leaves them.
+  offScreen("OffScreenGate", gate)->allowPaintOnExit = false;
   // Likewise the zoom tutorial: its guard in the tool controller runs after the tools in a
   // frame, so a press that comes onto the picture from a bar must not paint under it.
-  offScreen("OffScreenTutorial", tutorial);
+  offScreen("OffScreenTutorial", tutorial)->allowPaintOnExit = false;
   // And the dialog: a press on its buttons must not paint the picture behind it (leaving the
   // exit button's bar would otherwise switch painting on under the question).
-  offScreen("OffScreenDialog", dialog);
+  offScreen("OffScreenDialog", dialog)->allowPaintOnExit = false;
 
   // ToolsControl's scene references.
   tools->selectColorMenu = colourMenu;
@@ -473,6 +478,8 @@ void BuildPaintScene(Scene& scene) {
   tools->brushScript = brush;
   tools->toolsBtnImage = toolsBtnImage;
   tools->toolsBtnColorImage = toolsBtnColorImage;
+  tools->colorMenuBtnImage = colourMenuBtn->GetComponent<Image>();
+  tools->closeMenuBtn = closeMenus;
   tools->changeColorAlphaMenu = alphaMenu;
   tools->arrow = arrow;
   tools->onPressAudio = refs.press;

@@ -79,10 +79,19 @@ void uiControl::CloseBanner() {
 
 void uiControl::ReturnToPaint() {
   phase = kPhasePainting;
+  ScheduleAllowPaint();
+}
+
+void uiControl::ScheduleAllowPaint() {
+  allowPaintTicket_ = paintOffCount ? paintOffCount() : 0;
   Invoke(VEL_NAME(uiControl, AllowPaint), kAllowPaintDelay);
 }
 
 void uiControl::AllowPaint() {
+  if (paintOffCount && paintOffCount() != allowPaintTicket_) {
+    Log::Debug("uiControl: painting was switched off since the return; it stays as it is");
+    return;
+  }
   SetCanPaint(true);
 }
 
@@ -136,7 +145,7 @@ void uiControl::ShareImage() {
 }
 
 void uiControl::OnPressNoShare() {
-  Invoke(VEL_NAME(uiControl, AllowPaint), kAllowPaintDelay);
+  ScheduleAllowPaint();
 }
 
 }  // namespace vel

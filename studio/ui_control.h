@@ -4,6 +4,10 @@
 // close button (or the Back key again) returns to the picture, where painting resumes 0.5 s
 // later. It also starts a share of the picture (SavePageScreenShoot).
 //
+// Painting comes back 0.5 s after a return to the picture unless something switched it off in
+// between (the Back question again, the parental gate, a menu, an off-picture area): a delayed
+// "on" never overrides a later "off". `paintOffCount` tells how many switch-offs there were.
+//
 // Phase: "painting" -> (Back/exit) "back" -> (Yes, 0.25 s) "finish". What the Back key does,
 // on the frame it is released, depends on the phase (see Update). The lock of the painting
 // screen only disables the exit button; the Back key works in every phase.
@@ -60,6 +64,9 @@ class uiControl : public ComponentOf<uiControl> {
   // binds them to Brush::SetCanPaint and PaintBucket::SetCanPaint).
   std::function<void(bool)> brushCanPaint;
   std::function<void(bool)> bucketCanPaint;
+  // How many times painting has been switched off on this screen (optional; the scene binds
+  // PaintBucket::paintOffCount). Without it the delayed AllowPaint always applies.
+  std::function<unsigned()> paintOffCount;
   SpriteRenderer* imageToPaint = nullptr;  // the colour layer: what a save writes
   SavePageScreenShoot* saveScreenShoot = nullptr;
   GameObject* loading = nullptr;
@@ -70,6 +77,9 @@ class uiControl : public ComponentOf<uiControl> {
  private:
   void SetCanPaint(bool allowed);
   void HideDialog();
+  void ScheduleAllowPaint();
+
+  unsigned allowPaintTicket_ = 0;  // paintOffCount when the pending AllowPaint was asked for
 };
 
 }  // namespace vel
