@@ -370,9 +370,12 @@ void BuildPaintScene(Scene& scene) {
   // Zoom tutorial overlay.
   GameObject* tutorial = UiStretch(canvas, "ZoomTutorial");
   AddImage(tutorial, nullptr, {0.10f, 0.08f, 0.20f, 0.55f});
-  GameObject* tutorialCard = Ui(tutorial, "Card", {0.5f, 0.5f}, {300, 360}, {0, 20});
+  // Card and OK stay between the bars (the picture's band: 64 top, 150 bottom of a canvas at
+  // least 640 high), so that the finger lifted from OK is over no bar: leaving a bar switches
+  // painting on at once, and after OK it must come back 0.5 s later.
+  GameObject* tutorialCard = Ui(tutorial, "Card", {0.5f, 0.5f}, {300, 330}, {0, 90});
   AddImage(tutorialCard, Res("zoomTutorial"));
-  IconButton(tutorial, "OkButton", "btnOk", {0.5f, 0.5f}, {72, 72}, {0, -200}, refs.press, tools,
+  IconButton(tutorial, "OkButton", "btnOk", {0.5f, 0.5f}, {72, 72}, {0, -125}, refs.press, tools,
              VEL_NAME(ToolsControl, OnPressZoomTutorial));
   tutorial->SetActive(false);
 
@@ -382,16 +385,18 @@ void BuildPaintScene(Scene& scene) {
   GameObject* gate = UiStretch(gateCanvas, "ParentalControl");
   AddImage(gate, nullptr, {0.10f, 0.08f, 0.20f, 0.65f});
   auto* gateComponent = gate->AddComponent<ParentalControl>();
-  GameObject* panel = Ui(gate, "Panel", {0.5f, 0.5f}, {320, 470}, {0, 0});
+  // The panel lies in the picture's band between the bars, like the tutorial's OK: the digit
+  // that completes the number is never over a bar, so painting comes back 0.5 s after it.
+  GameObject* panel = Ui(gate, "Panel", {0.5f, 0.5f}, {320, 380}, {0, 43});
   AddImage(panel, Res("dialogPanel"));
-  GameObject* words = Ui(panel, "Words", {0.5f, 1}, {290, 70}, {0, -56});
+  GameObject* words = Ui(panel, "Words", {0.5f, 1}, {290, 60}, {0, -48});
   gateComponent->passwordField = AddText(words, "", 30, kInk, true);
-  GameObject* box = Ui(panel, "Box", {0.5f, 0}, {270, 270}, {0, 170});
+  GameObject* box = Ui(panel, "Box", {0.5f, 0}, {252, 252}, {0, 146});
   for (int d = 1; d <= 9; ++d) {
     int row = (d - 1) / 3, col = (d - 1) % 3;
     GameObject* digit =
-        Ui(box, "ButtonNumber" + std::to_string(d), {0.5f, 0.5f}, {80, 80},
-           {static_cast<float>((col - 1) * 90), static_cast<float>((1 - row) * 90)});
+        Ui(box, "ButtonNumber" + std::to_string(d), {0.5f, 0.5f}, {72, 72},
+           {static_cast<float>((col - 1) * 84), static_cast<float>((1 - row) * 84)});
     Button* b = AddButton(digit, Res("digit" + std::to_string(d)), refs.press);
     b->onClick.AddPersistentCall(gateComponent, VEL_NAME(ParentalControl, OnPressNumber), d - 1);
   }

@@ -1,0 +1,327 @@
+// The painting screen as children meet it in their first minutes, driven in the real Paint
+// scene: buttons never reach the picture, a stroke starts where the finger is, the tool chooser
+// and the colour button show the colour that paints, painting comes back 0.5 s after the
+// tutorial, the gate and the Back question (and stays off when the question or the gate opens
+// again), and the simplest level shows no close button that does nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gallery/parental_control.h"
+#include "painting/brush.h"
+#include "painting/paint_bucket.h"
+#include "painting/palette_tables.h"
+#include "painting/tools_control.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/services/system_services.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "state/gamevars.h"
+#include "studio/ui_control.h"
+#include "tests/support/app_driver.h"
+
+namespace vel {
+namespace {
+
+constexpr const char* kColours = "Canvas/BottomBar/ColorMenu/Scroll View/Viewport/Content/";
+constexpr const char* kTools = "Canvas/BottomBar/ToolsMenu/Scroll View/Viewport/Content/";
+constexpr const char* kDigits = "GateCanvas/ParentalControl/Panel/Box/ButtonNumber";
+constexpr const char* kDialog = "DialogCanvas/AlertModal";
+
+bool Near(Rgba32 a, Rgba32 b, int tolerance = 8) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Str(Rgba32 c) {
+  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+Rgba32 Listed(interfaceType level, int n) {
+  Rgb c = PaletteBytes(level)[static_cast<size_t>(n)];
+  return {c.r, c.g, c.b, 255};
+}
+
+class NoShareSheet : public ShareSheet {
+ public:
+  void Share(const std::string&, const std::string&, const std::string&,
+             const std::string&) override {
+    ++calls;
+  }
+  int calls = 0;
+};
+
+struct Screen {
+  Screen(interfaceType level, bool mobile, bool seenTutorial = true)
+      : level(level), app(Start(level, mobile, seenTutorial)) {
+    tools = app.Get<ToolsControl>("Control");
+    brush = app.Get<Brush>("Control");
+    bucket = app.Get<PaintBucket>("Control");
+    colour = app.Get<SpriteRenderer>("Picture/ColourLayer");
+  }
+  static AppDriver::Options Start(interfaceType level, bool mobile, bool seenTutorial) {
+    Gamevars::ResetForNewProcess();
+    Gamevars::currentInterfaceType = level;
+    Gamevars::currentSelectedImage = "trelvo00";
+    Gamevars::hasSeenZoomTutorial = seenTutorial;
+    AppDriver::Options o;
+    o.scene = "Paint";
+    o.mobile = mobile;
+    return o;
+  }
+  ~Screen() { Gamevars::ResetForNewProcess(); }
+
+  // A point of the picture, u and v in 0..1 from its top-left corner, on the screen.
+  Vec2 OnPicture(float u, float v) {
+    const Vec2 a = app.ScreenPointOf("Picture/PointTopLeft");
+    const Vec2 b = app.ScreenPointOf("Picture/PointRight");
+    const Vec2 c = app.ScreenPointOf("Picture/PointBottom");
+    return {a.x + (b.x - a.x) * u, a.y + (c.y - a.y) * v};
+  }
+  // The colour layer's pixel under picture point (u, v).
+  Rgba32 LayerAt(float u, float v) {
+    const Texture& t = *colour->sprite()->texture;
+    const int x = static_cast<int>(u * static_cast<float>(t.width()));
+    const int y = t.height() - 1 - static_cast<int>(v * static_cast<float>(t.height()));
+    return t.data()[static_cast<size_t>(y * t.width() + x)];
+  }
+  std::vector<Rgba32> Layer() { return colour->sprite()->texture->GetPixels32(); }
+  void PressColour(int n) {
+    if (!app.Find("Canvas/BottomBar/ColorMenu")->activeInHierarchy())
+      app.ClickObject("Canvas/BottomBar/ChooseColorButton");
+    app.Get<Button>(kColours + std::to_string(n))->Click();
+  }
+  void ChooseTool(int tool) {
+    app.ClickObject("Canvas/BottomBar/ChooseToolsButton");
+    app.ClickObject(kTools + std::to_string(tool));
+    app.Seconds(0.6);
+  }
+  // Screen pixels near `c` in the square of side `side` around `centre`.
+  int CountNear(Vec2 centre, float side, Rgba32 c) {
+    ScreenCapture shot = app.Screen();
+    int n = 0;
+    for (int dy = 0; dy < static_cast<int>(side); ++dy) {
+      for (int dx = 0; dx < static_cast<int>(side); ++dx) {
+        const int x = static_cast<int>(centre.x - side / 2) + dx;
+        const int y = shot.height - 1 - (static_cast<int>(centre.y - side / 2) + dy);
+        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+        n += Near(shot.pixels[static_cast<size_t>(y * shot.width + x)], c) ? 1 : 0;
+      }
+    }
+    return n;
+  }
+  // A bucket tap at (u, v) of the picture; whether it filled.
+  bool TapFills(float u, float v) {
+    const std::vector<Rgba32> before = Layer();
+    app.Click(OnPicture(u, v));
+    app.Frames(1);
+    return !(Layer() == before);
+  }
+  void Unlock() {
+    auto* gate = app.Get<ParentalControl>("GateCanvas/ParentalControl");
+    app.ClickObject("Canvas/TopBar/UnlockButton");
+    ASSERT_TRUE(gate->gameObject()->activeInHierarchy());
+    for (int d : std::vector<int>(gate->password)) app.ClickObject(kDigits + std::to_string(d + 1));
+    ASSERT_FALSE(gate->gameObject()->activeInHierarchy());
+  }
+
+  interfaceType level;
+  AppDriver app;
+  ToolsControl* tools = nullptr;
+  Brush* brush = nullptr;
+  PaintBucket* bucket = nullptr;
+  SpriteRenderer* colour = nullptr;
+};
+
+const interfaceType kLevels[] = {interfaceType::simplest, interfaceType::simple,
+                                 interfaceType::medium, interfaceType::complex};
+
+// The share button moves the camera to the capture framing inside its click; the pointer,
+// mapped through that framing in the same frame, must not turn the release into a fill.
+TEST(PaintScreenChildE2E, ShareNeverPaintsThePictureAtAnyLevelWithMouseOrTouch) {
+  for (interfaceType level : kLevels) {
+    for (bool mobile : {false, true}) {
+      SCOPED_TRACE("level " + std::to_string(static_cast<int>(level)) +
+                   (mobile ? " touch" : " mouse"));
+      Screen s(level, mobile);
+      ASSERT_TRUE(s.app.ok());
+      NoShareSheet sheet;
+      ShareSheet::Set(&sheet);
+      const std::vector<Rgba32> before = s.Layer();
+      s.app.ClickObject("Canvas/TopBar/ShareButton");
+      s.app.Frames(3);
+      ShareSheet::Set(nullptr);
+      EXPECT_EQ(sheet.calls, 1);
+      EXPECT_TRUE(s.Layer() == before) << "the share button painted the picture";
+    }
+  }
+}
+
+// A stroke whose press came down on the bottom bar starts where the finger first reaches the
+// picture, not with a line from the end of the previous stroke.
+TEST(PaintScreenChildE2E, AStrokeStartedOnTheBarStartsWhereTheFingerIs) {
+  for (bool mobile : {false, true}) {
+    SCOPED_TRACE(mobile ? "touch" : "mouse");
+    Screen s(interfaceType::complex, mobile);
+    ASSERT_TRUE(s.app.ok());
+    AppDriver& app = s.app;
+    s.ChooseTool(4);
+    ASSERT_EQ(s.tools->SelectedTools(), Tools::Brush);
+    app.Drag(s.OnPicture(0.2f, 0.2f), s.OnPicture(0.4f, 0.2f), 10);
+    const Rgba32 between = s.LayerAt(0.6f, 0.45f);
+    ASSERT_NE(s.LayerAt(0.3f, 0.2f), between) << "the first stroke painted";
+
+    // An empty stretch of the bottom bar, between the colour button and the pop-up buttons.
+    const Vec2 bar = {s.app.width() * 160.0f / 360, s.app.height() - 112.0f * s.app.width() / 360};
+    app.Move(bar);
+    app.Press(bar);
+    app.Frames(2);
+    app.Move(s.OnPicture(0.8f, 0.7f));
+    app.Frames(1);
+    for (int i = 1; i <= 8; ++i) {
+      app.Move(s.OnPicture(0.8f, 0.7f - 0.025f * static_cast<float>(i)));
+      app.Frames(1);
+    }
+    app.Release(s.OnPicture(0.8f, 0.5f));
+    app.Frames(2);
+    EXPECT_NE(s.LayerAt(0.8f, 0.6f), between) << "the stroke from the bar painted nothing";
+    EXPECT_EQ(s.LayerAt(0.6f, 0.45f), between)
+        << "a straight line joined the previous stroke's end to the new one";
+  }
+}
+
+// The chooser's colour overlay lies over its tool icon and shows the active colour after any
+// number of presses on the chooser; for the eraser it is gone.
+TEST(PaintScreenChildE2E, TheToolChooserKeepsShowingTheActiveColour) {
+  struct Case {
+    int tool;
+    bool colourShown;
+  };
+  for (Case c : {Case{1, true}, Case{4, true}, Case{0, false}}) {
+    SCOPED_TRACE("tool " + std::to_string(c.tool));
+    Screen s(interfaceType::simple, /*mobile=*/false);
+    ASSERT_TRUE(s.app.ok());
+    const Rgba32 blue = Listed(interfaceType::simple, 23);
+    s.PressColour(23);
+    s.ChooseTool(c.tool);
+    s.app.ClickObject("Canvas/BottomBar/ChooseToolsButton");  // and once more
+    s.app.ClickObject("Canvas/BottomBar/ChooseColorButton");
+    s.app.Frames(1);
+    const Vec2 chooser = s.app.ScreenPointOf("Canvas/BottomBar/ChooseToolsButton");
+    const float side = 60.0f * s.app.width() / 360;
+    const int shown = s.CountNear(chooser, side, blue);
+    if (c.colourShown) {
+      EXPECT_GT(shown, 40) << "the active colour is not seen on the chooser";
+    } else {
+      EXPECT_EQ(shown, 0) << "the eraser shows a paint colour";
+    }
+  }
+}
+
+// The colour menu's button shows the colour that paints: pressed in the menu or picked.
+TEST(PaintScreenChildE2E, TheColourButtonShowsTheActiveColour) {
+  struct Case {
+    interfaceType level;
+    int colour;
+  };
+  for (Case c : {Case{interfaceType::simplest, 7}, Case{interfaceType::complex, 66}}) {
+    SCOPED_TRACE("level " + std::to_string(static_cast<int>(c.level)));
+    Screen s(c.level, /*mobile=*/false);
+    ASSERT_TRUE(s.app.ok());
+    const Vec2 button = s.app.ScreenPointOf("Canvas/BottomBar/ChooseColorButton");
+    s.PressColour(c.colour);
+    s.app.Frames(1);
+    EXPECT_TRUE(Near(s.app.ScreenPixel(button), Listed(c.level, c.colour)))
+        << Str(s.app.ScreenPixel(button));
+    const Rgba32 picked{120, 40, 200, 255};
+    s.tools->SelectColor(ToRgba(picked), true);
+    s.app.Frames(1);
+    EXPECT_TRUE(Near(s.app.ScreenPixel(button), picked)) << Str(s.app.ScreenPixel(button));
+  }
+}
+
+// After each way back to the picture, painting returns 0.5 s later: not when the pointer leaves
+// the panel, nor when the panel hides.
+TEST(PaintScreenChildE2E, PaintingComesBackHalfASecondAfterEachWayBackToThePicture) {
+  enum class Way { kTutorialOk, kGateRightAnswer, kQuestionClose, kBackKeyTwice };
+  for (Way way :
+       {Way::kTutorialOk, Way::kGateRightAnswer, Way::kQuestionClose, Way::kBackKeyTwice}) {
+    SCOPED_TRACE("way " + std::to_string(static_cast<int>(way)));
+    Screen s(interfaceType::medium, /*mobile=*/false,
+             /*seenTutorial=*/way != Way::kTutorialOk);
+    ASSERT_TRUE(s.app.ok());
+    AppDriver& app = s.app;
+    app.Move(s.OnPicture(0.5f, 0.5f));
+    app.Frames(1);
+    switch (way) {
+      case Way::kTutorialOk:
+        ASSERT_TRUE(app.Find("Canvas/ZoomTutorial")->activeSelf());
+        app.ClickObject("Canvas/ZoomTutorial/OkButton");
+        break;
+      case Way::kGateRightAnswer:
+        app.ClickObject("Canvas/TopBar/LockButton");
+        s.Unlock();
+        break;
+      case Way::kQuestionClose:
+        app.ClickObject("Canvas/TopBar/ExitButton");
+        ASSERT_TRUE(app.Find(kDialog)->activeInHierarchy());
+        app.ClickObject(std::string(kDialog) + "/Panel/CloseButton");
+        break;
+      case Way::kBackKeyTwice:
+        app.PressKey(Key::kBack);
+        ASSERT_TRUE(app.Find(kDialog)->activeInHierarchy());
+        app.PressKey(Key::kBack);
+        ASSERT_FALSE(app.Find(kDialog)->activeInHierarchy());
+        break;
+    }
+    app.Seconds(0.42);  // the question has gone (0.4 s), the half second is not over
+    EXPECT_FALSE(s.TapFills(0.1f, 0.08f)) << "painting came back early";
+    app.Seconds(0.1);
+    EXPECT_TRUE(s.TapFills(0.1f, 0.08f)) << "painting is not back 0.5 s later";
+  }
+}
+
+// A return to the picture that is still pending when the Back question or the gate opens again
+// is cancelled: painting stays off behind them.
+TEST(PaintScreenChildE2E, APendingReturnToPaintingIsCancelledByTheQuestionOrTheGate) {
+  enum class Then { kQuestionAgain, kGate };
+  for (Then then : {Then::kQuestionAgain, Then::kGate}) {
+    SCOPED_TRACE(then == Then::kGate ? "gate" : "question");
+    Screen s(interfaceType::simple, /*mobile=*/false);
+    ASSERT_TRUE(s.app.ok());
+    AppDriver& app = s.app;
+    auto* exit = app.Get<uiControl>("uiControl");
+    if (then == Then::kGate) app.ClickObject("Canvas/TopBar/LockButton");
+    app.Move(s.OnPicture(0.5f, 0.5f));
+    app.PressKey(Key::kBack);
+    app.PressKey(Key::kBack);  // back to the picture: painting due in 0.5 s
+    ASSERT_EQ(exit->phase, uiControl::kPhasePainting);
+    if (then == Then::kGate) {
+      app.ClickObject("Canvas/TopBar/UnlockButton");
+      ASSERT_TRUE(app.Find("GateCanvas/ParentalControl")->activeSelf());
+    } else {
+      app.PressKey(Key::kBack);
+      ASSERT_EQ(exit->phase, uiControl::kPhaseBack);
+    }
+    app.Seconds(0.8);
+    EXPECT_FALSE(s.bucket->CanPaint()) << "painting came back behind the panel";
+    EXPECT_FALSE(s.brush->CanPaint());
+  }
+}
+
+// The colour menu cannot be closed at the simplest level, so it has no close button there.
+TEST(PaintScreenChildE2E, TheCloseButtonIsShownOnlyWhereTheMenusClose) {
+  for (interfaceType level : kLevels) {
+    SCOPED_TRACE("level " + std::to_string(static_cast<int>(level)));
+    Screen s(level, /*mobile=*/false);
+    ASSERT_TRUE(s.app.ok());
+    EXPECT_EQ(s.app.Find("Canvas/BottomBar/CloseMenuButton")->activeInHierarchy(),
+              level != interfaceType::simplest);
+  }
+}
+
+}  // namespace
+}  // namespace vel
