@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/services/random.h"
@@ -24,6 +25,7 @@ const MethodTable& ParentalControl::Methods() const {
 
 void ParentalControl::RemapReferences(const CloneMap& map) {
   map.Remap(passwordField);
+  map.Remap(errorAudio);
 }
 
 void ParentalControl::ActivateParentalControl(GameObject* caller, const std::string& toCall,
@@ -90,6 +92,7 @@ void ParentalControl::OnPressNumber(int numberPressed) {
   }
   SetButtonsActive(false);
   if (passwordField) passwordField->text = kRetryText;
+  if (errorAudio) errorAudio->Play();
   Invoke(VEL_NAME(ParentalControl, ChangePassword), 2.0f);
 }
 

@@ -17,6 +17,7 @@
 
 namespace vel {
 
+class AudioSource;
 class Text;
 
 class ParentalControl : public ComponentOf<ParentalControl>, public ParentalGate {
@@ -35,7 +36,8 @@ class ParentalControl : public ComponentOf<ParentalControl>, public ParentalGate
 
   static constexpr const char* kRetryText = "Tente novamente!";
 
-  Text* passwordField = nullptr;  // scene data
+  Text* passwordField = nullptr;      // scene data
+  AudioSource* errorAudio = nullptr;  // scene data, optional: played on a wrong entry
   std::array<std::string, 9> numbersNames;
   std::vector<int> password;
   std::vector<int> numbersChosen;

@@ -6,6 +6,7 @@
 #include "painting/mouse_inputs.h"
 #include "painting/paint_bucket.h"
 #include "painting/tools_control.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/render/sprite_renderer.h"
@@ -36,6 +37,7 @@ void ColorPicker::RemapReferences(const CloneMap& map) {
   map.Remap(colorRing);
   map.Remap(border);
   map.Remap(fill);
+  map.Remap(pickAudio);
 }
 
 void ColorPicker::Start() {
@@ -103,6 +105,7 @@ void ColorPicker::PickColor() {
     if (fill) fill->color = c;
     Invoke(VEL_NAME(ColorPicker, EraseColorPiked), 1.0f);
     tools->SelectColor(c, true);
+    if (pickAudio) pickAudio->Play();
   }
   hasPickedColor = true;
   paintBucket->hasPickedColor = true;

@@ -9,6 +9,7 @@
 
 namespace vel {
 
+class AudioSource;
 class Image;
 class PaintBucket;
 class RectTransform;
@@ -35,6 +36,7 @@ class ColorPicker : public ComponentOf<ColorPicker> {
   GameObject* colorRing = nullptr;  // screen-space UI object holding border and fill
   Image* border = nullptr;
   Image* fill = nullptr;
+  AudioSource* pickAudio = nullptr;  // optional: a small blip when a colour is taken
 
   float timePressing = 0;
   bool canColorPick = true;

@@ -4,6 +4,7 @@
 
 #include "gallery/alert_modal.h"
 #include "gallery/button_text_pressed.h"
+#include "gallery/disabled_button_feedback.h"
 #include "gallery/parental_control.h"
 #include "painting/brush.h"
 #include "painting/button_tools_pressed.h"
@@ -163,7 +164,8 @@ void BuildPaintScene(Scene& scene) {
   refs.press = sounds->AddChild("Press")->AddComponent<AudioSource>(AudioClip::Load("press"));
   auto* fillSound = sounds->AddChild("Fill")->AddComponent<AudioSource>(AudioClip::Load("fill"));
   auto* pickSound = sounds->AddChild("Pick")->AddComponent<AudioSource>(AudioClip::Load("pick"));
-  (void)pickSound;
+  // The soft "no": a wrong answer at the gate, a tap on a button that cannot act just now.
+  auto* errorSound = sounds->AddChild("Error")->AddComponent<AudioSource>(AudioClip::Load("error"));
 
   // The painting components. Creation order is update order: the brush runs before the colour
   // picker (so the release that ends a long-press pick paints nothing) and the camera before
@@ -198,6 +200,7 @@ void BuildPaintScene(Scene& scene) {
   picker->tools = tools;
   picker->paintBucket = bucket;
   picker->imageRenderer = colourRenderer;
+  picker->pickAudio = pickSound;
 
   zoom->refTools = tools;
 
@@ -228,6 +231,18 @@ void BuildPaintScene(Scene& scene) {
                                     refs.press, tools, VEL_NAME(ToolsControl, OnPressPaint));
   IconButton(top, "ShareButton", "btnShare", {0, 0.5f}, {52, 52}, {150, 0}, refs.press, exitControl,
              VEL_NAME(uiControl, OnPressFinish));
+  // Undo with nothing to undo and the locked exit look disabled (the exit with a padlock) and
+  // answer a tap with the soft "no".
+  auto deadLook = [&](GameObject* button, GameObject* mark) {
+    auto* look = button->AddComponent<DisabledButtonFeedback>();
+    look->mark = mark;
+    look->noSound = errorSound;
+  };
+  GameObject* exitPadlock = Ui(exitBtn, "Padlock", {1, 0}, {26, 26}, {-4, 5});
+  AddImage(exitPadlock, Res("btnUnlock"), kWhite, false);
+  exitPadlock->SetActive(false);
+  deadLook(exitBtn, exitPadlock);
+  deadLook(undo, nullptr);
   // Moving the picture belongs to the levels that zoom.
   bool zoomLevel = Gamevars::currentInterfaceType == interfaceType::medium ||
                    Gamevars::currentInterfaceType == interfaceType::complex;
@@ -278,26 +293,31 @@ void BuildPaintScene(Scene& scene) {
   AddImage(Ui(sizeBtn, "Big", {0.5f, 0.5f}, {20, 20}, {6, 0}), Res("stamp04"), kInk, false);
   sizeBtn->SetActive(false);
 
-  // Colour menu: a horizontal row of 35-unit colour buttons, nine in view. The content's rect
-  // is the scroll range (35 x count - 315), so the clamp counts the viewport's width on top.
-  MenuRow colourRow = BuildMenuRow(bottom, "ColorMenu", {315, 62}, {0, 62}, 2);
+  // Colour menu: a horizontal row of 35-unit colour buttons that touch (their hit areas meet;
+  // the drawn capsules keep a gap), nine in view. Where the row scrolls, the view is half a
+  // swatch wider, so the cut tenth swatch says that there are more. The content's rect is the
+  // scroll range (35 x count - 315), so the clamp counts nine swatches' width on top.
+  const bool colourRowScrolls = Gamevars::currentInterfaceType != interfaceType::simplest;
+  MenuRow colourRow =
+      BuildMenuRow(bottom, "ColorMenu", {colourRowScrolls ? 332.5f : 315.0f, 62}, {0, 62}, 0);
   GameObject* colourMenu = colourRow.menu;
   GameObject* colourContent = colourRow.content;
-  colourRow.scroll->contentExtraSize = {315, 0};
+  colourRow.scroll->contentExtraSize = {colourRowScrolls ? 332.5f : 315.0f, 0};
 
   GameObject* templates = scene.CreateRoot("Templates");
   templates->SetActive(false);
   GameObject* colourTemplate = templates->AddChild("ColorButton");
-  colourTemplate->AddComponent<RectTransform>()->sizeDelta = {33, 56};
+  colourTemplate->AddComponent<RectTransform>()->sizeDelta = {35, 62};
   auto* swatch = colourTemplate->AddComponent<RawImage>();
-  swatch->texture = Res("colorButton")->texture;
+  swatch->texture = Res("colorSwatch")->texture;
   colourTemplate->AddComponent<Button>()->transition = SelectableTransition::kNone;
   GameObject* check = Ui(colourTemplate, "Check", {0.5f, 0.5f}, {26, 26}, {0, 0});
   AddImage(check, Res("colorCheck"), kWhite, false);
   check->SetActive(false);
 
   // Tool menu: one entry per tool, named by the tool number.
-  MenuRow toolRow = BuildMenuRow(bottom, "ToolsMenu", {336, 66}, {336, 66}, 4);
+  // Entries 48 wide (9 mm on a phone): seven fill the 350 view with 2 between them.
+  MenuRow toolRow = BuildMenuRow(bottom, "ToolsMenu", {350, 66}, {350, 66}, 2);
   GameObject* toolMenu = toolRow.menu;
   GameObject* toolContent = toolRow.content;
   auto* toolScrollRect = toolRow.scroll;
@@ -306,7 +326,7 @@ void BuildPaintScene(Scene& scene) {
   for (int tool : visualOrder) {
     std::string n = std::to_string(tool);
     GameObject* entry = toolContent->AddChild(n);
-    entry->AddComponent<RectTransform>()->sizeDelta = {44, 62};
+    entry->AddComponent<RectTransform>()->sizeDelta = {48, 62};
     Button* b = AddButton(entry, Res("toolIcon" + n), refs.press);
     b->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnSelectTool), tool);
     // Back to the colours once a tool is chosen.
@@ -320,7 +340,7 @@ void BuildPaintScene(Scene& scene) {
 
   // A close button on both menus.
   GameObject* closeMenus =
-      IconButton(bottom, "CloseMenuButton", "btnClose", {1, 0}, {40, 40}, {-32, 112}, refs.press,
+      IconButton(bottom, "CloseMenuButton", "btnClose", {1, 0}, {48, 48}, {-32, 112}, refs.press,
                  tools, VEL_NAME(ToolsControl, OnPressCloseMenu));
 
   // Slider pop-ups above the bottom bar.
@@ -334,7 +354,7 @@ void BuildPaintScene(Scene& scene) {
     GameObject* fill = UiStretch(fillArea, "Fill");
     AddImage(fill, nullptr, {0.45f, 0.60f, 0.98f, 1}, false);
     GameObject* handleArea = UiStretch(track, "Handle Slide Area");
-    GameObject* handle = Ui(handleArea, "Handle", {0, 0.5f}, {30, 40}, {0, 0});
+    GameObject* handle = Ui(handleArea, "Handle", {0, 0.5f}, {48, 48}, {0, 0});
     AddImage(handle, Res("colorButton"), {0.25f, 0.30f, 0.60f, 1});
     auto* slider = track->AddComponent<Slider>();
     slider->minValue = min;
@@ -389,8 +409,9 @@ void BuildPaintScene(Scene& scene) {
   // that completes the number is never over a bar, so painting comes back 0.5 s after it.
   GameObject* panel = Ui(gate, "Panel", {0.5f, 0.5f}, {320, 380}, {0, 43});
   AddImage(panel, Res("dialogPanel"));
-  GameObject* words = Ui(panel, "Words", {0.5f, 1}, {290, 60}, {0, -48});
+  GameObject* words = Ui(panel, "Words", {0.5f, 1}, {290, 84}, {0, -52});
   gateComponent->passwordField = AddText(words, "", 30, kInk, true);
+  gateComponent->errorAudio = errorSound;
   GameObject* box = Ui(panel, "Box", {0.5f, 0}, {252, 252}, {0, 146});
   for (int d = 1; d <= 9; ++d) {
     int row = (d - 1) / 3, col = (d - 1) % 3;
@@ -409,6 +430,12 @@ void BuildPaintScene(Scene& scene) {
   kit::MakeCanvas(dialogCanvas, 8);
   AlertModal* alert = kit::BuildAlertModal(dialogCanvas, "Voltar?", refs.press);
   GameObject* dialog = alert->gameObject();
+  // The Back question's three answers look nothing alike: Yes (save) a big green check, No
+  // (leave without saving) a bin on orange, close (back to the picture) the small grey cross in
+  // the panel's corner.
+  alert->yesBtn->GetComponent<RectTransform>()->Place({0.5f, 0}, {84, 84}, {-60, 54});
+  alert->noBtn->GetComponent<RectTransform>()->Place({0.5f, 0}, {64, 64}, {64, 46});
+  alert->noBtn->GetComponent<Image>()->sprite = Res("btnLeave");
 
   // The loading indicator: shown before the scene changes and while a share is prepared.
   GameObject* loading = UiStretch(dialogCanvas, "Loading");

@@ -9,16 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "gallery/disabled_button_feedback.h"
 #include "gallery/parental_control.h"
 #include "painting/brush.h"
 #include "painting/paint_bucket.h"
 #include "painting/palette_tables.h"
 #include "painting/tools_control.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/services/system_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "state/gamevars.h"
 #include "studio/ui_control.h"
 #include "tests/support/app_driver.h"
@@ -55,14 +60,16 @@ class NoShareSheet : public ShareSheet {
 };
 
 struct Screen {
-  Screen(interfaceType level, bool mobile, bool seenTutorial = true)
-      : level(level), app(Start(level, mobile, seenTutorial)) {
+  Screen(interfaceType level, bool mobile, bool seenTutorial = true, int width = 540,
+         int height = 960)
+      : level(level), app(Start(level, mobile, seenTutorial, width, height)) {
     tools = app.Get<ToolsControl>("Control");
     brush = app.Get<Brush>("Control");
     bucket = app.Get<PaintBucket>("Control");
     colour = app.Get<SpriteRenderer>("Picture/ColourLayer");
   }
-  static AppDriver::Options Start(interfaceType level, bool mobile, bool seenTutorial) {
+  static AppDriver::Options Start(interfaceType level, bool mobile, bool seenTutorial, int width,
+                                  int height) {
     Gamevars::ResetForNewProcess();
     Gamevars::currentInterfaceType = level;
     Gamevars::currentSelectedImage = "trelvo00";
@@ -70,6 +77,8 @@ struct Screen {
     AppDriver::Options o;
     o.scene = "Paint";
     o.mobile = mobile;
+    o.width = width;
+    o.height = height;
     return o;
   }
   ~Screen() { Gamevars::ResetForNewProcess(); }
@@ -126,6 +135,10 @@ struct Screen {
     ASSERT_TRUE(gate->gameObject()->activeInHierarchy());
     for (int d : std::vector<int>(gate->password)) app.ClickObject(kDigits + std::to_string(d + 1));
     ASSERT_FALSE(gate->gameObject()->activeInHierarchy());
+  }
+
+  int Plays(const char* sound) {
+    return app.Get<AudioSource>(std::string("Sounds/") + sound)->playCount();
   }
 
   interfaceType level;
@@ -321,6 +334,195 @@ TEST(PaintScreenChildE2E, TheCloseButtonIsShownOnlyWhereTheMenusClose) {
     EXPECT_EQ(s.app.Find("Canvas/BottomBar/CloseMenuButton")->activeInHierarchy(),
               level != interfaceType::simplest);
   }
+}
+
+// Buttons that cannot act just now look it, and a tap on them gets the soft "no" instead of
+// silence: undo with nothing to undo, the exit while the screen is locked (with its padlock).
+TEST(PaintScreenChildE2E, ButtonsThatCannotActLookDisabledAndAnswerATapWithNo) {
+  enum class Case { kUndoNothing, kUndoAfterFill, kExitLocked, kExitUnlocked };
+  for (Case c :
+       {Case::kUndoNothing, Case::kUndoAfterFill, Case::kExitLocked, Case::kExitUnlocked}) {
+    SCOPED_TRACE("case " + std::to_string(static_cast<int>(c)));
+    Screen s(interfaceType::complex, /*mobile=*/false);
+    ASSERT_TRUE(s.app.ok());
+    const bool undo = c == Case::kUndoNothing || c == Case::kUndoAfterFill;
+    const bool dead = c == Case::kUndoNothing || c == Case::kExitLocked;
+    if (c == Case::kUndoAfterFill) ASSERT_TRUE(s.TapFills(0.1f, 0.08f));
+    if (c == Case::kExitLocked) s.app.ClickObject("Canvas/TopBar/LockButton");
+    const std::string path = undo ? "Canvas/TopBar/UndoButton" : "Canvas/TopBar/ExitButton";
+    s.app.Frames(1);
+    auto* look = s.app.Get<DisabledButtonFeedback>(path);
+    const Rgba tint = s.app.Get<Image>(path)->color;
+    EXPECT_EQ(tint == look->disabledTint, dead) << "the look does not say whether it can act";
+    EXPECT_EQ(tint == Rgba(1, 1, 1, 1), !dead);
+    if (!undo) EXPECT_EQ(s.app.Find(path + "/Padlock")->activeInHierarchy(), dead);
+    const int noBefore = s.Plays("Error"), pressBefore = s.Plays("Press");
+    s.app.ClickObject(path);
+    EXPECT_EQ(s.Plays("Error") - noBefore, dead ? 1 : 0);
+    EXPECT_EQ(s.Plays("Press") - pressBefore, dead ? 0 : 1);
+  }
+}
+
+// The eyedropper's pick and a wrong answer at the gate are heard.
+TEST(PaintScreenChildE2E, APickAndAWrongGateAnswerAreHeard) {
+  Screen s(interfaceType::complex, /*mobile=*/false);
+  ASSERT_TRUE(s.app.ok());
+  AppDriver& app = s.app;
+  ASSERT_TRUE(s.TapFills(0.1f, 0.08f));
+  app.Move(s.OnPicture(0.1f, 0.08f));
+  app.Press(s.OnPicture(0.1f, 0.08f));
+  app.Seconds(1.1);
+  app.Release(s.OnPicture(0.1f, 0.08f));
+  app.Frames(1);
+  EXPECT_EQ(s.Plays("Pick"), 1) << "the pick was silent";
+
+  app.ClickObject("Canvas/TopBar/LockButton");
+  app.ClickObject("Canvas/TopBar/UnlockButton");
+  auto* gate = app.Get<ParentalControl>("GateCanvas/ParentalControl");
+  const std::vector<int> password = gate->password;
+  const int before = s.Plays("Error");
+  for (int d : {password[1], password[0], password[2]})
+    app.ClickObject(kDigits + std::to_string(d + 1));
+  ASSERT_EQ(gate->passwordField->text, ParentalControl::kRetryText);
+  EXPECT_EQ(s.Plays("Error") - before, 1) << "the wrong answer was silent";
+}
+
+// Sizes on a 1080 x 1920 phone, measured at 401 pixels per inch (a 5.5-inch screen), so that
+// 9 mm holds on every phone of that resolution from 5.5 inches up.
+constexpr float kPixelsPerMm = 401.0f / 25.4f;
+
+// Every target of the painting screen is at least 9 mm each way, where the layout leaves room.
+TEST(PaintScreenChildE2E, TargetsAreAtLeastNineMillimetresOnAPhone) {
+  Screen s(interfaceType::complex, /*mobile=*/true, /*seenTutorial=*/true, 1080, 1920);
+  ASSERT_TRUE(s.app.ok());
+  AppDriver& app = s.app;
+  auto check = [&](const std::string& path) {
+    auto* rt = app.Get<RectTransform>(path);
+    ASSERT_NE(rt, nullptr);
+    const RectF r = rt->ScreenRect();
+    EXPECT_GE(r.w / kPixelsPerMm, 9.0f) << path << " is " << r.w / kPixelsPerMm << " mm wide";
+    EXPECT_GE(r.h / kPixelsPerMm, 9.0f) << path << " is " << r.h / kPixelsPerMm << " mm high";
+  };
+  for (const char* b :
+       {"ExitButton", "LockButton", "ShareButton", "UndoButton", "MoveButton", "PaintButton"})
+    check(std::string("Canvas/TopBar/") + b);
+  for (const char* b : {"ChooseToolsButton", "ChooseColorButton", "AlphaButton", "CloseMenuButton"})
+    check(std::string("Canvas/BottomBar/") + b);
+  app.ClickObject("Canvas/BottomBar/ChooseToolsButton");
+  for (int t = 0; t < kToolCount; ++t) check(kTools + std::to_string(t));
+  s.tools->OnPressSizeColorButton();
+  s.tools->OnPressSizeBrushButton();
+  app.Frames(1);
+  for (const char* pop : {"ChangeColorAlphaMenu", "ChangeBrushSizeMenu"}) {
+    check(std::string("Canvas/") + pop + "/Slider/Handle Slide Area/Handle");
+    check(std::string("Canvas/") + pop + "/OkButton");
+  }
+  s.tools->HideSliders();
+  app.ClickObject("Canvas/TopBar/ExitButton");
+  for (const char* b : {"YesButton", "NoButton", "CloseButton"})
+    check(std::string(kDialog) + "/Panel/" + b);
+  app.PressKey(Key::kBack);
+  app.Seconds(0.6);
+  app.ClickObject("Canvas/TopBar/LockButton");
+  app.ClickObject("Canvas/TopBar/UnlockButton");
+  for (int d = 1; d <= 9; ++d) check(kDigits + std::to_string(d));
+  check("GateCanvas/ParentalControl/Panel/CloseButton");
+}
+
+// The swatches are too many for 9 mm each: their hit areas touch, higher than wide, and a tap
+// between two drawn swatches picks the nearer one.
+TEST(PaintScreenChildE2E, ATapBetweenTwoSwatchesPicksTheNearer) {
+  Screen s(interfaceType::simple, /*mobile=*/true, /*seenTutorial=*/true, 1080, 1920);
+  ASSERT_TRUE(s.app.ok());
+  AppDriver& app = s.app;
+  for (int n = 0; n < 8; ++n) {
+    const RectF a = app.Get<RectTransform>(kColours + std::to_string(n))->ScreenRect();
+    const RectF b = app.Get<RectTransform>(kColours + std::to_string(n + 1))->ScreenRect();
+    EXPECT_NEAR(a.xMax(), b.x, 0.5f)
+        << "the hit areas of swatches " << n << " and " << n + 1 << " do not touch";
+    EXPECT_GE(a.h / kPixelsPerMm, 9.0f);
+  }
+  struct Case {
+    float fromEdge;  // screen pixels from the boundary of swatches 3 and 4
+    int picked;
+  };
+  for (Case c : {Case{-4, 3}, Case{4, 4}}) {
+    const RectF left = app.Get<RectTransform>(std::string(kColours) + "3")->ScreenRect();
+    const Vec2 centre = app.ScreenPointOf(std::string(kColours) + "3");
+    s.PressColour(0);
+    app.Click({left.xMax() + c.fromEdge, centre.y});
+    EXPECT_EQ(s.tools->ActiveColor(), Listed(interfaceType::simple, c.picked))
+        << c.fromEdge << " px from the boundary";
+  }
+}
+
+// Where the colour row scrolls, part of the next swatch shows at its edge; the nine colours of
+// the simplest level are all whole.
+TEST(PaintScreenChildE2E, TheColourRowShowsThatItScrolls) {
+  for (interfaceType level : kLevels) {
+    SCOPED_TRACE("level " + std::to_string(static_cast<int>(level)));
+    Screen s(level, /*mobile=*/false);
+    ASSERT_TRUE(s.app.ok());
+    const RectF view =
+        s.app.Get<RectTransform>("Canvas/BottomBar/ColorMenu/Scroll View/Viewport")->ScreenRect();
+    const RectF ninth = s.app.Get<RectTransform>(std::string(kColours) + "8")->ScreenRect();
+    EXPECT_LE(ninth.xMax(), view.xMax() + 0.5f) << "the ninth swatch is cut";
+    if (level == interfaceType::simplest) continue;
+    const RectF tenth = s.app.Get<RectTransform>(std::string(kColours) + "9")->ScreenRect();
+    const float shown = (view.xMax() - tenth.x) / tenth.w;
+    EXPECT_GT(shown, 0.3f) << "nothing of the tenth swatch shows";
+    EXPECT_LT(shown, 0.7f) << "the tenth swatch is not cut";
+    const Vec2 centre = s.app.ScreenPointOf(std::string(kColours) + "9");
+    const float side = tenth.w * 0.3f;
+    EXPECT_GT(s.CountNear({tenth.x + side / 2 + 1, centre.y}, side, Listed(level, 9)), 20)
+        << "the tenth colour is not seen";
+  }
+}
+
+// The swatch's picture is made for its shape: not a round sprite squashed into a tall button.
+TEST(PaintScreenChildE2E, SwatchesAreDrawnForTheirShape) {
+  Screen s(interfaceType::simple, /*mobile=*/false);
+  ASSERT_TRUE(s.app.ok());
+  const std::string swatch = std::string(kColours) + "0";
+  const auto& t = s.app.Get<RawImage>(swatch)->texture;
+  ASSERT_TRUE(t);
+  const RectF r = s.app.Get<RectTransform>(swatch)->ScreenRect();
+  const float drawn = static_cast<float>(t->width()) / static_cast<float>(t->height());
+  EXPECT_NEAR(drawn / (r.w / r.h), 1.0f, 0.03f) << "the swatch picture is stretched";
+}
+
+// The Back question keeps its three answers, and their signs cannot be taken for each other:
+// Yes a big green check, No (leave without saving) another sign in another colour, close the
+// small cross in the panel's corner.
+TEST(PaintScreenChildE2E, TheBackQuestionsThreeAnswersLookApart) {
+  Screen s(interfaceType::simple, /*mobile=*/false);
+  ASSERT_TRUE(s.app.ok());
+  AppDriver& app = s.app;
+  app.ClickObject("Canvas/TopBar/ExitButton");
+  const std::string panel = std::string(kDialog) + "/Panel/";
+  auto area = [&](const char* b) {
+    const RectF r = app.Get<RectTransform>(panel + b)->ScreenRect();
+    return r.w * r.h;
+  };
+  EXPECT_GT(area("YesButton"), area("NoButton") * 1.3f) << "Yes is not the big answer";
+  EXPECT_GT(area("NoButton"), area("CloseButton")) << "close is not the small one";
+  const SpritePtr yes = app.Get<Image>(panel + "YesButton")->sprite;
+  const SpritePtr no = app.Get<Image>(panel + "NoButton")->sprite;
+  const SpritePtr close = app.Get<Image>(panel + "CloseButton")->sprite;
+  EXPECT_EQ(yes, SpriteLibrary::Instance().Load("btnYes"));
+  EXPECT_NE(no, close) << "No and close share a sign";
+  EXPECT_NE(no, SpriteLibrary::Instance().Load("btnNo")) << "No is still a cross";
+  // The plate's colour, left of the sign: three colours far apart.
+  auto plate = [](const SpritePtr& sp) { return sp->texture->GetPixel(24, 76); };
+  auto apart = [](Rgba a, Rgba b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.5f;
+  };
+  EXPECT_TRUE(apart(plate(yes), plate(no)));
+  EXPECT_TRUE(apart(plate(no), plate(close)));
+  const RectF card = app.Get<RectTransform>(std::string(kDialog) + "/Panel")->ScreenRect();
+  const RectF x = app.Get<RectTransform>(panel + "CloseButton")->ScreenRect();
+  EXPECT_NEAR(x.xMax(), card.xMax(), x.w) << "close is not in the panel's corner";
+  EXPECT_NEAR(x.yMax(), card.yMax(), x.h);
 }
 
 }  // namespace
