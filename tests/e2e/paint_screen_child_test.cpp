@@ -137,8 +137,10 @@ struct Screen {
     ASSERT_FALSE(gate->gameObject()->activeInHierarchy());
   }
 
+  // How often a sound of the scene played (-1000, and a failure, when it has no such sound).
   int Plays(const char* sound) {
-    return app.Get<AudioSource>(std::string("Sounds/") + sound)->playCount();
+    auto* a = app.Get<AudioSource>(std::string("Sounds/") + sound);
+    return a ? a->playCount() : -1000;
   }
 
   interfaceType level;
@@ -352,6 +354,7 @@ TEST(PaintScreenChildE2E, ButtonsThatCannotActLookDisabledAndAnswerATapWithNo) {
     const std::string path = undo ? "Canvas/TopBar/UndoButton" : "Canvas/TopBar/ExitButton";
     s.app.Frames(1);
     auto* look = s.app.Get<DisabledButtonFeedback>(path);
+    ASSERT_NE(look, nullptr);
     const Rgba tint = s.app.Get<Image>(path)->color;
     EXPECT_EQ(tint == look->disabledTint, dead) << "the look does not say whether it can act";
     EXPECT_EQ(tint == Rgba(1, 1, 1, 1), !dead);
