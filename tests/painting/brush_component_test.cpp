@@ -133,5 +133,30 @@ TEST(BrushComponent, EachFrameUploadsWhatItChangedAndAnIdleFrameNothing) {
   EXPECT_FALSE(s.layer().hasPendingUpload());
 }
 
+// A press that painting did not see (it came down on a bar, where painting is off) starts its
+// stroke where the pointer first may paint, not at the end of the stroke before.
+TEST(BrushComponent, AStrokeWhosePressWasNotSeenStartsWhereThePointerIs) {
+  PaintScreen s;
+  s.tools->OnSelectTool(kBrushTool);
+  s.Press(PaintScreen::At(10, 10));
+  for (int i = 1; i <= 10; ++i) s.MoveTo(PaintScreen::At(10 + i, 10));
+  s.Release(PaintScreen::At(20, 10));
+  const std::vector<Rgba32> first = s.Layer();
+
+  s.brush->SetCanPaint(false);  // the pointer is over a bar
+  s.Press(PaintScreen::At(40, 32));
+  s.MoveTo(PaintScreen::At(40, 30));
+  s.brush->SetCanPaint(true);  // and leaves it, held
+  for (int r = 29; r >= 16; --r) s.MoveTo(PaintScreen::At(40, r));
+  s.Release(PaintScreen::At(40, 16));
+  EXPECT_NE(s.Pixel(41, 20), kWhite32) << "the held stroke painted nothing";
+  for (int c = 24; c <= 36; c += 4) {
+    // The straight line from the first stroke's end (21, 10) to (41, 29).
+    const int r = 10 + (c - 21) * 19 / 20;
+    EXPECT_EQ(s.Pixel(c, r), first[static_cast<size_t>(r * kW + c)])
+        << "a line joined the strokes at (" << c << ", " << r << ")";
+  }
+}
+
 }  // namespace
 }  // namespace vel::painttest
