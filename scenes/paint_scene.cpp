@@ -266,6 +266,10 @@ void BuildPaintScene(Scene& scene) {
   Image* toolsBtnImage = AddImage(chooserIcon, Res("toolIcon1"), kWhite, false);
   GameObject* chooserColour = UiStretch(chooser, "ToolColour", kToolBoxInset);
   Image* toolsBtnColorImage = AddImage(chooserColour, Res("toolColor1"), kWhite, false);
+  // At the simplest level the chooser never reacts (nor shows it pressed), and the start sequence
+  // gives its icon the whole selected plate: the button's own plate already draws the bucket,
+  // so the icon stays hidden there and only the colour lies over the drawn tool.
+  if (Gamevars::currentInterfaceType == interfaceType::simplest) chooserIcon->SetActive(false);
 
   GameObject* colourMenuBtn =
       IconButton(bottom, "ChooseColorButton", "colorButton", {0, 0}, {56, 56}, {112, 112},
