@@ -349,7 +349,9 @@ TEST(PaintScreenChildE2E, ButtonsThatCannotActLookDisabledAndAnswerATapWithNo) {
     ASSERT_TRUE(s.app.ok());
     const bool undo = c == Case::kUndoNothing || c == Case::kUndoAfterFill;
     const bool dead = c == Case::kUndoNothing || c == Case::kExitLocked;
-    if (c == Case::kUndoAfterFill) ASSERT_TRUE(s.TapFills(0.1f, 0.08f));
+    if (c == Case::kUndoAfterFill) {
+      ASSERT_TRUE(s.TapFills(0.1f, 0.08f));
+    }
     if (c == Case::kExitLocked) s.app.ClickObject("Canvas/TopBar/LockButton");
     const std::string path = undo ? "Canvas/TopBar/UndoButton" : "Canvas/TopBar/ExitButton";
     s.app.Frames(1);
@@ -358,7 +360,9 @@ TEST(PaintScreenChildE2E, ButtonsThatCannotActLookDisabledAndAnswerATapWithNo) {
     const Rgba tint = s.app.Get<Image>(path)->color;
     EXPECT_EQ(tint == look->disabledTint, dead) << "the look does not say whether it can act";
     EXPECT_EQ(tint == Rgba(1, 1, 1, 1), !dead);
-    if (!undo) EXPECT_EQ(s.app.Find(path + "/Padlock")->activeInHierarchy(), dead);
+    if (!undo) {
+      EXPECT_EQ(s.app.Find(path + "/Padlock")->activeInHierarchy(), dead);
+    }
     const int noBefore = s.Plays("Error"), pressBefore = s.Plays("Press");
     s.app.ClickObject(path);
     EXPECT_EQ(s.Plays("Error") - noBefore, dead ? 1 : 0);
@@ -508,10 +512,11 @@ TEST(PaintScreenChildE2E, TheBackQuestionsThreeAnswersLookApart) {
     return r.w * r.h;
   };
   EXPECT_GT(area("YesButton"), area("NoButton") * 1.3f) << "Yes is not the big answer";
-  EXPECT_GT(area("NoButton"), area("CloseButton")) << "close is not the small one";
+  // The close sign is drawn on a child of its wider (invisible) hit area.
+  EXPECT_GT(area("NoButton"), area("CloseButton/Icon")) << "close is not the small one";
   const SpritePtr yes = app.Get<Image>(panel + "YesButton")->sprite;
   const SpritePtr no = app.Get<Image>(panel + "NoButton")->sprite;
-  const SpritePtr close = app.Get<Image>(panel + "CloseButton")->sprite;
+  const SpritePtr close = app.Get<Image>(panel + "CloseButton/Icon")->sprite;
   EXPECT_EQ(yes, SpriteLibrary::Instance().Load("btnYes"));
   EXPECT_NE(no, close) << "No and close share a sign";
   EXPECT_NE(no, SpriteLibrary::Instance().Load("btnNo")) << "No is still a cross";
@@ -523,7 +528,7 @@ TEST(PaintScreenChildE2E, TheBackQuestionsThreeAnswersLookApart) {
   EXPECT_TRUE(apart(plate(yes), plate(no)));
   EXPECT_TRUE(apart(plate(no), plate(close)));
   const RectF card = app.Get<RectTransform>(std::string(kDialog) + "/Panel")->ScreenRect();
-  const RectF x = app.Get<RectTransform>(panel + "CloseButton")->ScreenRect();
+  const RectF x = app.Get<RectTransform>(panel + "CloseButton/Icon")->ScreenRect();
   EXPECT_NEAR(x.xMax(), card.xMax(), x.w) << "close is not in the panel's corner";
   EXPECT_NEAR(x.yMax(), card.yMax(), x.h);
 }
