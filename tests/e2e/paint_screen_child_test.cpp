@@ -236,6 +236,23 @@ TEST(PaintScreenChildE2E, TheToolChooserKeepsShowingTheActiveColour) {
   }
 }
 
+// The chooser draws one plate, its own: a tool icon shown over it is a tool, never a second,
+// smaller plate (the simplest level's start sequence hands the icon the selected plate).
+TEST(PaintScreenChildE2E, TheToolChooserDrawsOnePlate) {
+  for (interfaceType level : kLevels) {
+    SCOPED_TRACE("level " + std::to_string(static_cast<int>(level)));
+    Screen s(level, /*mobile=*/false);
+    ASSERT_TRUE(s.app.ok());
+    s.app.Frames(2);
+    const std::string icon = "Canvas/BottomBar/ChooseToolsButton/ToolIcon";
+    if (!s.app.Find(icon)->activeInHierarchy()) continue;
+    const SpritePtr shown = s.app.Get<Image>(icon)->sprite;
+    for (int t = 0; t < kToolCount; ++t)
+      EXPECT_NE(shown, SpriteLibrary::Instance().Load("toolSelected" + std::to_string(t)))
+          << "a plate is drawn inside the chooser's plate";
+  }
+}
+
 // The colour menu's button shows the colour that paints: pressed in the menu or picked.
 TEST(PaintScreenChildE2E, TheColourButtonShowsTheActiveColour) {
   struct Case {
