@@ -5,7 +5,11 @@
 // again), and the simplest level shows no close button that does nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -409,6 +413,64 @@ TEST(PaintScreenChildE2E, APickAndAWrongGateAnswerAreHeard) {
     app.ClickObject(kDigits + std::to_string(d + 1));
   ASSERT_EQ(gate->passwordField->text, ParentalControl::kRetryText);
   EXPECT_EQ(s.Plays("Error") - before, 1) << "the wrong answer was silent";
+}
+
+// Length in seconds and peak (0..1 of full scale) of a 16-bit PCM WAV file; {-1, -1} when it
+// cannot be read.
+struct WavLevel {
+  double seconds = -1, peak = -1;
+};
+WavLevel ReadWav(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> b{std::istreambuf_iterator<char>(in), {}};
+  auto u16 = [&](size_t i) { return static_cast<unsigned>(b[i] | b[i + 1] << 8); };
+  auto u32 = [&](size_t i) { return u16(i) | u16(i + 2) << 16; };
+  if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF") return {};
+  unsigned rate = 0, channels = 0, bits = 0;
+  for (size_t at = 12; at + 8 <= b.size();) {
+    const std::string id(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4);
+    const size_t size = u32(at + 4), body = at + 8;
+    if (body + size > b.size()) return {};
+    if (id == "fmt ") {
+      channels = u16(body + 2);
+      rate = u32(body + 4);
+      bits = u16(body + 14);
+    } else if (id == "data" && rate > 0 && channels > 0 && bits == 16) {
+      WavLevel w;
+      const size_t samples = size / 2;
+      w.seconds = static_cast<double>(samples / channels) / rate;
+      w.peak = 0;
+      for (size_t n = 0; n < samples; ++n) {
+        const auto v = static_cast<int16_t>(u16(body + 2 * n));
+        w.peak = std::max(w.peak, std::abs(static_cast<double>(v)) / 32768.0);
+      }
+      return w;
+    }
+    at = body + size + (size & 1);
+  }
+  return {};
+}
+
+// Every sound of the screen plays under a child's fingers many times a minute: each is short
+// and soft (at most half a second, peaks at least 11 dB under full scale), and none is missing.
+TEST(PaintScreenChildE2E, EverySoundIsShortAndSoft) {
+  Screen s(interfaceType::complex, /*mobile=*/false);
+  ASSERT_TRUE(s.app.ok());
+  GameObject* sounds = s.app.Find("Sounds");
+  ASSERT_NE(sounds, nullptr);
+  ASSERT_GE(sounds->childCount(), 4u);
+  const double kSoft = std::pow(10.0, -11.0 / 20);
+  for (size_t i = 0; i < sounds->childCount(); ++i) {
+    GameObject* o = sounds->GetChild(i);
+    SCOPED_TRACE(o->name());
+    auto* source = o->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->clip() && !source->clip()->isSilent()) << "the sound is missing";
+    const WavLevel w = ReadWav(source->clip()->path());
+    ASSERT_GT(w.seconds, 0) << "unreadable " << source->clip()->path();
+    EXPECT_LE(w.seconds, 0.5);
+    EXPECT_LE(w.peak, kSoft) << "peak " << 20 * std::log10(w.peak) << " dBFS";
+  }
 }
 
 // Sizes on a 1080 x 1920 phone, measured at 401 pixels per inch (a 5.5-inch screen), so that
