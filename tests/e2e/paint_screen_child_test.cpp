@@ -2,7 +2,11 @@
 // scene: buttons never reach the picture, a stroke starts where the finger is, the tool chooser
 // and the colour button show the colour that paints, painting comes back 0.5 s after the
 // tutorial, the gate and the Back question (and stays off when the question or the gate opens
-// again), and the simplest level shows no close button that does nothing.
+// again), and the simplest level shows no close button that does nothing. Then what a child
+// sees and hears: buttons that cannot act look it and answer with a soft "no", the pick and a
+// wrong gate answer are heard and every sound is short and soft, targets are 9 mm on a phone,
+// the colour row shows that it scrolls with swatches drawn for their shape, and the Back
+// question's three answers cannot be taken for each other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
