@@ -7,16 +7,18 @@
 
 namespace vel {
 
+const std::vector<Touch> Input::kNoTouches;
+
 Touch Input::GetTouch(int index) const {
   if (index < 0 || index >= touchCount()) {
     Log::Error("Input::GetTouch: no touch " + std::to_string(index));
     return Touch{};
   }
-  return touches_[static_cast<size_t>(index)];
+  return touches()[static_cast<size_t>(index)];
 }
 
 float Input::GetAxis(std::string_view name) const {
-  if (name == "Mouse ScrollWheel") return scroll_;
+  if (name == "Mouse ScrollWheel") return consumed_ ? 0.0f : scroll_;
   Log::Error("Input::GetAxis: unknown axis '" + std::string(name) + "'");
   return 0.0f;
 }
@@ -58,6 +60,8 @@ void Input::ReleaseAll() {
 }
 
 void Input::NewFrame() {
+  consumed_ = block_next_;
+  block_next_ = false;
   // Pointer: at most one transition per frame; later events wait for the next frame.
   down_ = up_ = false;
   bool transitioned = false;

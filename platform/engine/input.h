@@ -13,6 +13,16 @@
 // Touches: each finger down has an id, a position, the movement since the previous frame and
 // a phase: began (first frame), moved, stationary (did not move this frame), ended (the frame
 // it lifted; it is gone the frame after).
+//
+// Blocking, for a modal overlay that answers the input itself (the parental gate):
+//   ConsumeAll      the rest of this frame sees no button, key, touch or wheel (the pointer
+//                   keeps its position);
+//   BlockNextFrame  the same for the whole of the next frame; an open overlay renews it every
+//                   frame, so an overlay that is gone (hidden, destroyed, its scene replaced)
+//                   blocks at most one frame more.
+// What is held goes on being tracked, so the first free frame reports it as before. The Raw
+// queries ignore blocking: the UI's event system reads them (the overlay's own buttons must
+// work) and so does the overlay itself.
 #pragma once
 
 #include <array>
@@ -38,18 +48,26 @@ class Input {
  public:
   // --- queries, valid for the current frame ---
   Vec2 mousePosition() const { return pointer_pos_; }
-  bool GetMouseButtonDown(int button = 0) const { return button == 0 && down_; }
-  bool GetMouseButton(int button = 0) const { return button == 0 && held_; }
-  bool GetMouseButtonUp(int button = 0) const { return button == 0 && up_; }
-  int touchCount() const { return static_cast<int>(touches_.size()); }
+  bool GetMouseButtonDown(int button = 0) const { return button == 0 && down_ && !consumed_; }
+  bool GetMouseButton(int button = 0) const { return button == 0 && held_ && !consumed_; }
+  bool GetMouseButtonUp(int button = 0) const { return button == 0 && up_ && !consumed_; }
+  int touchCount() const { return static_cast<int>(touches().size()); }
   // nullptr-safe: an index out of range gives a default touch (and a log line).
   Touch GetTouch(int index) const;
-  const std::vector<Touch>& touches() const { return touches_; }
+  const std::vector<Touch>& touches() const { return consumed_ ? kNoTouches : touches_; }
   // Named axes; only "Mouse ScrollWheel" exists (wheel steps this frame, up positive).
   float GetAxis(std::string_view name) const;
-  bool GetKeyDown(Key k) const { return keys_down_[Index(k)]; }
-  bool GetKey(Key k) const { return keys_held_[Index(k)]; }
-  bool GetKeyUp(Key k) const { return keys_up_[Index(k)]; }
+  bool GetKeyDown(Key k) const { return keys_down_[Index(k)] && !consumed_; }
+  bool GetKey(Key k) const { return keys_held_[Index(k)] && !consumed_; }
+  bool GetKeyUp(Key k) const { return keys_up_[Index(k)] && !consumed_; }
+  // --- blocking (see the top of this file) ---
+  void ConsumeAll() { consumed_ = true; }
+  void BlockNextFrame() { block_next_ = true; }
+  bool consumed() const { return consumed_; }
+  bool RawMouseButtonDown() const { return down_; }
+  bool RawMouseButton() const { return held_; }
+  bool RawMouseButtonUp() const { return up_; }
+  bool RawKeyUp(Key k) const { return keys_up_[Index(k)]; }
   // Screen size in pixels, set by the window.
   int screenWidth() const { return screen_w_; }
   int screenHeight() const { return screen_h_; }
@@ -88,7 +106,11 @@ class Input {
     bool down;
   };
 
+  static const std::vector<Touch> kNoTouches;
+
   // Frame state.
+  bool consumed_ = false;
+  bool block_next_ = false;
   Vec2 pointer_pos_;
   bool down_ = false, held_ = false, up_ = false;
   std::vector<Touch> touches_;

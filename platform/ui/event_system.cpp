@@ -125,7 +125,7 @@ void EventSystem::EarlyUpdate(Engine& engine) {
   // On a touch screen the pointer exists only while a finger is down (and in the frame it
   // lifts, for the release).
   const bool touch = engine.isMobile();
-  const bool present = !touch || in.GetMouseButton() || in.GetMouseButtonUp();
+  const bool present = !touch || in.RawMouseButton() || in.RawMouseButtonUp();
   GameObject* hit = present ? RaycastUi(nodes, position) : nullptr;
   hovered_ = hit;
 
@@ -141,15 +141,15 @@ void EventSystem::EarlyUpdate(Engine& engine) {
   has_last_position_ = true;
 
   UpdateHover(hit, e);
-  if (in.GetMouseButtonDown()) {
+  if (in.RawMouseButtonDown()) {
     BeginPress(hit, e);
   } else if (press_.active && moved) {
     MovePress(e);
   }
-  if (press_.active && (in.GetMouseButtonUp() || !in.GetMouseButton())) EndPress(hit, e);
+  if (press_.active && (in.RawMouseButtonUp() || !in.RawMouseButton())) EndPress(hit, e);
   // A lifted finger leaves whatever it was over (hoveredObject() still tells this frame's
   // release position).
-  if (touch && !in.GetMouseButton()) UpdateHover(nullptr, e);
+  if (touch && !in.RawMouseButton()) UpdateHover(nullptr, e);
 }
 
 void EventSystem::UpdateHover(GameObject* hit, const PointerEventData& e) {

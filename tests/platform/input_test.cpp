@@ -169,5 +169,50 @@ TEST(InputTest, ScrollAndKeysLastOneFrame) {
   EXPECT_TRUE(in.GetKey(Key::kK));
 }
 
+// A modal overlay blocks the rest of a frame (ConsumeAll) or a whole frame ahead
+// (BlockNextFrame, renewed while it is open); what is held is tracked all along, and the raw
+// queries the UI event system reads are never blocked.
+TEST(InputTest, BlockingHidesButtonsKeysTouchesAndWheelButTracksWhatIsHeld) {
+  Input in;
+  in.PushPointerButton(true, {10, 20});
+  in.PushTouchDown(0, {10, 20});
+  in.PushKey(Key::kBack, true);
+  in.PushScroll(2);
+  in.NewFrame();
+  ASSERT_TRUE(in.GetMouseButtonDown());
+  in.ConsumeAll();
+  EXPECT_FALSE(in.GetMouseButtonDown());
+  EXPECT_FALSE(in.GetMouseButton());
+  EXPECT_EQ(in.touchCount(), 0);
+  EXPECT_TRUE(in.touches().empty());
+  EXPECT_FALSE(in.GetKeyDown(Key::kBack));
+  EXPECT_FALSE(in.GetKey(Key::kBack));
+  EXPECT_FLOAT_EQ(in.GetAxis("Mouse ScrollWheel"), 0);
+  EXPECT_EQ(in.mousePosition(), Vec2(10, 20)) << "the pointer keeps its position";
+  EXPECT_TRUE(in.RawMouseButtonDown());
+  EXPECT_TRUE(in.RawMouseButton());
+
+  // The next frame is free again; the press is still held.
+  in.NewFrame();
+  EXPECT_FALSE(in.consumed());
+  EXPECT_TRUE(in.GetMouseButton());
+  EXPECT_EQ(in.touchCount(), 1);
+
+  // Blocked a frame ahead: the release happens in the blocked frame and is seen raw only.
+  in.BlockNextFrame();
+  in.PushPointerButton(false, {10, 20});
+  in.PushKey(Key::kBack, false);
+  in.NewFrame();
+  EXPECT_TRUE(in.consumed());
+  EXPECT_FALSE(in.GetMouseButtonUp());
+  EXPECT_FALSE(in.GetKeyUp(Key::kBack));
+  EXPECT_TRUE(in.RawMouseButtonUp());
+  EXPECT_TRUE(in.RawKeyUp(Key::kBack));
+  // Not renewed: one frame only.
+  in.NewFrame();
+  EXPECT_FALSE(in.consumed());
+  EXPECT_FALSE(in.GetMouseButton());
+}
+
 }  // namespace
 }  // namespace vel
