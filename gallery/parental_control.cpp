@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/services/random.h"
 #include "platform/ui/button.h"
@@ -28,8 +29,29 @@ void ParentalControl::RemapReferences(const CloneMap& map) {
   map.Remap(errorAudio);
 }
 
+void ParentalControl::Update() {
+  // Read unblocked: the gate's own block hides the key from everyone else.
+  if (Engine::Current().input().RawKeyUp(Key::kBack)) {
+    Log::Info("parental gate: closed by the Back key");
+    Hide();
+  }
+}
+
+void ParentalControl::LateUpdate() {
+  // Renewed every frame while open: a gate that is gone blocks nothing after it.
+  Engine::Current().input().BlockNextFrame();
+}
+
+void ParentalControl::Hide() {
+  gameObject()->SetActive(false);
+  Engine::Current().input().ConsumeAll();
+}
+
 void ParentalControl::ActivateParentalControl(GameObject* caller, const std::string& toCall,
                                               const std::string& parameter) {
+  Log::Info("parental gate: opened for " + toCall);
+  CancelInvoke();  // a retry pending from an earlier opening would redraw this number
+  Engine::Current().input().ConsumeAll();
   funcionToCall = toCall;
   gameObject()->SetActive(true);
   ChangePassword();
@@ -82,7 +104,8 @@ void ParentalControl::OnPressNumber(int numberPressed) {
       image->color = Rgba(1.0f, 0.9215686f, 0.0156863f, 1.0f);
   if (numbersChosen.size() != 3) return;
   if (numbersChosen == password) {
-    gameObject()->SetActive(false);
+    Log::Info("parental gate: passed; running " + funcionToCall);
+    Hide();
     if (functionParameter.empty()) {
       Engine::Current().SendMessage(messageReceiver, funcionToCall);
     } else {
@@ -97,7 +120,8 @@ void ParentalControl::OnPressNumber(int numberPressed) {
 }
 
 void ParentalControl::OnPressClose() {
-  gameObject()->SetActive(false);
+  Log::Info("parental gate: closed");
+  Hide();
 }
 
 }  // namespace vel

@@ -6,6 +6,13 @@
 // Scene structure: the gate's object has "Panel/Box/ButtonNumber1".."ButtonNumber9", each with
 // an Image and a Button whose click calls OnPressNumber(digit - 1); a close button calls
 // OnPressClose. The gate is visible exactly while its object is active.
+//
+// While open the gate is modal: it answers the frame's input itself. Its buttons work through
+// the UI event system; every other reader of the input (painting, the camera, scrolling, the
+// screens' Back key) sees nothing, from the frame it opens through the frame it closes, so the
+// press that closes it reaches nothing behind it. The device's Back key closes it as its close
+// button does. Opening cancels a retry still pending from an earlier opening, so the number a
+// grown-up is typing never changes under them.
 #pragma once
 
 #include <array>
@@ -23,6 +30,8 @@ class Text;
 class ParentalControl : public ComponentOf<ParentalControl>, public ParentalGate {
  public:
   ParentalControl();
+  void Update() override;
+  void LateUpdate() override;
   const MethodTable& Methods() const override;
   void RemapReferences(const CloneMap& map) override;
 
@@ -44,6 +53,9 @@ class ParentalControl : public ComponentOf<ParentalControl>, public ParentalGate
   GameObject* messageReceiver = nullptr;
   std::string funcionToCall;
   std::string functionParameter;
+
+ private:
+  void Hide();
 };
 
 }  // namespace vel

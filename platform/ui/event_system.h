@@ -4,8 +4,8 @@
 // Each frame it runs the layout pass, finds the topmost raycast-target graphic under the
 // pointer (vel::Input's pointer: the mouse or the first touch) among the active canvases,
 // respecting scroll-view clipping (it reads the pointer unblocked, see Input: a modal
-// overlay's own buttons work while it blocks the rest of the scene), and from that object upwards the nearest handler for each
-// event (pointer_events.h):
+// overlay's own buttons work while it blocks the rest of the scene), and from that object upwards
+// the nearest handler for each event (pointer_events.h):
 //   enter / exit   to every object that the pointer comes over or leaves, the hit object and
 //                  its ancestors (exits first, deepest first)
 //   down           at the press, to the nearest down handler (the press target; without one,

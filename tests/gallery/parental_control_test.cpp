@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/input.h"
+#include "platform/engine/scene.h"
 #include "platform/services/random.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -152,6 +154,70 @@ TEST_F(ParentalControlTest, EveryNumberHasThreeDistinctDigits) {
     EXPECT_EQ(std::set<int>(p.begin(), p.end()).size(), 3u);
     for (int d : p) EXPECT_TRUE(d >= 0 && d <= 8) << d;
   }
+}
+
+// The Back key closes the open gate as its close button does; while the gate is open nothing
+// else in the scene sees the key (or any other input), and after it is closed the key is free.
+TEST_F(ParentalControlTest, BackClosesTheGateAndNothingBehindItSeesTheInput) {
+  GameObject* screen = engine.scene()->CreateRoot("Screen");
+  auto* watcher = screen->AddComponent<Caller>();
+  struct Seen {
+    int backs = 0, presses = 0;
+  } seen;
+  // A reader of the input created after the gate runs after it in every frame; one created
+  // before runs before it, and both must see nothing while the gate is open.
+  class Reader : public ComponentOf<Reader> {
+   public:
+    Seen* seen = nullptr;
+    void Update() override {
+      const Input& in = Engine::Current().input();
+      if (in.GetKeyUp(Key::kBack)) ++seen->backs;
+      if (in.GetMouseButtonDown()) ++seen->presses;
+    }
+  };
+  screen->AddComponent<Reader>()->seen = &seen;
+  engine.Step();
+  auto press = [&](auto push) {
+    push(true);
+    engine.Step();
+    push(false);
+    engine.Step();
+  };
+  auto back = [&](bool down) { engine.input().PushKey(Key::kBack, down); };
+  auto click = [&](bool down) { engine.input().PushPointerButton(down, {5, 5}); };
+
+  gate->ActivateParentalControl(watcher->gameObject(), VEL_NAME(Caller, Unlock), "");
+  engine.Step();
+  press(click);
+  EXPECT_EQ(seen.presses, 0) << "a press behind the open gate";
+  EXPECT_TRUE(gate->gameObject()->activeSelf());
+  press(back);
+  EXPECT_FALSE(gate->gameObject()->activeSelf()) << "Back closes the gate";
+  EXPECT_EQ(seen.backs, 0) << "the Back that closed the gate reached the screen";
+  EXPECT_EQ(watcher->unlocks, 0) << "closing sends nothing";
+  engine.Step();
+  press(back);
+  EXPECT_EQ(seen.backs, 1) << "after the gate the key is the screen's again";
+  press(click);
+  EXPECT_EQ(seen.presses, 1);
+}
+
+// A wrong entry, the gate closed during the wait and opened again: the retry pending from
+// the first opening does not redraw the new number while it is being typed.
+TEST_F(ParentalControlTest, AReopenedGateKeepsItsNumberUntilItIsAnswered) {
+  gate->ActivateParentalControl(caller->gameObject(), VEL_NAME(Caller, Unlock), "");
+  const std::vector<int> first = gate->password;
+  Type({first[1], first[0], first[2]});
+  ASSERT_EQ(gate->passwordField->text, ParentalControl::kRetryText);
+  gate->OnPressClose();
+  Seconds(1.0);
+  gate->ActivateParentalControl(caller->gameObject(), VEL_NAME(Caller, Unlock), "");
+  const std::vector<int> number = gate->password;
+  Type({number[0]});
+  Seconds(1.5);  // past the first opening's 2 s
+  EXPECT_EQ(gate->password, number);
+  Type({number[1], number[2]});
+  EXPECT_EQ(caller->unlocks, 1);
 }
 
 }  // namespace
