@@ -11,6 +11,7 @@ void ShareComic::ShareScreens(const std::string& subject, const std::string& tex
     Log::Error("ShareComic: no file to share");
     return;
   }
+  Log::Info("share: handing " + path + " to the share sheet");
   ShareSheet::Get().Share(subject, text, title, path);
 }
 

@@ -49,13 +49,17 @@ bool OpenUrl(std::string_view url) {
                        (StartsWith(url, "http://") && url.size() > 7) ||
                        (StartsWith(url, "mailto:") && url.size() > 7);
   if (!allowed || HasControlOrSpace(url)) {
-    Log::Error("OpenUrl: refused '" + std::string(url) +
+    Log::Error("OpenUrl: refused '" + WithoutQuery(url) +
                "' (only http, https and mailto addresses without spaces)");
     return false;
   }
-  Log::Info("OpenUrl: " + std::string(url));
+  Log::Info("OpenUrl: opening " + WithoutQuery(url));
   if (g_opener) g_opener->Open(std::string(url));
   return true;
+}
+
+std::string WithoutQuery(std::string_view url) {
+  return std::string(url.substr(0, url.find_first_of("?#")));
 }
 
 std::string FileUrl(std::string_view path) {

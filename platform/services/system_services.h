@@ -22,8 +22,13 @@ class UrlOpener {
 };
 
 // Opens a web address in the system browser. Only "http://", "https://" and "mailto:"
-// addresses are passed on (and logged); anything else is refused with a log line and false.
+// addresses are passed on; anything else is refused with false. Either way one log line names
+// the address without its query and fragment (WithoutQuery).
 bool OpenUrl(std::string_view url);
+
+// An address for the log: everything before the first '?' or '#' ("https://a.b/c?x=1#y" ->
+// "https://a.b/c"); a query can carry what the log must not keep.
+std::string WithoutQuery(std::string_view url);
 
 // The address of a local file: "file://" and the absolute path, each byte outside
 // [A-Za-z0-9-._~/] percent-encoded ("/a b/ç.png" -> "file:///a%20b/%C3%A7.png").

@@ -38,6 +38,25 @@ TEST_F(SystemServicesTest, OpenUrlPassesOnlyWebAndMailAddresses) {
   EXPECT_EQ(log.Count(LogLevel::kError), 8);
 }
 
+// Every address opened or refused leaves one log line, without its query and fragment; what
+// is opened is the whole address.
+TEST_F(SystemServicesTest, TheLogNamesTheAddressWithoutItsQuery) {
+  EXPECT_EQ(WithoutQuery("https://a.test/p/q?id=7&k=x#top"), "https://a.test/p/q");
+  EXPECT_EQ(WithoutQuery("https://a.test/p#x?y"), "https://a.test/p");
+  EXPECT_EQ(WithoutQuery("https://a.test/p"), "https://a.test/p");
+  EXPECT_EQ(WithoutQuery(""), "");
+  LogCapture log;
+  EXPECT_TRUE(OpenUrl("https://a.test/contato?email=ana@b.test#form"));
+  EXPECT_FALSE(OpenUrl("javascript:x?secret=1"));
+  ASSERT_EQ(opener.opened.size(), 1u);
+  EXPECT_EQ(opener.opened[0], "https://a.test/contato?email=ana@b.test#form");
+  EXPECT_EQ(log.CountContaining("https://a.test/contato"), 1);
+  EXPECT_EQ(log.CountContaining("javascript:x"), 1);
+  EXPECT_EQ(log.CountContaining("ana@b.test"), 0);
+  EXPECT_EQ(log.CountContaining("secret"), 0);
+  EXPECT_EQ(log.CountContaining("form"), 0);
+}
+
 TEST_F(SystemServicesTest, FileUrlPercentEncodesThePath) {
   EXPECT_EQ(FileUrl("/data/screenshoot.png"), "file:///data/screenshoot.png");
   EXPECT_EQ(FileUrl("/a b/ç#?%.png"), "file:///a%20b/%C3%A7%23%3F%25.png");
