@@ -1,10 +1,14 @@
 #include "scenes/scene_kit.h"
 
 #include "gallery/alert_modal.h"
+#include "gallery/parental_control.h"
 #include "gallery/resize_canvas.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
 #include "platform/render/sprite_library.h"
+#include "platform/render/texture.h"
+#include "platform/render/washed_out.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
@@ -16,6 +20,18 @@ namespace vel::kit {
 
 SpritePtr Res(std::string_view name) {
   return SpriteLibrary::Instance().Load(name);
+}
+
+SpritePtr Greyed(const SpritePtr& sprite) {
+  if (!sprite || !sprite->texture) return sprite;
+  const Texture& src = *sprite->texture;
+  std::vector<Rgba32> px = src.GetPixels32();
+  WashOut(px);
+  auto texture = Texture::Create(src.width(), src.height());
+  if (!texture || !texture->SetPixels32(px)) return sprite;
+  texture->Apply();
+  return Sprite::Create(std::move(texture), sprite->pivot, sprite->pixelsPerUnit,
+                        sprite->name + "Disabled");
 }
 
 GameObject* Ui(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 position,
@@ -104,6 +120,32 @@ AlertModal* BuildAlertModal(GameObject* canvas, std::string title, AudioSource* 
                                   {-18, -18}, press, alert, VEL_NAME(AlertModal, OnPressClose));
   dialog->SetActive(false);
   return alert;
+}
+
+ParentalControl* BuildParentalGate(Scene& scene, AudioSource* press) {
+  constexpr Rgba kInk{0.24f, 0.18f, 0.36f, 1};
+  GameObject* canvas = scene.CreateRoot("GateCanvas");
+  MakeCanvas(canvas, kGateSortingOrder);
+  GameObject* gate = UiStretch(canvas, "ParentalControl");
+  AddImage(gate, nullptr, {0.10f, 0.08f, 0.20f, 0.65f});  // the backdrop takes every press
+  auto* component = gate->AddComponent<ParentalControl>();
+  GameObject* panel = Ui(gate, "Panel", {0.5f, 0.5f}, {320, 470}, {0, 0});
+  AddImage(panel, Res("dialogPanel"));
+  GameObject* words = Ui(panel, "Words", {0.5f, 1}, {290, 70}, {0, -56});
+  component->passwordField = AddText(words, "", 30, kInk, true);
+  GameObject* box = Ui(panel, "Box", {0.5f, 0}, {270, 270}, {0, 170});
+  for (int d = 1; d <= 9; ++d) {
+    int row = (d - 1) / 3, col = (d - 1) % 3;
+    GameObject* digit =
+        Ui(box, "ButtonNumber" + std::to_string(d), {0.5f, 0.5f}, {80, 80},
+           {static_cast<float>((col - 1) * 90), static_cast<float>((1 - row) * 90)});
+    Button* b = AddButton(digit, Res("digit" + std::to_string(d)), press);
+    b->onClick.AddPersistentCall(component, VEL_NAME(ParentalControl, OnPressNumber), d - 1);
+  }
+  IconButton(panel, "CloseButton", "btnClose", {1, 1}, {48, 48}, {-20, -20}, press, component,
+             VEL_NAME(ParentalControl, OnPressClose));
+  gate->SetActive(false);
+  return component;
 }
 
 void MakeCanvas(GameObject* o, int sortingOrder) {

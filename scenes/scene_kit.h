@@ -18,11 +18,16 @@ class AudioSource;
 class Button;
 class Component;
 class Image;
+class ParentalControl;
+class Scene;
 class Text;
 
 namespace kit {
 
 SpritePtr Res(std::string_view name);
+// A washed-out grey copy of a sprite (WashOut), for a button's disabled state; the sprite
+// itself when it has no pixels to copy.
+SpritePtr Greyed(const SpritePtr& sprite);
 
 // A child with a RectTransform placed at a point anchor (fractions of the parent's rect).
 GameObject* Ui(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 position,
@@ -50,6 +55,14 @@ GameObject* HitIconButton(GameObject* parent, std::string name, std::string_view
 // header mark, the `ops` face, the title element showing `title`, the body text and the
 // Yes / No / OK / close buttons bound to the dialog.
 AlertModal* BuildAlertModal(GameObject* canvas, std::string title, AudioSource* press);
+
+// The parental gate, hidden, on a canvas of its own over every other screen of the scene
+// ("GateCanvas/ParentalControl"): a dimmed backdrop that takes every press, a panel with the
+// number in words ("Panel/Words"), the nine digit buttons ("Panel/Box/ButtonNumber1".."9")
+// and a close button ("Panel/CloseButton"). Every scene builds it here, so it looks the same
+// wherever it opens.
+ParentalControl* BuildParentalGate(Scene& scene, AudioSource* press);
+inline constexpr int kGateSortingOrder = 15;
 
 // Makes `o` a full-screen canvas on a 360 x 640 portrait reference, its width/height match
 // chosen by ResizeCanvas.
