@@ -3,11 +3,11 @@
 #include <charconv>
 #include <string_view>
 
+#include "gallery/outbound_links.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
-#include "platform/services/system_services.h"
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -74,6 +74,7 @@ void Configs::RemapReferences(const CloneMap& map) {
   map.Remap(prevInterface);
   map.Remap(interfaceText);
   map.Remap(creditsText);
+  map.Remap(links);
 }
 
 void Configs::Awake() {
@@ -170,16 +171,44 @@ void Configs::OnPressBackCredits() {
   if (creditsScreen) creditsScreen->SetActive(false);
 }
 
+namespace {
+std::string OnSite(const std::string& site, const char* path) {
+  return site.empty() ? std::string() : site + path;
+}
+}  // namespace
+
+std::string Configs::ContactUrl() const {
+  return OnSite(contactSite, kContactPath);
+}
+std::string Configs::PrivacyUrl() const {
+  return OnSite(appSite, kPrivacyPath);
+}
+std::string Configs::TermsUrl() const {
+  return OnSite(appSite, kTermsPath);
+}
+
+void Configs::AskToOpen(const std::string& url) {
+  if (url.empty()) {
+    Log::Warning("Configs: this link has no site in this build; nothing opens");
+    return;
+  }
+  if (!links) {
+    Log::Error("Configs: no parental gate before the browser; the link stays closed");
+    return;
+  }
+  links->Ask(url);
+}
+
 void Configs::OnPressContact() {
-  OpenUrl(kContactUrl);
+  AskToOpen(ContactUrl());
 }
 
 void Configs::OnPressPrivacy() {
-  OpenUrl(kPrivacyUrl);
+  AskToOpen(PrivacyUrl());
 }
 
 void Configs::OnPressTerms() {
-  OpenUrl(kTermsUrl);
+  AskToOpen(TermsUrl());
 }
 
 void Configs::OnPressTools(int i) {

@@ -1,7 +1,8 @@
 // The gallery's settings tab: the sound switch, the pack-visibility screen with one switch per
 // picture pack, the tool-level stepper, the credits screen and three links opened in the system
-// browser. It owns the pack-visibility table that the gallery's pack list reads, and answers
-// the Back key while one of its screens is shown.
+// browser, each only after a grown-up has answered the parental gate (OutboundLinks). It owns the
+// pack-visibility table that the gallery's pack list reads, and answers the Back key while one of
+// its screens is shown.
 //
 // Lifecycle:
 //   Awake   loads the pack table from the preferences "package0".."package6" (absent or
@@ -30,6 +31,10 @@
 //   - Buttons: "package" screen -> OnPressPackage, its back -> OnPressBackConfig, credits ->
 //     OnPressCredits, its back -> OnPressBackCredits, links -> OnPressContact, OnPressPrivacy,
 //     OnPressTerms.
+//   - links: the gallery's OutboundLinks (the gate before the browser); contactSite and
+//     appSite: the links' sites ("https://host", no trailing slash). The contact page lies on
+//     contactSite, privacy and terms on appSite. A link whose site is empty opens nothing (the
+//     scene does not show its button).
 #pragma once
 
 #include <array>
@@ -38,28 +43,21 @@
 #include "platform/engine/component.h"
 #include "platform/render/sprite.h"
 
-// Hosts of the settings' links; a build may override them with compile definitions.
-#ifndef VELURIM_CONTACT_SITE
-#define VELURIM_CONTACT_SITE "https://example.com"
-#endif
-#ifndef VELURIM_APP_SITE
-#define VELURIM_APP_SITE "https://example.org"
-#endif
-
 namespace vel {
 
 class Button;
 class Image;
+class OutboundLinks;
 class Text;
 
 class Configs : public ComponentOf<Configs> {
  public:
   static constexpr int kPackageCount = 7;
 
-  // The links' addresses: the contact page on one site, privacy and terms on the other.
-  static constexpr const char* kContactUrl = VELURIM_CONTACT_SITE "/contato";
-  static constexpr const char* kPrivacyUrl = VELURIM_APP_SITE "/politicadeprivacidade/";
-  static constexpr const char* kTermsUrl = VELURIM_APP_SITE "/app/quorvel/termosdeuso/";
+  // The links' paths: the contact page on contactSite, privacy and terms on appSite.
+  static constexpr const char* kContactPath = "/contato";
+  static constexpr const char* kPrivacyPath = "/politicadeprivacidade/";
+  static constexpr const char* kTermsPath = "/app/quorvel/termosdeuso/";
 
   // The gallery controller's methods that Configs calls by message (see above).
   static constexpr const char* kHidePackages = "HidePackages";
@@ -92,6 +90,10 @@ class Configs : public ComponentOf<Configs> {
   void OnPressContact();
   void OnPressPrivacy();
   void OnPressTerms();
+  // The links' whole addresses; empty when their site is.
+  std::string ContactUrl() const;
+  std::string PrivacyUrl() const;
+  std::string TermsUrl() const;
   // +1 / -1 step the tool level; 0 takes it from Gamevars::currentInterfaceType (the age
   // menu's OK). Stores the level's representative age and saves the preference store.
   void OnPressTools(int i);
@@ -113,6 +115,9 @@ class Configs : public ComponentOf<Configs> {
   Button* prevInterface = nullptr;
   Text* interfaceText = nullptr;
   Text* creditsText = nullptr;
+  OutboundLinks* links = nullptr;
+  std::string contactSite;
+  std::string appSite;
 
   // ----- state -----
   std::array<bool, kPackageCount> activePackages{};
@@ -122,6 +127,7 @@ class Configs : public ComponentOf<Configs> {
  private:
   GameObject* GalleryObject() const;
   void RefreshSoundImage();
+  void AskToOpen(const std::string& url);
 };
 
 }  // namespace vel

@@ -33,6 +33,16 @@ void SetActive(GameObject* o, bool active) {
   if (o) o->SetActive(active);
 }
 
+// A way out of the screen (the exit and share buttons), switched off by the lock: its button
+// ignores presses and shows its disabled look.
+void SetWayOutOn(GameObject* o, bool on) {
+  if (!o) return;
+  if (auto* b = o->GetComponent<Button>()) {
+    b->SetEnabled(on);
+    b->SetInteractable(on);
+  }
+}
+
 bool ShownInHierarchy(GameObject* o) {
   return o && o->activeInHierarchy();
 }
@@ -80,8 +90,8 @@ void ToolsControl::RemapReferences(const CloneMap& map) {
   for (GameObject** o :
        {&selectColorMenu, &colorMenuContent, &colorBtnTemplate, &selectAlphaColorMenu,
         &chooseToolsBtn, &toolsMenu, &changeBrushSizeMenuBtn, &changeBrushSizeMenu,
-        &changeColorAlphaMenu, &moveBtn, &paintBtn, &lockBtn, &unlockBtn, &exitBtn, &zoomTutorial,
-        &lastPressedColorCheck})
+        &changeColorAlphaMenu, &moveBtn, &paintBtn, &lockBtn, &unlockBtn, &exitBtn, &shareBtn,
+        &zoomTutorial, &lastPressedColorCheck})
     map.Remap(*o);
   for (GameObject*& o : toolsBtns) map.Remap(o);
   map.Remap(brushScrollView);
@@ -531,8 +541,8 @@ void ToolsControl::OnPressUndo() {
 void ToolsControl::OnPressLock() {
   SetActive(lockBtn, false);
   SetActive(unlockBtn, true);
-  if (exitBtn)
-    if (auto* b = exitBtn->GetComponent<Button>()) b->SetEnabled(false);
+  SetWayOutOn(exitBtn, false);
+  SetWayOutOn(shareBtn, false);
 }
 
 void ToolsControl::OnPressUnlock() {
@@ -553,8 +563,8 @@ void ToolsControl::Unlock() {
   ScheduleAllowPaint();
   SetActive(lockBtn, true);
   SetActive(unlockBtn, false);
-  if (exitBtn)
-    if (auto* b = exitBtn->GetComponent<Button>()) b->SetEnabled(true);
+  SetWayOutOn(exitBtn, true);
+  SetWayOutOn(shareBtn, true);
 }
 
 void ToolsControl::AllowPaint() {

@@ -129,6 +129,9 @@ class ToolsControl : public ComponentOf<ToolsControl> {
   GameObject* lockBtn = nullptr;
   GameObject* unlockBtn = nullptr;
   GameObject* exitBtn = nullptr;  // carries a Button
+  // Carries a Button; switched off with the exit button while the screen is locked, since
+  // sharing leaves the app too.
+  GameObject* shareBtn = nullptr;
   ParentalGate* parentalControl = nullptr;
   GameObject* zoomTutorial = nullptr;
 

@@ -7,6 +7,8 @@
 #include "gallery/button_text_pressed.h"
 #include "gallery/choose_image.h"
 #include "gallery/configs.h"
+#include "gallery/outbound_links.h"
+#include "gallery/parental_control.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/log.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "scenes/link_sites.h"
 #include "scenes/scene_kit.h"
 #include "studio/my_studio.h"
 
@@ -63,25 +66,6 @@ bool IsPlainName(const std::string& name) {
   for (char c : name)
     if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
   return true;
-}
-
-// A washed-out grey copy of a button's picture, for its disabled state: the child sees at once
-// that the button does nothing now.
-SpritePtr Greyed(const SpritePtr& sprite) {
-  if (!sprite || !sprite->texture) return sprite;
-  const Texture& src = *sprite->texture;
-  std::vector<Rgba32> px = src.GetPixels32();
-  for (Rgba32& p : px) {
-    const int grey = (p.r * 30 + p.g * 59 + p.b * 11) / 100;
-    const uint8_t light = static_cast<uint8_t>(grey + (255 - grey) / 2);
-    p.r = p.g = p.b = light;
-    p.a = static_cast<uint8_t>(p.a * 3 / 4);
-  }
-  auto texture = Texture::Create(src.width(), src.height());
-  if (!texture || !texture->SetPixels32(px)) return sprite;
-  texture->Apply();
-  return Sprite::Create(std::move(texture), sprite->pivot, sprite->pixelsPerUnit,
-                        sprite->name + "Disabled");
 }
 
 // A pill-shaped text button: a solid plate, its label on the child "Text" (which sinks while
@@ -175,8 +159,8 @@ void BuildAgeMenu(GameObject* canvas, ChooseImage* gallery, AudioSource* press) 
                                 press, gallery, VEL_NAME(ChooseImage, OnPressAdd));
   gallery->minusButton = minus->GetComponent<Button>();
   gallery->addButton = plus->GetComponent<Button>();
-  gallery->minusButton->spriteState.disabled = Greyed(Res("btnMinus"));
-  gallery->addButton->spriteState.disabled = Greyed(Res("btnPlus"));
+  gallery->minusButton->spriteState.disabled = kit::Greyed(Res("btnMinus"));
+  gallery->addButton->spriteState.disabled = kit::Greyed(Res("btnPlus"));
   gallery->minusButton->SetInteractable(false);  // the menu opens at age 2
   gallery->ageNumber =
       AddText(Ui(panel, "AgeNumber", {0.5f, 0.5f}, {110, 70}, {0, -30}), "2", 60, kInk, true);
@@ -206,7 +190,8 @@ AlertModal* BuildAlert(GameObject* canvas, AudioSource* press) {
   return kit::BuildAlertModal(canvas, "Apagar imagem", press);
 }
 
-void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, AudioSource* press) {
+void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, OutboundLinks* links,
+                   AudioSource* press) {
   // Sizes: every target is at least 56 canvas units (about 10 mm on a 6-inch phone); where a
   // picture must stay smaller, its hit area reaches past it.
   // Main screen.
@@ -248,7 +233,7 @@ void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, Audi
                                        press, config, VEL_NAME(Configs, OnPressTools));
     Button* b = o->GetComponent<Button>();
     b->onClick.persistentCalls.back().argument = step;
-    b->spriteState.disabled = Greyed(Res(sprite));
+    b->spriteState.disabled = kit::Greyed(Res(sprite));
     return b;
   };
   config->prevInterface = stepper("PrevInterface", "btnMinus", -100, -1);
@@ -260,14 +245,25 @@ void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, Audi
              {0.36f, 0.62f, 0.95f, 1}, press, config, VEL_NAME(Configs, OnPressPackage));
   TextButton(menu, "CreditsButton", "Créditos", {0.5f, 1}, {330, 58}, {0, -343},
              {0.62f, 0.45f, 0.86f, 1}, press, config, VEL_NAME(Configs, OnPressCredits));
-  SmallLabel(TextButton(menu, "ContactButton", "Contato", {0.5f, 1}, {106, 56}, {-112, -411},
-                        {0.55f, 0.55f, 0.62f, 1}, press, config,
-                        VEL_NAME(Configs, OnPressContact)));
-  SmallLabel(TextButton(menu, "PrivacyButton", "Privacidade", {0.5f, 1}, {106, 56}, {0, -411},
-                        {0.55f, 0.55f, 0.62f, 1}, press, config,
-                        VEL_NAME(Configs, OnPressPrivacy)));
-  SmallLabel(TextButton(menu, "TermsButton", "Termos", {0.5f, 1}, {106, 56}, {112, -411},
-                        {0.55f, 0.55f, 0.62f, 1}, press, config, VEL_NAME(Configs, OnPressTerms)));
+  GameObject* contact =
+      TextButton(menu, "ContactButton", "Contato", {0.5f, 1}, {106, 56}, {-112, -411},
+                 {0.55f, 0.55f, 0.62f, 1}, press, config, VEL_NAME(Configs, OnPressContact));
+  GameObject* privacy =
+      TextButton(menu, "PrivacyButton", "Privacidade", {0.5f, 1}, {106, 56}, {0, -411},
+                 {0.55f, 0.55f, 0.62f, 1}, press, config, VEL_NAME(Configs, OnPressPrivacy));
+  GameObject* terms =
+      TextButton(menu, "TermsButton", "Termos", {0.5f, 1}, {106, 56}, {112, -411},
+                 {0.55f, 0.55f, 0.62f, 1}, press, config, VEL_NAME(Configs, OnPressTerms));
+  // A link is offered only when the build names its site (LinkSites); each opens after the
+  // parental gate.
+  const LinkSites& sites = LinkSites::Current();
+  config->contactSite = sites.contact;
+  config->appSite = sites.app;
+  config->links = links;
+  for (GameObject* link : {contact, privacy, terms}) SmallLabel(link);
+  contact->SetActive(!config->ContactUrl().empty());
+  privacy->SetActive(!config->PrivacyUrl().empty());
+  terms->SetActive(!config->TermsUrl().empty());
 
   // Pack-visibility screen: one row per pack, the switch's parent named with the pack index.
   GameObject* packs = UiStretch(area, "PackageScreen");
@@ -429,6 +425,8 @@ void BuildChooseImageScene(Scene& scene) {
   auto* config = holder->AddComponent<Configs>();
   auto* gallery = holder->AddComponent<ChooseImage>();
   gallery->onPressSoundSource = press;
+  // Every address that leaves the app from the gallery asks the parental gate first.
+  auto* links = holder->AddComponent<OutboundLinks>();
 
   GameObject* canvas = scene.CreateRoot("Canvas");
   kit::MakeCanvas(canvas, 0);
@@ -487,10 +485,13 @@ void BuildChooseImageScene(Scene& scene) {
   // The desktop's stand-in panel is laid out for a 1080-wide reference: draw it at a third.
   GameObject* web = Ui(webMenu, "WebView", {0.5f, 0.5f}, {1020, 1200}, {0, -20});
   web->SetLocalScale({1.0f / 3, 1.0f / 3, 1});
-  gallery->refWebView = web->AddComponent<WebView>(std::string(VELURIM_APP_SITE) + "/apps/");
+  // Its page, and every link in it that leaves the page, open outside only after the gate.
+  gallery->refWebView = web->AddComponent<WebView>(LinkSites::Current().MoreAppsUrl());
+  gallery->refWebView->linkTarget = links;
+  gallery->refWebView->linkMethod = VEL_NAME(OutboundLinks, Ask);
   gallery->studioMenu = studioMenu;
   gallery->webViewMenu = webMenu;
-  BuildSettings(configArea, config, gallery, press);
+  BuildSettings(configArea, config, gallery, links, press);
 
   // --- the bars over the list ---
   GameObject* top = Ui(canvas, "TopBar", {0.5f, 1}, {360, kTopBarHeight}, {0, 0}, {0.5f, 1});
@@ -531,6 +532,9 @@ void BuildChooseImageScene(Scene& scene) {
   kit::MakeCanvas(overlay, 5);
   BuildHelp(overlay, gallery, press);
   BuildAgeMenu(overlay, gallery, press);
+
+  // The parental gate over everything but the loading indicator, as on the painting screen.
+  links->gate = kit::BuildParentalGate(scene, press);
 
   GameObject* alertCanvas = scene.CreateRoot("AlertCanvas");
   kit::MakeCanvas(alertCanvas, 10);

@@ -229,19 +229,23 @@ void BuildPaintScene(Scene& scene) {
                                    refs.press, tools, VEL_NAME(ToolsControl, OnPressMove));
   GameObject* paintBtn = IconButton(top, "PaintButton", "btnPaint", {1, 0.5f}, {52, 52}, {-34, 0},
                                     refs.press, tools, VEL_NAME(ToolsControl, OnPressPaint));
-  IconButton(top, "ShareButton", "btnShare", {0, 0.5f}, {52, 52}, {150, 0}, refs.press, exitControl,
-             VEL_NAME(uiControl, OnPressFinish));
-  // Undo with nothing to undo and the locked exit look disabled (the exit with a padlock) and
-  // answer a tap with the soft "no".
+  GameObject* shareBtn = IconButton(top, "ShareButton", "btnShare", {0, 0.5f}, {52, 52}, {150, 0},
+                                    refs.press, exitControl, VEL_NAME(uiControl, OnPressFinish));
+  // Undo with nothing to undo and the ways out while locked (exit and share, each with a
+  // padlock) look disabled and answer a tap with the soft "no".
   auto deadLook = [&](GameObject* button, GameObject* mark) {
     auto* look = button->AddComponent<DisabledButtonFeedback>();
     look->mark = mark;
     look->noSound = errorSound;
   };
-  GameObject* exitPadlock = Ui(exitBtn, "Padlock", {1, 0}, {26, 26}, {-4, 5});
-  AddImage(exitPadlock, Res("btnUnlock"), kWhite, false);
-  exitPadlock->SetActive(false);
-  deadLook(exitBtn, exitPadlock);
+  auto padlock = [&](GameObject* button) {
+    GameObject* mark = Ui(button, "Padlock", {1, 0}, {26, 26}, {-4, 5});
+    AddImage(mark, Res("btnUnlock"), kWhite, false);
+    mark->SetActive(false);
+    return mark;
+  };
+  deadLook(exitBtn, padlock(exitBtn));
+  deadLook(shareBtn, padlock(shareBtn));
   deadLook(undo, nullptr);
   // Moving the picture belongs to the levels that zoom.
   bool zoomLevel = Gamevars::currentInterfaceType == interfaceType::medium ||
@@ -404,30 +408,9 @@ void BuildPaintScene(Scene& scene) {
   tutorial->SetActive(false);
 
   // The parental gate, over everything.
-  GameObject* gateCanvas = scene.CreateRoot("GateCanvas");
-  kit::MakeCanvas(gateCanvas, 10);
-  GameObject* gate = UiStretch(gateCanvas, "ParentalControl");
-  AddImage(gate, nullptr, {0.10f, 0.08f, 0.20f, 0.65f});
-  auto* gateComponent = gate->AddComponent<ParentalControl>();
-  // The panel lies in the picture's band between the bars, like the tutorial's OK: the digit
-  // that completes the number is never over a bar, so painting comes back 0.5 s after it.
-  GameObject* panel = Ui(gate, "Panel", {0.5f, 0.5f}, {320, 380}, {0, 43});
-  AddImage(panel, Res("dialogPanel"));
-  GameObject* words = Ui(panel, "Words", {0.5f, 1}, {290, 84}, {0, -52});
-  gateComponent->passwordField = AddText(words, "", 30, kInk, true);
+  ParentalControl* gateComponent = kit::BuildParentalGate(scene, refs.press);
+  GameObject* gate = gateComponent->gameObject();
   gateComponent->errorAudio = errorSound;
-  GameObject* box = Ui(panel, "Box", {0.5f, 0}, {252, 252}, {0, 146});
-  for (int d = 1; d <= 9; ++d) {
-    int row = (d - 1) / 3, col = (d - 1) % 3;
-    GameObject* digit =
-        Ui(box, "ButtonNumber" + std::to_string(d), {0.5f, 0.5f}, {72, 72},
-           {static_cast<float>((col - 1) * 84), static_cast<float>((1 - row) * 84)});
-    Button* b = AddButton(digit, Res("digit" + std::to_string(d)), refs.press);
-    b->onClick.AddPersistentCall(gateComponent, VEL_NAME(ParentalControl, OnPressNumber), d - 1);
-  }
-  IconButton(panel, "CloseButton", "btnClose", {1, 1}, {48, 48}, {-20, -20}, refs.press,
-             gateComponent, VEL_NAME(ParentalControl, OnPressClose));
-  gate->SetActive(false);
 
   // The message dialog (the Back question), over the screen, below the gate.
   GameObject* dialogCanvas = scene.CreateRoot("DialogCanvas");
@@ -466,6 +449,7 @@ void BuildPaintScene(Scene& scene) {
   exitControl->imageToPaint = colourRenderer;
   exitControl->saveScreenShoot = screenShoot;
   exitControl->loading = loading;
+  exitControl->parentalGate = gateComponent;
   screenShoot->share = shareComic;
   screenShoot->loading = loading;
   screenShoot->signature = signature;
@@ -527,6 +511,7 @@ void BuildPaintScene(Scene& scene) {
   tools->lockBtn = lockBtn;
   tools->unlockBtn = unlockBtn;
   tools->exitBtn = exitBtn;
+  tools->shareBtn = shareBtn;
   tools->parentalControl = gateComponent;
   tools->zoomTutorial = tutorial;
 }

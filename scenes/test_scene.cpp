@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "gallery/outbound_links.h"
+#include "gallery/parental_control.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/box_collider.h"
 #include "platform/render/camera.h"
@@ -195,6 +197,11 @@ void BuildUiTestScene(Scene& scene) {
   web->GetComponent<RectTransform>()->Place({0.5f, 1}, {1000, 620}, {0, -600});
   auto* web_view = web->AddComponent<WebView>("https://example.org/velurim/mais-apps");
   controller->webView = web_view;
+  // Its way out passes the parental gate, as everywhere in the app.
+  auto* links = web->AddComponent<OutboundLinks>();
+  links->gate = kit::BuildParentalGate(scene, controller->pressSound);
+  web_view->linkTarget = links;
+  web_view->linkMethod = VEL_NAME(OutboundLinks, Ask);
   GameObject* web_button = UiChild(canvas, "WebButton");
   web_button->GetComponent<RectTransform>()->Place({1, 1}, {150, 90}, {-95, -290});
   AddPanel(web_button, {0.40f, 0.55f, 0.95f, 1});

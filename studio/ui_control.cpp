@@ -7,6 +7,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "state/dialog.h"
 #include "state/gamevars.h"
+#include "state/parental_gate.h"
 #include "studio/save_page_screen_shoot.h"
 #include "studio/saved_pictures.h"
 
@@ -131,7 +132,12 @@ void uiControl::CloseImage() {
 }
 
 void uiControl::OnPressFinish() {
-  ShareImage();
+  if (!parentalGate) {
+    Log::Error("uiControl: no parental gate before the share sheet; nothing is shared");
+    return;
+  }
+  Log::Info("uiControl: asking the parental gate before sharing");
+  parentalGate->ActivateParentalControl(gameObject(), VEL_NAME(uiControl, ShareImage), "");
 }
 
 void uiControl::ShareImage() {

@@ -2,7 +2,9 @@
 // "Deseja salvar as alterações?"; Yes saves the colour layer through the saved-pictures store
 // 0.25 s later and opens the gallery on My Studio, No opens the gallery without saving, the
 // close button (or the Back key again) returns to the picture, where painting resumes 0.5 s
-// later. It also starts a share of the picture (SavePageScreenShoot).
+// later. It also starts a share of the picture (SavePageScreenShoot), which leaves the app:
+// the share button opens the parental gate over the screen, and only the right answer runs
+// ShareImage, at once; closing the gate or a wrong answer shares nothing.
 //
 // Painting comes back 0.5 s after a return to the picture unless something switched it off in
 // between (the Back question again, the parental gate, a menu, an off-picture area): a delayed
@@ -26,6 +28,7 @@
 namespace vel {
 
 class Dialog;
+class ParentalGate;
 class SavePageScreenShoot;
 class SpriteRenderer;
 
@@ -70,6 +73,7 @@ class uiControl : public ComponentOf<uiControl> {
   SpriteRenderer* imageToPaint = nullptr;  // the colour layer: what a save writes
   SavePageScreenShoot* saveScreenShoot = nullptr;
   GameObject* loading = nullptr;
+  ParentalGate* parentalGate = nullptr;  // asked before every share
 
   // ----- kept by the component -----
   std::string phase = kPhasePainting;

@@ -4,7 +4,6 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/services/system_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -14,7 +13,16 @@
 namespace vel {
 namespace {
 WebViewBackend* g_backend = nullptr;
+WebView* g_shown = nullptr;  // the view last shown and not hidden since
 }  // namespace
+
+void WebViewBackend::LinkLeavesPage(const std::string& url) {
+  if (!g_shown) {
+    Log::Error("web view: a link leaves the page but no view is shown; refused");
+    return;
+  }
+  g_shown->RequestOpen(url);
+}
 
 WebViewBackend* WebViewBackend::Get() {
   return g_backend;
@@ -51,6 +59,8 @@ void WebView::BuildDesktopPanel() {
   address_->raycastTarget = false;
 
   GameObject* button = panel_->AddChild("OpenButton");
+  open_button_ = button;
+  button->SetActive(!url_.empty());  // no page, no way to it
   button->AddComponent<RectTransform>()->Place({0.5f, 0.4f}, {640, 150}, {0, 0});
   button->AddComponent<Image>()->color = {0.20f, 0.50f, 0.90f, 1};
   button->AddComponent<Button>()->onClick.AddPersistentCall(this, VEL_NAME(WebView, OpenInBrowser));
@@ -66,11 +76,13 @@ void WebView::BuildDesktopPanel() {
 void WebView::SetUrl(std::string url) {
   url_ = std::move(url);
   if (address_) address_->text = url_;
+  if (open_button_) open_button_->SetActive(!url_.empty());
   if (g_backend) g_backend->SetUrl(url_);
 }
 
 void WebView::Show(bool fade, WebViewEdge edge, float seconds) {
   visible_ = true;
+  g_shown = this;
   if (g_backend) {
     g_backend->Show(url_, fade, edge, seconds);
     return;
@@ -85,6 +97,7 @@ void WebView::Show(bool fade, WebViewEdge edge, float seconds) {
 
 void WebView::Hide(bool fade, WebViewEdge edge, float seconds) {
   visible_ = false;
+  if (g_shown == this) g_shown = nullptr;
   if (g_backend) {
     g_backend->Hide(fade, edge, seconds);
     return;
@@ -129,8 +142,20 @@ void WebView::Apply(float shown) {
   panel_rect_->anchoredPosition = offset;
 }
 
+void WebView::OnDestroy() {
+  if (g_shown == this) g_shown = nullptr;
+}
+
 void WebView::OpenInBrowser() {
-  OpenUrl(url_);
+  RequestOpen(url_);
+}
+
+void WebView::RequestOpen(const std::string& url) {
+  if (!linkTarget || linkMethod.empty()) {
+    Log::Error("web view: no handler for a link that leaves the app; refused");
+    return;
+  }
+  linkTarget->CallByName(linkMethod, url);
 }
 
 const MethodTable& WebView::Methods() const {
@@ -143,6 +168,8 @@ void WebView::RemapReferences(const CloneMap& map) {
   map.Remap(group_);
   map.Remap(panel_rect_);
   map.Remap(address_);
+  map.Remap(open_button_);
+  map.Remap(linkTarget);
 }
 
 }  // namespace vel

@@ -5,7 +5,13 @@
 // component forwards to it. The desktop has no browser engine to embed: there the component
 // builds, under its own UI element, a panel that shows the page's address and a button
 // "Abrir no navegador" that opens it in the system browser (OpenUrl). The panel's objects are
-// "WebViewPanel", "WebViewPanel/Address" and "WebViewPanel/OpenButton".
+// "WebViewPanel", "WebViewPanel/Address" and "WebViewPanel/OpenButton"; without an address the
+// button is hidden.
+//
+// Nothing in the view leaves the app by itself: the panel's button and every link of the page
+// that leads out of it go to RequestOpen, which hands the address to the handler the scene
+// set (linkTarget's method linkMethod, with the address as its argument; the gallery puts
+// the parental gate there). Without a handler the address is refused with a log line.
 //
 // Transitions take `seconds`: `fade` ramps the panel's alpha, a slide edge moves it in from
 // (out to) that edge of its parent; with neither it appears (disappears) at once.
@@ -26,6 +32,10 @@ class WebViewBackend {
   virtual void Hide(bool fade, WebViewEdge edge, float seconds) = 0;
   virtual void SetUrl(const std::string& url) = 0;
 
+  // A backend never follows a link that leaves the page: it calls this, which hands the
+  // address to the shown view's RequestOpen (refused with a log line when no view is shown).
+  static void LinkLeavesPage(const std::string& url);
+
   static WebViewBackend* Get();
   static void Set(WebViewBackend* backend);  // not owned
 };
@@ -45,10 +55,17 @@ class WebView : public ComponentOf<WebView> {
   void Hide(bool fade, WebViewEdge edge, float seconds);
   bool isVisible() const { return visible_; }
 
-  // The desktop panel's button: opens the page in the system browser.
+  // The desktop panel's button: asks to open the page in the system browser.
   void OpenInBrowser();
+  // An address that would leave the app: to the handler, or refused (see the top).
+  void RequestOpen(const std::string& url);
+
+  // The handler of RequestOpen (scene data).
+  Component* linkTarget = nullptr;
+  std::string linkMethod;
 
   void Awake() override;
+  void OnDestroy() override;
   void Update() override;
   const MethodTable& Methods() const override;
   void RemapReferences(const CloneMap& map) override;
@@ -69,6 +86,7 @@ class WebView : public ComponentOf<WebView> {
   CanvasGroup* group_ = nullptr;
   RectTransform* panel_rect_ = nullptr;
   Text* address_ = nullptr;
+  GameObject* open_button_ = nullptr;  // shown only when there is an address
 };
 
 }  // namespace vel

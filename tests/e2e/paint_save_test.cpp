@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gallery/parental_control.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -143,6 +144,10 @@ TEST_F(PaintSaveE2E, TheShareButtonWritesTheScreenshotAndLeavesTheCameraAtHome) 
   ShareSheet::Set(&sheet);
   PaintSomething();
   app.ClickObject("Canvas/TopBar/ShareButton");
+  EXPECT_TRUE(sheet.calls.empty()) << "shared before the parental gate";
+  auto* gate = app.Get<ParentalControl>("GateCanvas/ParentalControl");
+  for (int d : std::vector<int>(gate->password))
+    app.ClickObject("GateCanvas/ParentalControl/Panel/Box/ButtonNumber" + std::to_string(d + 1));
   app.Frames(1);
   ShareSheet::Set(nullptr);
 

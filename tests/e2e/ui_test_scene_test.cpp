@@ -1,6 +1,10 @@
 // The UiTest scene driven in-process: every platform piece working together.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "gallery/parental_control.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
 #include "platform/sdl/sdl_url_opener.h"
@@ -97,7 +101,16 @@ TEST(UiTestSceneE2E, DesktopWebViewOffersThePageInTheBrowser) {
   EXPECT_TRUE(panel->activeInHierarchy());
   EXPECT_EQ(app.Get<Text>("Canvas/WebView/WebViewPanel/Address")->text,
             "https://example.org/velurim/mais-apps");
+  // The way out passes the parental gate first.
+  const int before = opener->count();
   app.ClickObject("Canvas/WebView/WebViewPanel/OpenButton");
+  EXPECT_EQ(opener->count(), before) << "opened without the gate";
+  auto* gate = app.Get<ParentalControl>("GateCanvas/ParentalControl");
+  ASSERT_TRUE(gate->gameObject()->activeInHierarchy());
+  for (int d : std::vector<int>(gate->password))
+    app.ClickObject("GateCanvas/ParentalControl/Panel/Box/ButtonNumber" + std::to_string(d + 1));
+  EXPECT_FALSE(gate->gameObject()->activeInHierarchy());
+  EXPECT_EQ(opener->count(), before + 1);
   EXPECT_EQ(opener->last(), "https://example.org/velurim/mais-apps");
   app.ClickObject("Canvas/WebButton");
   app.Seconds(0.5);

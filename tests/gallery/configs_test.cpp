@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "gallery/outbound_links.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "state/gamevars.h"
+#include "state/parental_gate.h"
 #include "state/pref_keys.h"
 
 namespace vel {
@@ -304,23 +307,50 @@ TEST_F(ConfigsTest, ToolLevelStepper) {
   }
 }
 
-TEST_F(ConfigsTest, LinksOpenTheirPagesInTheBrowser) {
+// Each link asks the parental gate for its address (nothing opens yet); the gate's success
+// message opens exactly that address. A link without a site asks nothing.
+TEST_F(ConfigsTest, LinksOpenTheirPagesInTheBrowserOnlyAfterTheGate) {
+  class FakeGate : public ParentalGate {
+   public:
+    void ActivateParentalControl(GameObject* caller, const std::string& method,
+                                 const std::string& parameter) override {
+      asked.push_back({caller, method, parameter});
+    }
+    std::vector<std::tuple<GameObject*, std::string, std::string>> asked;
+  } gate;
   Load();
   engine.Step();
+  auto* links = configs->gameObject()->AddComponent<OutboundLinks>();
+  links->gate = &gate;
+  configs->links = links;
+  configs->contactSite = "https://contact.test";
+  configs->appSite = "https://app.test";
   configs->OnPressContact();
   configs->OnPressPrivacy();
   configs->OnPressTerms();
-  ASSERT_EQ(opener.urls.size(), 3u);
-  const std::string contact = opener.urls[0], privacy = opener.urls[1], terms = opener.urls[2];
-  EXPECT_TRUE(contact.starts_with("https://") && contact.ends_with("/contato")) << contact;
-  EXPECT_TRUE(privacy.starts_with("https://") && privacy.ends_with("/politicadeprivacidade/"))
-      << privacy;
-  EXPECT_TRUE(terms.starts_with("https://") && terms.ends_with("/app/quorvel/termosdeuso/"))
-      << terms;
-  // Privacy and terms on one site, contact on another.
-  auto host = [](const std::string& url) { return url.substr(0, url.find('/', 8)); };
-  EXPECT_EQ(host(privacy), host(terms));
-  EXPECT_NE(host(contact), host(privacy));
+  EXPECT_TRUE(opener.urls.empty()) << "a link opened without the gate";
+  ASSERT_EQ(gate.asked.size(), 3u);
+  std::vector<std::string> urls;
+  for (const auto& [caller, method, url] : gate.asked) {
+    EXPECT_EQ(caller, links->gameObject());
+    EXPECT_EQ(method, VEL_NAME(OutboundLinks, OpenAfterGate));
+    urls.push_back(url);
+  }
+  EXPECT_EQ(urls, (std::vector<std::string>{"https://contact.test/contato",
+                                            "https://app.test/politicadeprivacidade/",
+                                            "https://app.test/app/quorvel/termosdeuso/"}));
+  // The right answer: the gate sends its message, which opens that one address.
+  engine.SendMessage(std::get<0>(gate.asked[1]), std::get<1>(gate.asked[1]),
+                     std::get<2>(gate.asked[1]));
+  EXPECT_EQ(opener.urls, std::vector<std::string>{"https://app.test/politicadeprivacidade/"});
+
+  // No site in this build: nothing is asked, nothing opens.
+  configs->contactSite.clear();
+  configs->appSite.clear();
+  configs->OnPressContact();
+  configs->OnPressTerms();
+  EXPECT_EQ(gate.asked.size(), 3u);
+  EXPECT_EQ(opener.urls.size(), 1u);
 }
 
 TEST_F(ConfigsTest, CreditsNameTheFontAndTheBuildTools) {

@@ -12,12 +12,27 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_service.h"
 #include "platform/services/system_services.h"
+#include "state/parental_gate.h"
 #include "studio/share_comic.h"
 #include "studio/ui_control.h"
 #include "studio_fixture.h"
 
 namespace vel {
 namespace {
+
+// A parental gate that notes what it was asked and answers when told.
+class FakeGate : public ParentalGate {
+ public:
+  void ActivateParentalControl(GameObject* caller, const std::string& method,
+                               const std::string& parameter) override {
+    asked.push_back({caller, method, parameter});
+  }
+  struct Ask {
+    GameObject* caller;
+    std::string method, parameter;
+  };
+  std::vector<Ask> asked;
+};
 
 // A renderer that paints a gradient and notes what the camera looked like when asked.
 class FakeRender : public RenderService {
@@ -106,8 +121,8 @@ class ShareTest : public testing::StudioStoreFixture {
   bool canPaint = true;
 };
 
-TEST_F(ShareTest, TheFinishButtonRendersOnceWritesAnRgbPngAndSharesItWithTheFixedTexts) {
-  ui->OnPressFinish();
+TEST_F(ShareTest, AShareRendersOnceWritesAnRgbPngAndSharesItWithTheFixedTexts) {
+  ui->ShareImage();  // what the share button runs once the parental gate is passed
   EXPECT_TRUE(loading->activeSelf());
   engine.Step();
   EXPECT_EQ(render.renders, 1);
@@ -140,7 +155,7 @@ TEST_F(ShareTest, TheFinishButtonRendersOnceWritesAnRgbPngAndSharesItWithTheFixe
   EXPECT_TRUE(canPaint);
 
   // A second share replaces the same file.
-  ui->OnPressFinish();
+  ui->ShareImage();
   engine.Step();
   EXPECT_EQ(render.renders, 2);
   ASSERT_EQ(sheet.calls.size(), 2u);
@@ -158,7 +173,7 @@ TEST_F(ShareTest, AFailedRenderOrWriteSharesNothingAndStillRestoresTheScreen) {
     render.fail = k.renderFails;
     if (k.writeFails) DataFolder::SetWriteFailureAfterBytesForTesting(0);
     camera->SetOrthographicSize(2.0f);
-    ui->OnPressFinish();
+    ui->ShareImage();
     engine.Step();
     DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
     EXPECT_TRUE(sheet.calls.empty()) << "a missing or stale file is never offered";
@@ -166,6 +181,33 @@ TEST_F(ShareTest, AFailedRenderOrWriteSharesNothingAndStillRestoresTheScreen) {
     EXPECT_FALSE(shot->takeHiResShot);
     ExpectHomeAndHidden();
   }
+}
+
+// The share button only asks the parental gate: nothing is rendered or shared until the gate
+// sends back ShareImage; without a gate nothing is ever shared.
+TEST_F(ShareTest, TheShareButtonAsksTheGateAndSharesOnlyWhatTheGateRuns) {
+  FakeGate gate;
+  ui->OnPressFinish();  // no gate
+  engine.Step();
+  EXPECT_EQ(render.renders, 0);
+  EXPECT_TRUE(gate.asked.empty());
+
+  ui->parentalGate = &gate;
+  ui->OnPressFinish();
+  engine.Step();
+  ASSERT_EQ(gate.asked.size(), 1u);
+  EXPECT_EQ(gate.asked[0].caller, ui->gameObject());
+  EXPECT_EQ(gate.asked[0].method, VEL_NAME(uiControl, ShareImage));
+  EXPECT_EQ(gate.asked[0].parameter, "");
+  EXPECT_EQ(render.renders, 0);
+  EXPECT_TRUE(sheet.calls.empty());
+  EXPECT_FALSE(loading->activeSelf());
+
+  // The gate's success message.
+  engine.SendMessage(gate.asked[0].caller, gate.asked[0].method);
+  engine.Step();
+  EXPECT_EQ(render.renders, 1);
+  EXPECT_EQ(sheet.calls.size(), 1u);
 }
 
 }  // namespace
