@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <variant>
@@ -341,7 +342,7 @@ class ButtonWalk {
         shown_before = std::move(shown);
         this_pass.insert(next_key);
         covered_.insert(next_key);
-        Press(next);
+        if (!Press(next)) return;
       }
       if (covered_.size() == before) break;
     }
@@ -357,6 +358,7 @@ class ButtonWalk {
     return missed;
   }
   int gates() const { return gates_; }
+  bool leaked() const { return leaked_; }
   size_t pressed() const { return covered_.size(); }
 
  private:
@@ -369,10 +371,18 @@ class ButtonWalk {
     return true;
   }
 
-  void Press(const std::string& path) {
+  // Presses one button and answers the gate it opens. Returns false (after one failure naming
+  // the button) once something left the app, which ends the walk.
+  bool Press(const std::string& path) {
+    auto stayed = [&](const char* when) {
+      if (o_.Calls() == 0) return true;
+      ADD_FAILURE() << "left the app " << when << " " << path;
+      leaked_ = true;
+      return false;
+    };
     o_.app.ClickObject(path);
     o_.app.Frames(2);
-    EXPECT_EQ(o_.Calls(), 0u) << "left the app after pressing " << path;
+    if (!stayed("on pressing")) return false;
     if (o_.GateOpen()) {
       if (o_.gate()->funcionToCall == VEL_NAME(ToolsControl, Unlock)) {
         o_.Right();  // the lock's gate keeps the child in; passing it lets the walk go on
@@ -385,10 +395,10 @@ class ButtonWalk {
         o_.Close();
       }
       o_.app.Frames(2);
-      EXPECT_EQ(o_.Calls(), 0u) << "left the app through the gate of " << path;
+      if (!stayed("through the gate of")) return false;
     }
     o_.app.Frames(4);
-    EXPECT_EQ(o_.Calls(), 0u) << "left the app after " << path;
+    return stayed("a moment after pressing");
   }
 
   // Active, enabled buttons outside the gate that a press at their centre reaches (none an
@@ -447,6 +457,7 @@ class ButtonWalk {
   std::set<std::string> seen_;  // every button offered at some step
   std::set<std::string> answered_;
   int gates_ = 0;
+  bool leaked_ = false;
 };
 
 struct Walk {
@@ -456,6 +467,10 @@ struct Walk {
   size_t minButtons;
 };
 
+void PrintTo(const Walk& walk, std::ostream* os) {
+  *os << walk.scene << " at level " << static_cast<int>(walk.level);
+}
+
 class ButtonWalkE2E : public testing::TestWithParam<Walk> {};
 
 TEST_P(ButtonWalkE2E, NoButtonLeavesTheAppWithoutTheGate) {
@@ -464,6 +479,7 @@ TEST_P(ButtonWalkE2E, NoButtonLeavesTheAppWithoutTheGate) {
   ASSERT_TRUE(o.app.ok());
   ButtonWalk w(o, walk.scene);
   w.Run();
+  ASSERT_FALSE(w.leaked());
   for (const std::string& path : w.Missed()) ADD_FAILURE() << "never pressed: " << path;
   EXPECT_GE(w.pressed(), walk.minButtons);
   EXPECT_GE(w.gates(), walk.minGates) << "the ways out ask the gate";
