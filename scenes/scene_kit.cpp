@@ -142,8 +142,9 @@ ParentalControl* BuildParentalGate(Scene& scene, AudioSource* press) {
     Button* b = AddButton(digit, Res("digit" + std::to_string(d)), press);
     b->onClick.AddPersistentCall(component, VEL_NAME(ParentalControl, OnPressNumber), d - 1);
   }
-  IconButton(panel, "CloseButton", "btnClose", {1, 1}, {48, 48}, {-20, -20}, press, component,
-             VEL_NAME(ParentalControl, OnPressClose));
+  // The close sign is drawn small in the corner; its hit area reaches past it.
+  HitIconButton(panel, "CloseButton", "btnClose", {1, 1}, {60, 60}, {48, 48}, {-18, -18}, press,
+                component, VEL_NAME(ParentalControl, OnPressClose));
   gate->SetActive(false);
   return component;
 }
