@@ -269,6 +269,25 @@ TEST(OutboundGateE2E, TheOpenGateBlocksEverythingBehindIt) {
   }
 }
 
+// A build that names no site shows none of the settings' links and offers no way from the
+// more-apps page to the browser, rather than opening a placeholder.
+TEST(OutboundGateE2E, WithoutLinkSitesNoLinkIsOffered) {
+  Outbound o("ChooseImage");
+  LinkSites::Set({});
+  ASSERT_TRUE(o.app.LoadScene("ChooseImage"));
+  o.app.Frames(2);
+  Tab(o, "ConfigButton");
+  for (const char* link : {"ContactButton", "PrivacyButton", "TermsButton"}) {
+    GameObject* button = o.app.Find(std::string("Canvas/ConfigArea/ConfigMenu/") + link);
+    ASSERT_NE(button, nullptr) << link;
+    EXPECT_FALSE(button->activeSelf()) << link;
+  }
+  EXPECT_TRUE(o.app.Find("Canvas/ConfigArea/ConfigMenu/CreditsButton")->activeSelf());
+  Tab(o, "MoreAppsButton");
+  EXPECT_FALSE(o.app.Find("Canvas/WebViewMenu/WebView/WebViewPanel/OpenButton")->activeSelf());
+  EXPECT_EQ(o.Calls(), 0u);
+}
+
 // While the painting screen is locked the share button is off, as the exit button is, and
 // looks it; the right answer at the unlock gate turns both on again.
 TEST(OutboundGateE2E, TheLockSwitchesTheShareButtonOffWithTheExitButton) {
