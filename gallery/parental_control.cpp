@@ -83,7 +83,9 @@ void ParentalControl::SetButtonsActive(bool v) {
   std::function<void(GameObject*)> walk = [&](GameObject* o) {
     if (!o->activeSelf()) return;
     if (auto* b = o->GetComponent<Button>(); b && b->enabled()) {
-      if (auto* image = o->GetComponent<Image>()) image->color = Rgba(1, 1, 1, 1);
+      // The picture the button shows: a clear hit area around a small sign stays clear.
+      Image* image = b->targetGraphic ? b->targetGraphic : o->GetComponent<Image>();
+      if (image) image->color = Rgba(1, 1, 1, 1);
       b->SetInteractable(v);
     }
     for (size_t i = 0; i < o->childCount(); ++i) walk(o->GetChild(i));

@@ -139,6 +139,24 @@ TEST_F(ParentalControlTest, OnlyTheDigitsInOrderPassAndAWrongEntryWaitsTwoSecond
   }
 }
 
+// A button drawn by a picture of its own inside a larger, clear hit area (the close sign):
+// clearing the typed digits whitens the picture the button shows and leaves the hit area
+// clear, so no white square grows around the sign.
+TEST_F(ParentalControlTest, ClearingTheDigitsLeavesAClearHitAreaClear) {
+  const Rgba kClear{1, 1, 1, 0};
+  Image* hit = closeButton->GetComponent<Image>();
+  hit->color = kClear;
+  Image* sign = closeButton->gameObject()->AddChild("Icon")->AddComponent<Image>();
+  sign->raycastTarget = false;
+  closeButton->targetGraphic = sign;
+  gate->ActivateParentalControl(caller->gameObject(), VEL_NAME(Caller, Unlock), "");
+  const std::vector<int> p = gate->password;
+  Type({p[2], p[1], p[0]});
+  Seconds(2.1);
+  EXPECT_EQ(hit->color, kClear);
+  EXPECT_EQ(sign->color, Rgba(1, 1, 1, 1));
+}
+
 TEST_F(ParentalControlTest, AParameterTravelsWithTheMessage) {
   gate->ActivateParentalControl(caller->gameObject(), VEL_NAME(Caller, Say), "saved");
   Type(gate->password);
