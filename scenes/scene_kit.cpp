@@ -131,8 +131,9 @@ ParentalControl* BuildParentalGate(Scene& scene, AudioSource* press) {
   auto* component = gate->AddComponent<ParentalControl>();
   GameObject* panel = Ui(gate, "Panel", {0.5f, 0.5f}, {320, 470}, {0, 0});
   AddImage(panel, Res("dialogPanel"));
-  GameObject* words = Ui(panel, "Words", {0.5f, 1}, {290, 70}, {0, -56});
-  component->passwordField = AddText(words, "", 30, kInk, true);
+  // The number in words on one line: the widest ("QUATRO CINCO ...") fits at this size.
+  GameObject* words = Ui(panel, "Words", {0.5f, 1}, {300, 70}, {0, -56});
+  component->passwordField = AddText(words, "", 26, kInk, true);
   GameObject* box = Ui(panel, "Box", {0.5f, 0}, {270, 270}, {0, 170});
   for (int d = 1; d <= 9; ++d) {
     int row = (d - 1) / 3, col = (d - 1) % 3;

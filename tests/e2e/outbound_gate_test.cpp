@@ -288,6 +288,42 @@ TEST(OutboundGateE2E, WithoutLinkSitesNoLinkIsOffered) {
   EXPECT_EQ(o.Calls(), 0u);
 }
 
+// The number in words stands on one line inside the gate's panel for the widest numbers (the
+// two longest names and any third), on a phone and on a 3:4 tablet.
+TEST(OutboundGateE2E, TheGateShowsTheWidestNumbersOnOneLineInsideItsPanel) {
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{768, 1024}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Gamevars::ResetForNewProcess();
+    Gamevars::hasSettedAge = true;
+    AppDriver::Options options;
+    options.scene = "ChooseImage";
+    options.width = w;
+    options.height = h;
+    AppDriver app(options);
+    ASSERT_TRUE(app.ok());
+    auto* gate = app.Get<ParentalControl>(kGate);
+    gate->ActivateParentalControl(gate->gameObject(), "Nothing", "");
+    app.Frames(1);
+    Text* words = gate->passwordField;
+    const RectF panel = app.Get<RectTransform>(std::string(kGate) + "/Panel")->ScreenRect();
+    const float oneLine = words->fontSize * 2 * (panel.w / 320);  // under two lines
+    for (int third = 0; third < 9; ++third) {
+      if (third == 3 || third == 4) continue;  // "QUATRO" and "CINCO"
+      gate->password = {3, 4, third};
+      words->text = gate->numbersNames[3] + " " + gate->numbersNames[4] + " " +
+                    gate->numbersNames[static_cast<size_t>(third)] + " ";
+      app.Frames(1);
+      SCOPED_TRACE(words->text);
+      ASSERT_NE(words->renderedTexture(), nullptr);
+      EXPECT_LE(static_cast<float>(words->renderedTexture()->width()), panel.w - 16);
+      EXPECT_LE(static_cast<float>(words->renderedTexture()->height()), oneLine)
+          << "broke into lines";
+    }
+    gate->OnPressClose();
+    Gamevars::ResetForNewProcess();
+  }
+}
+
 // While the painting screen is locked the share button is off, as the exit button is, and
 // looks it; the right answer at the unlock gate turns both on again.
 TEST(OutboundGateE2E, TheLockSwitchesTheShareButtonOffWithTheExitButton) {
