@@ -418,6 +418,8 @@ void BuildChooseImageScene(Scene& scene) {
 
   GameObject* sounds = scene.CreateRoot("Sounds");
   auto* press = sounds->AddChild("Press")->AddComponent<AudioSource>(AudioClip::Load("press"));
+  // The soft "no" of a wrong answer at the parental gate, as on the painting screen.
+  auto* wrong = sounds->AddChild("Error")->AddComponent<AudioSource>(AudioClip::Load("error"));
 
   // The controllers, on one object: the settings first (its creation loads the pack table that
   // the gallery's start reads), then the gallery.
@@ -534,7 +536,7 @@ void BuildChooseImageScene(Scene& scene) {
   BuildAgeMenu(overlay, gallery, press);
 
   // The parental gate over everything but the loading indicator, as on the painting screen.
-  links->gate = kit::BuildParentalGate(scene, press);
+  links->gate = kit::BuildParentalGate(scene, press, wrong);
 
   GameObject* alertCanvas = scene.CreateRoot("AlertCanvas");
   kit::MakeCanvas(alertCanvas, 10);

@@ -408,9 +408,10 @@ void BuildPaintScene(Scene& scene) {
   tutorial->SetActive(false);
 
   // The parental gate, over everything.
-  ParentalControl* gateComponent = kit::BuildParentalGate(scene, refs.press);
+  // The panel lies in the picture's band between the bars, like the tutorial's OK: the digit
+  // that completes the number is never over a bar, so painting comes back 0.5 s after it.
+  ParentalControl* gateComponent = kit::BuildParentalGate(scene, refs.press, errorSound, 43);
   GameObject* gate = gateComponent->gameObject();
-  gateComponent->errorAudio = errorSound;
 
   // The message dialog (the Back question), over the screen, below the gate.
   GameObject* dialogCanvas = scene.CreateRoot("DialogCanvas");

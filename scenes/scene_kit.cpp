@@ -122,24 +122,26 @@ AlertModal* BuildAlertModal(GameObject* canvas, std::string title, AudioSource* 
   return alert;
 }
 
-ParentalControl* BuildParentalGate(Scene& scene, AudioSource* press) {
+ParentalControl* BuildParentalGate(Scene& scene, AudioSource* press, AudioSource* wrong,
+                                   float panelY) {
   constexpr Rgba kInk{0.24f, 0.18f, 0.36f, 1};
   GameObject* canvas = scene.CreateRoot("GateCanvas");
   MakeCanvas(canvas, kGateSortingOrder);
   GameObject* gate = UiStretch(canvas, "ParentalControl");
   AddImage(gate, nullptr, {0.10f, 0.08f, 0.20f, 0.65f});  // the backdrop takes every press
   auto* component = gate->AddComponent<ParentalControl>();
-  GameObject* panel = Ui(gate, "Panel", {0.5f, 0.5f}, {320, 470}, {0, 0});
+  component->errorAudio = wrong;
+  GameObject* panel = Ui(gate, "Panel", {0.5f, 0.5f}, {320, 380}, {0, panelY});
   AddImage(panel, Res("dialogPanel"));
   // The number in words on one line: the widest ("QUATRO CINCO ...") fits at this size.
-  GameObject* words = Ui(panel, "Words", {0.5f, 1}, {300, 70}, {0, -56});
+  GameObject* words = Ui(panel, "Words", {0.5f, 1}, {300, 84}, {0, -52});
   component->passwordField = AddText(words, "", 26, kInk, true);
-  GameObject* box = Ui(panel, "Box", {0.5f, 0}, {270, 270}, {0, 170});
+  GameObject* box = Ui(panel, "Box", {0.5f, 0}, {252, 252}, {0, 146});
   for (int d = 1; d <= 9; ++d) {
     int row = (d - 1) / 3, col = (d - 1) % 3;
     GameObject* digit =
-        Ui(box, "ButtonNumber" + std::to_string(d), {0.5f, 0.5f}, {80, 80},
-           {static_cast<float>((col - 1) * 90), static_cast<float>((1 - row) * 90)});
+        Ui(box, "ButtonNumber" + std::to_string(d), {0.5f, 0.5f}, {72, 72},
+           {static_cast<float>((col - 1) * 84), static_cast<float>((1 - row) * 84)});
     Button* b = AddButton(digit, Res("digit" + std::to_string(d)), press);
     b->onClick.AddPersistentCall(component, VEL_NAME(ParentalControl, OnPressNumber), d - 1);
   }

@@ -61,7 +61,10 @@ AlertModal* BuildAlertModal(GameObject* canvas, std::string title, AudioSource* 
 // number in words ("Panel/Words"), the nine digit buttons ("Panel/Box/ButtonNumber1".."9")
 // and a close button ("Panel/CloseButton"). Every scene builds it here, so it looks the same
 // wherever it opens.
-ParentalControl* BuildParentalGate(Scene& scene, AudioSource* press);
+// `wrong` (optional) plays on a wrong answer; `panelY` moves the panel up from the centre (the
+// painting screen keeps it between its bars).
+ParentalControl* BuildParentalGate(Scene& scene, AudioSource* press, AudioSource* wrong = nullptr,
+                                   float panelY = 0);
 inline constexpr int kGateSortingOrder = 15;
 
 // Makes `o` a full-screen canvas on a 360 x 640 portrait reference, its width/height match

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "gallery/choose_image.h"
+#include "gallery/disabled_button_feedback.h"
 #include "gallery/parental_control.h"
 #include "painting/tools_control.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/scene.h"
@@ -25,6 +27,7 @@
 #include "platform/services/web_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tree.h"
@@ -325,28 +328,42 @@ TEST(OutboundGateE2E, TheGateShowsTheWidestNumbersOnOneLineInsideItsPanel) {
 }
 
 // While the painting screen is locked the share button is off, as the exit button is, and
-// looks it; the right answer at the unlock gate turns both on again.
+// looks it the same way (the greyed tint and the padlock; a tap gets the soft "no" and opens
+// nothing); the right answer at the unlock gate turns both on again.
 TEST(OutboundGateE2E, TheLockSwitchesTheShareButtonOffWithTheExitButton) {
   Outbound o("Paint", interfaceType::simplest);
   ASSERT_TRUE(o.app.ok());
-  auto* share = o.app.Get<Button>("Canvas/TopBar/ShareButton");
-  auto* exit = o.app.Get<Button>("Canvas/TopBar/ExitButton");
+  const std::vector<std::string> waysOut = {"Canvas/TopBar/ShareButton",
+                                            "Canvas/TopBar/ExitButton"};
+  auto* no = o.app.Get<AudioSource>("Sounds/Error");
+  ASSERT_NE(no, nullptr);
   o.app.ClickObject("Canvas/TopBar/LockButton");
-  for (Button* b : {share, exit}) {
-    EXPECT_FALSE(b->enabled());
-    EXPECT_EQ(b->currentState(), SelectionState::kDisabled);
-    EXPECT_NE(b->spriteState.disabled, nullptr) << "no disabled look";
+  o.app.Frames(1);
+  for (const std::string& path : waysOut) {
+    SCOPED_TRACE(path);
+    auto* look = o.app.Get<DisabledButtonFeedback>(path);
+    ASSERT_NE(look, nullptr);
+    EXPECT_FALSE(o.app.Get<Button>(path)->enabled());
+    EXPECT_FALSE(look->IsLive());
+    EXPECT_EQ(o.app.Get<Image>(path)->color, look->disabledTint);
+    EXPECT_TRUE(o.app.Find(path + "/Padlock")->activeInHierarchy());
   }
+  const int noBefore = no->playCount();
   o.app.ClickObject("Canvas/TopBar/ShareButton");
+  EXPECT_EQ(no->playCount() - noBefore, 1) << "the locked share button's tap was not answered";
   EXPECT_FALSE(o.GateOpen()) << "the locked share button still asks";
   o.app.Frames(5);
   EXPECT_EQ(o.Calls(), 0u);
 
   o.app.ClickObject("Canvas/TopBar/UnlockButton");
   o.Right();
-  for (Button* b : {share, exit}) {
-    EXPECT_TRUE(b->enabled());
-    EXPECT_NE(b->currentState(), SelectionState::kDisabled);
+  o.app.Frames(1);
+  for (const std::string& path : waysOut) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(o.app.Get<Button>(path)->enabled());
+    EXPECT_TRUE(o.app.Get<DisabledButtonFeedback>(path)->IsLive());
+    EXPECT_EQ(o.app.Get<Image>(path)->color, Rgba(1, 1, 1, 1));
+    EXPECT_FALSE(o.app.Find(path + "/Padlock")->activeInHierarchy());
   }
   o.app.ClickObject("Canvas/TopBar/ShareButton");
   EXPECT_TRUE(o.GateOpen());
@@ -548,10 +565,10 @@ INSTANTIATE_TEST_SUITE_P(EveryScreenAndLevel, ButtonWalkE2E,
                                          Walk{"ChooseImage", interfaceType::simple, 4, 30},
                                          Walk{"ChooseImage", interfaceType::medium, 4, 30},
                                          Walk{"ChooseImage", interfaceType::complex, 4, 30},
-                                         Walk{"Paint", interfaceType::simplest, 1, 10},
-                                         Walk{"Paint", interfaceType::simple, 1, 10},
-                                         Walk{"Paint", interfaceType::medium, 1, 10},
-                                         Walk{"Paint", interfaceType::complex, 1, 10}),
+                                         Walk{"Paint", interfaceType::simplest, 1, 8},
+                                         Walk{"Paint", interfaceType::simple, 1, 8},
+                                         Walk{"Paint", interfaceType::medium, 1, 8},
+                                         Walk{"Paint", interfaceType::complex, 1, 8}),
                          [](const testing::TestParamInfo<Walk>& info) {
                            return std::string(info.param.scene) + "Level" +
                                   std::to_string(static_cast<int>(info.param.level));

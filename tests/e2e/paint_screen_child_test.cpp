@@ -162,8 +162,9 @@ struct Screen {
 const interfaceType kLevels[] = {interfaceType::simplest, interfaceType::simple,
                                  interfaceType::medium, interfaceType::complex};
 
-// The share button moves the camera to the capture framing inside its click; the pointer,
-// mapped through that framing in the same frame, must not turn the release into a fill.
+// The share moves the camera to the capture framing inside a click (the gate's last digit,
+// the share button asking the gate first); the pointer, mapped through that framing in the
+// same frame, must not turn the release into a fill.
 TEST(PaintScreenChildE2E, ShareNeverPaintsThePictureAtAnyLevelWithMouseOrTouch) {
   for (interfaceType level : kLevels) {
     for (bool mobile : {false, true}) {
@@ -175,6 +176,10 @@ TEST(PaintScreenChildE2E, ShareNeverPaintsThePictureAtAnyLevelWithMouseOrTouch) 
       ShareSheet::Set(&sheet);
       const std::vector<Rgba32> before = s.Layer();
       s.app.ClickObject("Canvas/TopBar/ShareButton");
+      auto* gate = s.app.Get<ParentalControl>("GateCanvas/ParentalControl");
+      ASSERT_TRUE(gate->gameObject()->activeInHierarchy());
+      for (int d : std::vector<int>(gate->password))
+        s.app.ClickObject(kDigits + std::to_string(d + 1));
       s.app.Frames(3);
       ShareSheet::Set(nullptr);
       EXPECT_EQ(sheet.calls, 1);
