@@ -90,8 +90,9 @@ ParseOutcome ParseAppOptions(const std::vector<std::string>& args, AppOptions* o
     } else if (a == "--frames") {
       uint64_t n = 0;
       if (!value(&v)) return ParseOutcome::kError;
-      if (!ParseU64(v, &n) || n == 0) {
-        *error = "--frames takes a positive whole number, not '" + v + "'";
+      if (!ParseU64(v, &n) || n == 0 || n > kMaxFrames) {
+        *error = "--frames takes a whole number from 1 to " + std::to_string(kMaxFrames) +
+                 ", not '" + v + "'";
         return ParseOutcome::kError;
       }
       out->frames = n;

@@ -23,6 +23,9 @@ struct AppOptions {
   std::optional<int> level;               // --level 0..3: the tool level (simplest..complex)
 };
 
+// The most frames --frames accepts: about 193 days at 60 frames a second.
+inline constexpr uint64_t kMaxFrames = 1'000'000'000;
+
 enum class ParseOutcome { kRun, kHelp, kError };
 
 // Fills `out`; on kError, `error` says what was wrong.

@@ -451,6 +451,7 @@ void BuildPaintScene(Scene& scene) {
   exitControl->saveScreenShoot = screenShoot;
   exitControl->loading = loading;
   exitControl->parentalGate = gateComponent;
+  exitControl->errorAudio = errorSound;
   screenShoot->share = shareComic;
   screenShoot->loading = loading;
   screenShoot->signature = signature;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <set>
 
 #include "platform/engine/log.h"
 #include "platform/render/texture.h"
@@ -65,24 +66,85 @@ std::optional<int32_t> SavedPictures::SaveNew(std::span<const uint8_t> png,
     return std::nullopt;
   }
   // One past the larger of the two, so a counter in memory that was never loaded from the
-  // store cannot hand out a number that already has a picture.
-  const int32_t issued = std::max(Gamevars::numberOfImagesSaved, StoredCount());
-  if (issued < 0 || issued == INT32_MAX) {
-    Log::Error("saved pictures: the picture counter is out of range; nothing saved");
+  // store cannot hand out a number that already has a picture; then past every number whose
+  // file is there (a picture the store lost must not be written over).
+  const int32_t issued = std::max({Gamevars::numberOfImagesSaved, StoredCount(), 0});
+  const std::optional<int32_t> free = NextFreeNumber(issued);
+  if (!free) {
+    Log::Error("saved pictures: no picture number is left after " + std::to_string(issued) +
+               "; nothing saved");
     return std::nullopt;
   }
-  const int32_t number = issued + 1;
+  const int32_t number = *free;
+  const std::string file = FileName(number);
+  // The line-art name travels inside the file, so a picture whose keys were lost can be
+  // listed again (AdoptOrphans).
+  std::vector<uint8_t> tagged = WithPngText(png, kLineArtTextKeyword, lineArtName);
+  const std::span<const uint8_t> bytes = tagged.empty() ? png : std::span<const uint8_t>(tagged);
   // The file first: a write that fails must not leave a number without its picture.
-  if (!folder_.WriteAtomic(FileName(number), png)) {
-    Log::Error("saved pictures: could not write " + FileName(number) + "; nothing saved");
+  if (!folder_.WriteAtomic(file, bytes)) {
+    Log::Error("saved pictures: could not write " + file + "; nothing saved");
     return std::nullopt;
   }
-  prefs_.SetString(prefkeys::OriginalImageKey(number), lineArtName);
+  // Then the keys, and the store to the disk at once: the save is done only when both are.
+  const std::string lineKey = prefkeys::OriginalImageKey(number);
+  const bool hadLineKey = prefs_.HasKey(lineKey);
+  const std::string oldLine = hadLineKey ? prefs_.GetString(lineKey) : std::string();
+  const bool hadCounter = prefs_.HasKey(prefkeys::kSavedImages);
+  const int32_t oldCounter = prefs_.GetInt(prefkeys::kSavedImages, 0);
+  prefs_.SetString(lineKey, lineArtName);
   prefs_.SetInt(prefkeys::kSavedImages, number);
+  if (!prefs_.Save()) {
+    // Put memory back as the disk has it and take the new file away: nothing recorded.
+    if (hadLineKey) {
+      prefs_.SetString(lineKey, oldLine);
+    } else {
+      prefs_.DeleteKey(lineKey);
+    }
+    if (hadCounter) {
+      prefs_.SetInt(prefkeys::kSavedImages, oldCounter);
+    } else {
+      prefs_.DeleteKey(prefkeys::kSavedImages);
+    }
+    folder_.Delete(file);
+    Log::Error("saved pictures: the store could not be written; " + file +
+               " removed and nothing saved");
+    return std::nullopt;
+  }
   Gamevars::numberOfImagesSaved = number;
   Log::Info("saved pictures: saved new picture " + std::to_string(number) + " (" + lineArtName +
             ")");
   return number;
+}
+
+std::optional<int32_t> SavedPictures::NextFreeNumber(int32_t issued) const {
+  std::set<int32_t> taken;
+  for (const std::string& name : folder_.Names()) {
+    if (std::optional<int32_t> n = NumberOfFileName(name); n && *n > issued) taken.insert(*n);
+  }
+  // The walk is bounded by the files in the folder.
+  int64_t candidate = static_cast<int64_t>(issued) + 1;
+  for (auto it = taken.begin(); it != taken.end() && *it == candidate; ++it) ++candidate;
+  if (candidate > INT32_MAX) return std::nullopt;
+  const int32_t number = static_cast<int32_t>(candidate);
+  // A name that is there but is no plain picture (a folder, a link) is not written over.
+  if (folder_.Taken(FileName(number))) return std::nullopt;
+  return number;
+}
+
+std::optional<int32_t> SavedPictures::NumberOfFileName(std::string_view name) {
+  constexpr std::string_view kSuffix = ".png";
+  if (name.size() <= kSuffix.size() || name.substr(name.size() - kSuffix.size()) != kSuffix)
+    return std::nullopt;
+  const std::string_view digits = name.substr(0, name.size() - kSuffix.size());
+  if (digits.size() > 10 || digits.front() == '0') return std::nullopt;
+  int64_t n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || n > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(n);
 }
 
 bool SavedPictures::SaveOver(int32_t number, std::span<const uint8_t> png) {
@@ -95,7 +157,9 @@ bool SavedPictures::SaveOver(int32_t number, std::span<const uint8_t> png) {
                " is not a saved picture; nothing saved");
     return false;
   }
-  if (!folder_.WriteAtomic(FileName(number), png)) {
+  std::vector<uint8_t> tagged = WithPngText(png, kLineArtTextKeyword, LineArtName(number));
+  const std::span<const uint8_t> bytes = tagged.empty() ? png : std::span<const uint8_t>(tagged);
+  if (!folder_.WriteAtomic(FileName(number), bytes)) {
     Log::Error("saved pictures: could not rewrite " + FileName(number) + "; the old one is kept");
     return false;
   }
@@ -114,6 +178,13 @@ bool SavedPictures::Delete(int32_t number) {
     return false;
   }
   prefs_.SetString(prefkeys::OriginalImageKey(number), prefkeys::kDeletedMarker);
+  if (!prefs_.Save()) {
+    // The file is gone; the number stays out of My Studio either way (a live number without
+    // its file is not listed) and the marker is written by the next save that succeeds.
+    Log::Error("saved pictures: deleted picture " + std::to_string(number) +
+               " but the store could not be written");
+    return false;
+  }
   Log::Info("saved pictures: deleted picture " + std::to_string(number));
   return true;
 }
@@ -124,23 +195,89 @@ bool SavedPictures::HasCounter() const {
 
 int32_t SavedPictures::StoredCount() const {
   if (!HasCounter()) return 0;
-  return prefs_.GetInt(prefkeys::kSavedImages, 0);
+  // A counter below 0 can only be damage; no number below 1 is ever issued.
+  return std::max(prefs_.GetInt(prefkeys::kSavedImages, 0), 0);
 }
 
 std::vector<SavedPictureEntry> SavedPictures::Enumerate() {
   std::vector<SavedPictureEntry> out;
+  AdoptOrphans();
   if (!HasCounter()) return out;
-  Gamevars::numberOfImagesSaved = StoredCount();
-  for (int32_t n = 1; n >= 1 && n <= Gamevars::numberOfImagesSaved; ++n) {
+  const int32_t counter = StoredCount();
+  Gamevars::numberOfImagesSaved = counter;
+  // Only numbers whose file is in the folder can be listed: the walk is over the folder's
+  // files, never over 1..counter, whatever the counter says.
+  std::set<int32_t> files;
+  for (const std::string& name : folder_.Names()) {
+    if (std::optional<int32_t> n = NumberOfFileName(name); n && *n <= counter) files.insert(*n);
+  }
+  for (int32_t n : files) {
     if (LineArtName(n) == prefkeys::kDeletedMarker) continue;
     std::optional<LocalDateTime> modified = folder_.LastModified(FileName(n));
-    if (!modified) {
-      Log::Warning("saved pictures: picture " + std::to_string(n) + " has no file; left out");
-      continue;
-    }
+    if (!modified) continue;  // not a plain file (a link, a folder): not a picture
     out.push_back({n, *modified});
   }
+  // Live numbers the store lists whose file is gone: one summary line.
+  size_t missing = 0;
+  int32_t firstMissing = 0;
+  const std::string prefix = prefkeys::kOriginalImagePrefix;
+  for (const std::string& key : prefs_.KeysWithPrefix(prefix)) {
+    const std::optional<int32_t> n = NumberOfFileName(key.substr(prefix.size()) + ".png");
+    if (!n || *n > counter || files.count(*n) || LineArtName(*n) == prefkeys::kDeletedMarker)
+      continue;
+    if (missing++ == 0) firstMissing = *n;
+  }
+  if (missing > 0) {
+    Log::Warning("saved pictures: " + std::to_string(missing) +
+                 " listed picture(s) have no file (the first is " + std::to_string(firstMissing) +
+                 "); left out");
+  }
   return out;
+}
+
+int SavedPictures::AdoptOrphans() {
+  const int32_t counter = StoredCount();
+  std::vector<int32_t> orphans;
+  for (const std::string& name : folder_.Names()) {
+    const std::optional<int32_t> n = NumberOfFileName(name);
+    if (!n) continue;
+    // A number past the counter, or one the store has no key for, is a picture whose record
+    // was lost (a crash between the file and the store, an older store).
+    if (*n > counter || !prefs_.HasKey(prefkeys::OriginalImageKey(*n))) orphans.push_back(*n);
+  }
+  if (orphans.empty()) return 0;
+  std::sort(orphans.begin(), orphans.end());
+  int adopted = 0;
+  int32_t highest = counter;
+  for (int32_t n : orphans) {
+    std::optional<std::vector<uint8_t>> bytes = folder_.Read(FileName(n));
+    std::optional<std::string> lineArt =
+        bytes ? PngText(*bytes, kLineArtTextKeyword) : std::nullopt;
+    std::string why;
+    if (!lineArt || !IsPlainLineArtName(*lineArt) || !DecodePng(*bytes, &why)) {
+      Log::Warning("saved pictures: " + FileName(n) +
+                   " is not listed and names no line art; left in place");
+      continue;
+    }
+    prefs_.SetString(prefkeys::OriginalImageKey(n), *lineArt);
+    highest = std::max(highest, n);
+    ++adopted;
+  }
+  if (adopted == 0) return 0;
+  if (highest > counter || !HasCounter()) prefs_.SetInt(prefkeys::kSavedImages, highest);
+  const bool saved = prefs_.Save();
+  Log::Warning("saved pictures: listed " + std::to_string(adopted) +
+               " picture(s) again that the store had lost" +
+               (saved ? "" : " (the store could not be written; tried again next time)"));
+  return adopted;
+}
+
+bool SavedPictures::IsPlainLineArtName(std::string_view name) {
+  if (name.empty() || name.size() > 100 || name == prefkeys::kDeletedMarker) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+  });
 }
 
 bool SavedPictures::IsLive(int32_t number) const {

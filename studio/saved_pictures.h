@@ -6,18 +6,27 @@
 //     absent until the first save. Mirrored in memory by Gamevars::numberOfImagesSaved.
 //   - "originalImage" + N (string): the line-art name of picture N (Gamevars::
 //     currentSelectedImage when N was first saved), or "deleted" once N was deleted.
-//   - FileName(N) == N + ".png" in the data folder: the colour layer alone, PNG encoded. Its
-//     last-modified time (local time) is the picture's date; My Studio groups by it.
+//   - FileName(N) == N + ".png" in the data folder: the colour layer alone, PNG encoded, with
+//     one tEXt chunk kLineArtTextKeyword = the line-art name (readers that do not know it skip
+//     it). Its last-modified time (local time) is the picture's date; My Studio groups by it.
 //   Numbers are issued 1, 2, 3, ... and never reused, not even after a deletion.
 //
 // Where saving could lose or misreport a picture, this store does the sound thing:
-//   - The file is written FIRST, atomically (DataFolder::WriteAtomic), and the keys only after
-//     it succeeded. A failed encode or write records nothing:
-//     no line-art key, no counter raise, Gamevars::numberOfImagesSaved unchanged, an old file
-//     of the same name untouched. The failure is returned (and logged), never reported as a
-//     success.
+//   - A save is reported only once it is durable: the file is written FIRST, atomically
+//     (DataFolder::WriteAtomic), then the keys are set and the preference store is written to
+//     the disk at once (one small atomic write per save). A failed encode, file write or store
+//     write records nothing: the keys are put back as the disk has them, the new file is
+//     removed, Gamevars::numberOfImagesSaved is unchanged, an old file of the same name is
+//     untouched. The failure is returned (and logged), never reported as a success. Delete
+//     writes the store at once too.
 //   - A new number is one past the larger of Gamevars::numberOfImagesSaved and the stored
-//     "savedImages", so a counter in memory that was never loaded cannot overwrite a picture.
+//     "savedImages" (a counter below 0 counts as 0), so a counter in memory that was never
+//     loaded cannot overwrite a picture; and it skips every number whose name is taken in the
+//     folder, so a picture whose record was lost (a kill between the file and the store) is
+//     never written over. Such a file is listed again by Enumerate (AdoptOrphans) when its
+//     text chunk names its line art; otherwise it is left in place, untouched.
+//   - No walk runs over 1..counter: enumeration and numbering walk the folder's files, so a
+//     crafted counter (2147483647) costs nothing; missing files give one summary log line.
 //   - Overwriting an edited picture needs a live number (1..counter, not "deleted"); anything
 //     else is refused and records nothing.
 //   - Delete removes the file, then writes the marker (the Part's order); when the file cannot
@@ -34,6 +43,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/services/local_time.h"
@@ -80,6 +90,10 @@ class SavedPictures {
 
   // "7.png" for 7: the file name of picture N in the data folder.
   static std::string FileName(int32_t number);
+  // 7 for "7.png"; nullopt for any other name (leading zeros, signs, out of 1..INT32_MAX).
+  static std::optional<int32_t> NumberOfFileName(std::string_view name);
+  // The tEXt keyword under which a picture file carries its line-art name.
+  static constexpr const char* kLineArtTextKeyword = "originalImage";
 
   // --- Save (the caller switches painting off first and returns to the gallery after) ---
 
@@ -92,9 +106,10 @@ class SavedPictures {
   // The same with the colour-layer texture, encoded here. An encode failure saves nothing.
   std::optional<int32_t> Save(const Texture& colourLayer, const std::string& lineArtName);
 
-  // A new picture: number = max(Gamevars::numberOfImagesSaved, stored counter) + 1; writes
-  // the file, then "originalImage"+N = lineArtName, then "savedImages" = N, and sets
-  // Gamevars::numberOfImagesSaved = N. On failure nothing is recorded and nullopt returned.
+  // A new picture: number = max(Gamevars::numberOfImagesSaved, stored counter) + 1, moved past
+  // numbers whose file exists; writes the file, then "originalImage"+N = lineArtName and
+  // "savedImages" = N, writes the store, and sets Gamevars::numberOfImagesSaved = N. On any
+  // failure nothing is recorded (the new file is removed) and nullopt returned.
   std::optional<int32_t> SaveNew(std::span<const uint8_t> png, const std::string& lineArtName);
   // Rewrites the file of live picture `number` (renewing its date). No key is written and the
   // counter is unchanged. False (nothing changed) for a number that is not live, for empty
@@ -103,9 +118,10 @@ class SavedPictures {
 
   // --- Delete (My Studio's Yes to the delete question) ---
 
-  // Removes the file of `number`, then writes "originalImage"+N = "deleted". The counter is
-  // untouched. False (nothing marked) for a number outside 1..counter, one already deleted,
-  // or when the file cannot be removed.
+  // Removes the file of `number`, then writes "originalImage"+N = "deleted" and the store. The
+  // counter is untouched. False (nothing marked) for a number outside 1..counter, one already
+  // deleted, or when the file cannot be removed; false too (logged) when the file went but the
+  // store could not be written.
   bool Delete(int32_t number);
 
   // --- Enumerate and load (My Studio) ---
@@ -114,11 +130,16 @@ class SavedPictures {
   bool HasCounter() const;
   // The stored counter; 0 when absent.
   int32_t StoredCount() const;
-  // The enumeration: when "savedImages" is absent, empty (and Gamevars untouched);
-  // otherwise reads it into Gamevars::numberOfImagesSaved and lists the live numbers from 1
-  // up to it in ascending order with their files' dates, leaving out deleted ones and
-  // (with a log line) those whose file is missing.
+  // The enumeration: first AdoptOrphans; then when "savedImages" is absent, empty (and
+  // Gamevars untouched); otherwise reads it into Gamevars::numberOfImagesSaved and lists the
+  // live numbers from 1 up to it in ascending order with their files' dates, leaving out
+  // deleted ones and (with one summary log line) those whose file is missing.
   std::vector<SavedPictureEntry> Enumerate();
+  // Lists again the numbered picture files the store does not know (past the counter, or with
+  // no line-art key) whose text chunk names a plain line-art name and which decode: sets their
+  // keys, raises the counter to the highest and writes the store. Others are left untouched.
+  // How many were adopted.
+  int AdoptOrphans();
 
   // True for 1 <= number <= counter whose line-art key is not "deleted".
   bool IsLive(int32_t number) const;
@@ -132,6 +153,10 @@ class SavedPictures {
   DataFolder& folder() { return folder_; }
 
  private:
+  // The first number past `issued` whose name is free in the folder; nullopt when none is left.
+  std::optional<int32_t> NextFreeNumber(int32_t issued) const;
+  static bool IsPlainLineArtName(std::string_view name);
+
   PrefsStore& prefs_;
   DataFolder& folder_;
 };

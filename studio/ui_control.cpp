@@ -1,5 +1,6 @@
 #include "studio/ui_control.h"
 
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -20,7 +21,8 @@ const MethodTable& uiControl::Methods() const {
       VEL_METHOD(uiControl, ReturnToPaint),  VEL_METHOD(uiControl, AllowPaint),
       VEL_METHOD(uiControl, ShowSaveBanner), VEL_METHOD(uiControl, SaveImage),
       VEL_METHOD(uiControl, CloseImage),     VEL_METHOD(uiControl, OnPressFinish),
-      VEL_METHOD(uiControl, ShareImage),     VEL_METHOD(uiControl, OnPressNoShare)};
+      VEL_METHOD(uiControl, ShareImage),     VEL_METHOD(uiControl, OnPressNoShare),
+      VEL_METHOD(uiControl, ShowSaveFailed)};
   return table;
 }
 
@@ -29,6 +31,7 @@ void uiControl::RemapReferences(const CloneMap& map) {
   map.Remap(saveScreenShoot);
   map.Remap(loading);
   map.Remap(alertObject);
+  map.Remap(errorAudio);
 }
 
 void uiControl::Update() {
@@ -118,11 +121,26 @@ void uiControl::SaveImage() {
   if (!saved) {
     // Nothing was recorded: stay with the picture rather than leave as if it had been saved.
     Log::Error("uiControl: saving failed; staying on the painting screen");
-    ReturnToPaint();
+    phase = kPhaseBack;
+    Invoke(VEL_NAME(uiControl, ShowSaveFailed), kSaveFailedDelay);
     return;
   }
   Log::Info("uiControl: saved picture " + std::to_string(*saved));
   CloseImage();
+}
+
+void uiControl::ShowSaveFailed() {
+  // While it is open the Back key closes it and returns to the picture, as for the question.
+  phase = kPhaseBack;
+  SetCanPaint(false);
+  if (errorAudio) errorAudio->Play();
+  if (!alert) {
+    Log::Error("uiControl: no dialog to say that saving failed");
+    ReturnToPaint();
+    return;
+  }
+  // No title: the untitled look; no "no" method: a single OK, which returns to the picture.
+  alert->ShowBannner("", kSaveFailedText, VEL_NAME(uiControl, ReturnToPaint), "", gameObject(), "");
 }
 
 void uiControl::CloseImage() {

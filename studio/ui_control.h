@@ -14,10 +14,13 @@
 // on the frame it is released, depends on the phase (see Update). The lock of the painting
 // screen only disables the exit button; the Back key works in every phase.
 //
-// Departure from a plain "save, then leave": when the store cannot save (no store, an encode
-// or a write failure), nothing is recorded, the screen stays on the picture and painting is
-// switched on again, so the child's colouring is never thrown away behind a save that did not
-// happen. The failure is logged.
+// A save is reported (the gallery opens on My Studio) only once the picture and the store are
+// both on the disk. When the store cannot save (no store, an encode, picture or store write
+// failure: a full disk, an unwritable folder), nothing is recorded and the child is told: the
+// dialog opens in its untitled ("ops") look with kSaveFailedText and a single OK, the error
+// sound plays, and the painting screen stays open with the picture as it was. OK (or the Back
+// key) returns to the picture; painting resumes 0.5 s later. The failure is logged. From the
+// failure on, the phase is "back", so the Back key can never leave as if the save had happened.
 #pragma once
 
 #include <functional>
@@ -27,6 +30,7 @@
 
 namespace vel {
 
+class AudioSource;
 class Dialog;
 class ParentalGate;
 class SavePageScreenShoot;
@@ -50,15 +54,21 @@ class uiControl : public ComponentOf<uiControl> {
   void OnPressFinish();
   void ShareImage();
   void OnPressNoShare();
+  // Tells the child that the save failed (see above); run kSaveFailedDelay after the failure.
+  void ShowSaveFailed();
 
   static constexpr const char* kTitle = "Voltar?";
   static constexpr const char* kText = "Deseja salvar as alterações?";
+  static constexpr const char* kSaveFailedText = "Não foi possível salvar o desenho.";
   static constexpr const char* kGalleryScene = "ChooseImage";
   static constexpr const char* kPhasePainting = "painting";
   static constexpr const char* kPhaseBack = "back";
   static constexpr const char* kPhaseFinish = "finish";
   static constexpr float kSaveDelay = 0.25f;
   static constexpr float kAllowPaintDelay = 0.5f;
+  // The Back question hides itself 0.4 s after Yes, that is 0.15 s after a failed save; the
+  // failure is told once that close has run, so it is not hidden with the question.
+  static constexpr float kSaveFailedDelay = 0.3f;
 
   // ----- scene data -----
   Dialog* alert = nullptr;
@@ -74,6 +84,7 @@ class uiControl : public ComponentOf<uiControl> {
   SavePageScreenShoot* saveScreenShoot = nullptr;
   GameObject* loading = nullptr;
   ParentalGate* parentalGate = nullptr;  // asked before every share
+  AudioSource* errorAudio = nullptr;  // played when a save fails
 
   // ----- kept by the component -----
   std::string phase = kPhasePainting;

@@ -15,6 +15,24 @@ namespace {
 // Coordinates beyond this are typing errors, not screens.
 constexpr float kMaxCoordinate = 100000.0f;
 
+// Text fit for a log line: printable ASCII as is, every other byte (control bytes, escape
+// sequences, invalid UTF-8) as \xNN, cut at 120 bytes.
+std::string Escaped(std::string_view text) {
+  constexpr size_t kMaxShown = 120;
+  std::string out;
+  for (char c : text.substr(0, kMaxShown)) {
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
+      out += c;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+      out += hex;
+    }
+  }
+  if (text.size() > kMaxShown) out += "...";
+  return out;
+}
+
 std::vector<std::string_view> Tokens(std::string_view line) {
   std::vector<std::string_view> out;
   size_t i = 0;
@@ -197,7 +215,7 @@ ReplayScript ParseReplay(std::string_view text) {
     ReplayStep step;
     step.line = line_no;
     if (std::optional<std::string> error = ParseLine(tokens, step)) {
-      std::string message = "line " + std::to_string(line_no) + ": " + *error;
+      std::string message = "line " + std::to_string(line_no) + ": " + Escaped(*error);
       Log::Error("replay: " + message + "; skipped");
       script.errors.push_back(std::move(message));
       continue;
@@ -210,12 +228,23 @@ ReplayScript ParseReplay(std::string_view text) {
 std::optional<ReplayScript> LoadReplayFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Log::Error("replay: cannot read '" + path + "'");
+    Log::Error("replay: cannot read '" + Escaped(path) + "'");
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseReplay(text.str());
+  // Read at most one byte past the cap: a device or a huge file is refused, never slurped.
+  std::string text(kMaxReplayBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    Log::Error("replay: cannot read '" + Escaped(path) + "'");
+    return std::nullopt;
+  }
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxReplayBytes) {
+    Log::Error("replay: '" + Escaped(path) + "' is over " + std::to_string(kMaxReplayBytes) +
+               " bytes; refused");
+    return std::nullopt;
+  }
+  return ParseReplay(text);
 }
 
 bool ReplayPlayer::Waiting(Engine& engine) {

@@ -82,8 +82,13 @@ struct ReplayScript {
   std::vector<std::string> errors;  // "line 3: ...", also logged
 };
 
+// Replay files are hand-written or recorded scripts; anything larger is refused unread.
+inline constexpr size_t kMaxReplayBytes = 4u << 20;
+
+// Error messages (in `errors` and the log) show the script's bytes escaped: printable ASCII
+// as is, any other byte as \xNN.
 ReplayScript ParseReplay(std::string_view text);
-// nullopt (and one log line) when the file cannot be read.
+// nullopt (and one log line) when the file cannot be read or is over kMaxReplayBytes.
 std::optional<ReplayScript> LoadReplayFile(const std::string& path);
 
 // Plays a script into the engine's Input, in PollInput (so it can run beside or instead of the

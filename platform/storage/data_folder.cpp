@@ -55,11 +55,27 @@ bool MakeFolder(const std::string& dir, std::string* error) {
   return true;
 }
 
-std::string TempFallbackFolder() {
+// True when the process may create and replace files in `dir`. access() answers for the
+// effective user; a read-only file system answers EROFS even for root.
+bool Writable(const std::string& dir, std::string* error) {
+  if (::access(dir.c_str(), W_OK | X_OK) == 0) return true;
+  *error = "not writable: " + ErrnoText(errno);
+  return false;
+}
+
+// A new folder of this process's own under the system temp dir, mode 0700, with a unique name
+// (mkdtemp), so that no other user can read it, plant files in it or have it shared. Empty when
+// even that fails.
+std::string PrivateFallbackFolder(std::string* error) {
   std::error_code ec;
   std::filesystem::path base = std::filesystem::temp_directory_path(ec);
   if (ec || base.empty()) base = "/tmp";
-  return StripTrailingSeparators((base / "velurim-data").string());
+  std::string pattern = (base / "velurim-data-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    *error = ErrnoText(errno);
+    return {};
+  }
+  return StripTrailingSeparators(std::move(pattern));
 }
 
 // Flushes the folder's entry list so a rename in it survives a power cut. Some file systems
@@ -96,19 +112,26 @@ std::string DataFolder::Resolve(const std::optional<std::string>& cli_dir) {
   std::string error;
   if (!chosen.empty()) {
     chosen = StripTrailingSeparators(std::move(chosen));
-    if (MakeFolder(chosen, &error)) return chosen;
+    if (MakeFolder(chosen, &error) && Writable(chosen, &error)) return chosen;
   } else {
     const char* sdl_error = SDL_GetError();
     error = sdl_error && *sdl_error ? sdl_error : "no preference path";
     source = "the preference path";
   }
 
-  std::string fallback = TempFallbackFolder();
   std::string fallback_error;
-  MakeFolder(fallback, &fallback_error);  // its operations log if even this fails
-  Log::Error("data folder: cannot use " + (chosen.empty() ? source : chosen + " (" + source + ")") +
-             ": " + error + "; using " + fallback +
-             (fallback_error.empty() ? "" : " (" + fallback_error + ")"));
+  std::string fallback = PrivateFallbackFolder(&fallback_error);
+  const std::string what = chosen.empty() ? source : chosen + " (" + source + ")";
+  if (fallback.empty()) {
+    // Nowhere to write: keep the chosen folder; every write fails and says so, saves are
+    // refused and the child is told.
+    Log::Error("data folder: cannot use " + what + ": " + error +
+               ", and no private folder can be made (" + fallback_error +
+               "); nothing will be saved");
+    return chosen;
+  }
+  Log::Error("data folder: cannot use " + what + ": " + error + "; using the private folder " +
+             fallback + " for this run only");
   return fallback;
 }
 
@@ -160,9 +183,21 @@ std::string DataFolder::PathOf(std::string_view name) const {
 std::optional<std::vector<uint8_t>> DataFolder::Read(std::string_view name) const {
   if (!CheckName(name, "Read")) return std::nullopt;
   const std::string path = JoinPath(name);
-  FILE* f = std::fopen(path.c_str(), "rb");
+  // O_NOFOLLOW: a link planted under a picture's name is refused, never read through.
+  // O_NONBLOCK: a FIFO planted under the name cannot block the open (it is refused below).
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ELOOP) {
+      Log::Error("data folder: " + path + " is a link; not followed");
+    } else if (errno != ENOENT) {
+      Log::Error("data folder: cannot open " + path + ": " + ErrnoText(errno));
+    }
+    return std::nullopt;
+  }
+  FILE* f = ::fdopen(fd, "rb");
   if (!f) {
-    if (errno != ENOENT) Log::Error("data folder: cannot open " + path + ": " + ErrnoText(errno));
+    Log::Error("data folder: cannot open " + path + ": " + ErrnoText(errno));
+    ::close(fd);
     return std::nullopt;
   }
   struct stat st {};
@@ -190,20 +225,26 @@ std::optional<std::vector<uint8_t>> DataFolder::Read(std::string_view name) cons
 std::optional<uint64_t> DataFolder::Size(std::string_view name) const {
   if (!CheckName(name, "Size")) return std::nullopt;
   struct stat st {};
-  if (::stat(JoinPath(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::lstat(JoinPath(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return static_cast<uint64_t>(st.st_size);
 }
 
 bool DataFolder::Exists(std::string_view name) const {
   if (!CheckName(name, "Exists")) return false;
   struct stat st {};
-  return ::stat(JoinPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::lstat(JoinPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DataFolder::Taken(std::string_view name) const {
+  if (!CheckName(name, "Taken")) return true;
+  struct stat st {};
+  return ::lstat(JoinPath(name).c_str(), &st) == 0 || errno != ENOENT;
 }
 
 std::optional<LocalDateTime> DataFolder::LastModified(std::string_view name) const {
   if (!CheckName(name, "LastModified")) return std::nullopt;
   struct stat st {};
-  if (::stat(JoinPath(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::lstat(JoinPath(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return ToLocalDateTime(st.st_mtime);
 }
 
@@ -218,8 +259,28 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
     return false;
   };
 
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return fail("create temporary", errno);
+  // The temporary is always a new file of our own: O_EXCL and O_NOFOLLOW refuse whatever sits
+  // under its name (a planted link is never followed out of the folder), and a leftover of a
+  // crash (of any type) is removed once before the second try.
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(temp.c_str(), kFlags, 0600);
+  if (fd < 0 && errno == EEXIST) {
+    std::error_code rm_ec;
+    std::filesystem::remove_all(temp, rm_ec);  // never follows a link: removes the link itself
+    fd = ::open(temp.c_str(), kFlags, 0600);
+  }
+  if (fd < 0) {
+    const int err = errno;
+    Log::Error("data folder: cannot write " + path + " (create temporary): " + ErrnoText(err) +
+               "; the old file is kept");
+    return false;
+  }
+  FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    const int err = errno;
+    ::close(fd);
+    return fail("create temporary", err);
+  }
   const size_t to_write = std::min(bytes.size(), g_write_failure_after.value_or(bytes.size()));
   const char* step = nullptr;
   int err = 0;
@@ -244,6 +305,7 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
     err = errno;
   }
   if (step) return fail(step, err);
+  // rename() replaces a link under the name by the new file; it never writes through it.
   if (std::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", errno);
   SyncFolder(dir_);
   return true;
@@ -264,16 +326,29 @@ void DataFolder::CleanStaleTemporaries() {
   for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     const std::filesystem::directory_entry& entry = *it;
     const std::string file = entry.path().filename().string();
-    std::error_code type_ec;
-    if (!EndsWith(file, kTempSuffix) || !entry.is_regular_file(type_ec)) continue;
+    if (!EndsWith(file, kTempSuffix)) continue;
+    // Whatever its type (a file, a dangling or live link, a folder): only this class makes
+    // names ending in ".tmp" here. remove_all removes a link itself, never what it points to.
     std::error_code rm_ec;
-    if (std::filesystem::remove(entry.path(), rm_ec)) {
+    if (std::filesystem::remove_all(entry.path(), rm_ec) > 0) {
       Log::Info("data folder: removed the stale temporary " + file);
     } else if (rm_ec) {
       Log::Warning("data folder: cannot remove the stale temporary " + file + ": " +
                    rm_ec.message());
     }
   }
+}
+
+std::vector<std::string> DataFolder::Names() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir_, ec);
+  if (ec) return names;
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    std::string file = it->path().filename().string();
+    if (IsValidName(file)) names.push_back(std::move(file));
+  }
+  return names;
 }
 
 void DataFolder::SetWriteFailureAfterBytesForTesting(std::optional<size_t> bytes) {

@@ -9,7 +9,13 @@
 // WriteAtomic never leaves half a file under the name: it writes "<name>.tmp" beside it,
 // flushes it to the disk, renames it over the old file and flushes the folder, so a crash or a
 // power cut leaves either the old file or the new one. Temporaries left behind by a crash are
-// invisible through this class and are removed when a DataFolder is constructed.
+// invisible through this class and are removed (whatever their type) when a DataFolder is
+// constructed.
+//
+// Links are never followed: the temporary is created new (O_CREAT | O_EXCL | O_NOFOLLOW, mode
+// 0600), Read refuses a link, and Exists, Size and LastModified see only regular files, so a
+// link planted in the folder cannot make the app read or write anything outside it. (The
+// folder itself may be reached through links; that is the user's choice of path.)
 //
 // All calls are synchronous and run on the main thread.
 #pragma once
@@ -31,8 +37,10 @@ class DataFolder {
   // The folder the app keeps its data in: `cli_dir` (the --data-dir option) when given and
   // non-empty, else the environment variable VELURIM_DATA_DIR when set and non-empty, else the
   // per-user preference path of the platform. The folder and its parents are created. When the
-  // chosen folder cannot be had, one line is logged and a folder under the system temp dir is
-  // used instead, so the app still runs. The result has no trailing separator.
+  // chosen folder cannot be had (it cannot be made, is not a folder, or is not writable), one
+  // line is logged and a new private folder is used for this run: mode 0700 under the system
+  // temp dir, with a unique name, never shared with another user or run. The result has no
+  // trailing separator.
   static std::string Resolve(const std::optional<std::string>& cli_dir);
 
   // Works over `dir`, which should exist. Removes stale temporaries left there by a crash.
@@ -53,6 +61,11 @@ class DataFolder {
   // log line, when it could not be removed.
   bool Delete(std::string_view name);
   bool Exists(std::string_view name) const;
+  // True when anything at all (a file, a link, a folder) has the name, or it cannot be told:
+  // a name that must not be written over.
+  bool Taken(std::string_view name) const;
+  // The valid names of every entry of the folder, whatever its type, in no fixed order.
+  std::vector<std::string> Names() const;
   // The file's last modification, in local time; nullopt when it does not exist.
   std::optional<LocalDateTime> LastModified(std::string_view name) const;
   // The file's path, for the few callers that must hand a path on (the share sheet). Empty for

@@ -9,6 +9,7 @@
 
 #include <spng.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -38,6 +39,76 @@ std::string SpngError(const char* what, int err) {
 uint32_t ReadU32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
          static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
+}
+
+void PutU32Be(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// CRC-32 (IEEE, reflected 0xEDB88320) as PNG chunks carry it.
+uint32_t Crc32(const uint8_t* data, size_t size) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+// Calls `visit(type, data, length)` for each whole chunk after the signature, in file order,
+// until it returns false or the chunks run out (a chunk cut short ends the walk). Each step
+// moves at least 12 bytes, so the walk is linear in the file's size.
+template <typename Visit>
+void ForEachChunk(std::span<const uint8_t> bytes, Visit visit) {
+  if (bytes.size() < sizeof(kSignature) ||
+      std::memcmp(bytes.data(), kSignature, sizeof(kSignature)) != 0)
+    return;
+  size_t at = sizeof(kSignature);
+  while (bytes.size() - at >= 12) {
+    const uint8_t* chunk = bytes.data() + at;
+    const uint64_t length = ReadU32(chunk);
+    if (length > bytes.size() - at - 12) return;
+    if (!visit(chunk + 4, chunk + 8, static_cast<size_t>(length))) return;
+    at += 12 + static_cast<size_t>(length);
+  }
+}
+
+// The sum of the lengths of the IDAT chunks that are present whole.
+uint64_t CompressedImageBytes(std::span<const uint8_t> bytes) {
+  uint64_t total = 0;
+  ForEachChunk(bytes, [&](const uint8_t* type, const uint8_t*, size_t length) {
+    if (std::memcmp(type, "IDAT", 4) == 0) total += length;
+    return std::memcmp(type, "IEND", 4) != 0;
+  });
+  return total;
+}
+
+// Fewest bytes of filtered image data a picture of this header can have: its pixels' bits,
+// without the filter bytes (interlaced files only have more).
+uint64_t MinimumRawBytes(const spng_ihdr& ihdr) {
+  int channels = 1;
+  switch (ihdr.color_type) {
+    case SPNG_COLOR_TYPE_TRUECOLOR:
+      channels = 3;
+      break;
+    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
+      channels = 2;
+      break;
+    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
+      channels = 4;
+      break;
+    default:
+      channels = 1;
+  }
+  const uint64_t bits = static_cast<uint64_t>(ihdr.width) * ihdr.height *
+                        static_cast<uint64_t>(channels) * ihdr.bit_depth;
+  return bits / 8;
 }
 
 // spng stops at IEND without reading its checksum, so a file that lost its last bytes would
@@ -83,6 +154,14 @@ std::string DecodeInto(std::span<const uint8_t> bytes, DecodedImage& out) {
     return "image of " + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) +
            " pixels is over the limits (" + std::to_string(kPngMaxSide) + " a side, " +
            std::to_string(kPngMaxPixels) + " in all)";
+  }
+  // Deflate's best case is about 1032:1; a little slack covers the zlib header and blocks.
+  constexpr uint64_t kMaxDeflateRatio = 1032;
+  constexpr uint64_t kDeflateSlack = 1024;
+  const uint64_t compressed = CompressedImageBytes(bytes);
+  if (compressed * kMaxDeflateRatio + kDeflateSlack < MinimumRawBytes(ihdr)) {
+    return "image data of " + std::to_string(compressed) + " bytes is too short for " +
+           std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) + " pixels";
   }
   const int width = static_cast<int>(ihdr.width);
   const int height = static_cast<int>(ihdr.height);
@@ -200,6 +279,48 @@ std::optional<DecodedImage> DecodePng(std::span<const uint8_t> bytes, std::strin
 
 std::optional<DecodedImage> DecodePng(std::span<const uint8_t> bytes) {
   return DecodePng(bytes, nullptr);
+}
+
+std::vector<uint8_t> WithPngText(std::span<const uint8_t> png, const std::string& keyword,
+                                 const std::string& value) {
+  constexpr size_t kIhdrEnd = sizeof(kSignature) + 12 + 13;
+  if (png.size() < kIhdrEnd || std::memcmp(png.data(), kSignature, sizeof(kSignature)) != 0 ||
+      ReadU32(png.data() + 8) != 13 || std::memcmp(png.data() + 12, "IHDR", 4) != 0)
+    return {};
+  if (keyword.empty() || keyword.size() > 79 || value.find('\0') != std::string::npos ||
+      value.size() > kMaxChunkBytes / 2)
+    return {};
+  for (unsigned char c : keyword)
+    if (c < 0x20 || c == 0x7f) return {};
+  std::vector<uint8_t> chunk;
+  PutU32Be(chunk, static_cast<uint32_t>(keyword.size() + 1 + value.size()));
+  chunk.insert(chunk.end(), {'t', 'E', 'X', 't'});
+  chunk.insert(chunk.end(), keyword.begin(), keyword.end());
+  chunk.push_back(0);
+  chunk.insert(chunk.end(), value.begin(), value.end());
+  PutU32Be(chunk, Crc32(chunk.data() + 4, chunk.size() - 4));
+
+  std::vector<uint8_t> out;
+  out.reserve(png.size() + chunk.size());
+  out.insert(out.end(), png.begin(), png.begin() + kIhdrEnd);
+  out.insert(out.end(), chunk.begin(), chunk.end());
+  out.insert(out.end(), png.begin() + kIhdrEnd, png.end());
+  return out;
+}
+
+std::optional<std::string> PngText(std::span<const uint8_t> png, const std::string& keyword) {
+  std::optional<std::string> found;
+  ForEachChunk(png, [&](const uint8_t* type, const uint8_t* data, size_t length) {
+    if (std::memcmp(type, "IEND", 4) == 0) return false;
+    if (std::memcmp(type, "tEXt", 4) != 0 || length < keyword.size() + 1) return true;
+    if (std::memcmp(data, keyword.data(), keyword.size()) != 0 || data[keyword.size()] != 0)
+      return true;
+    if (Crc32(type, length + 4) != ReadU32(data + length)) return true;  // damaged: look on
+    found.emplace(reinterpret_cast<const char*>(data + keyword.size() + 1),
+                  length - keyword.size() - 1);
+    return false;
+  });
+  return found;
 }
 
 std::vector<uint8_t> EncodePngRgba(std::span<const Rgba32> pixels, int width, int height,

@@ -6,7 +6,9 @@
 //
 // Untrusted input is bounded: more than kMaxSide pixels on a side or kMaxPixels in all, a
 // truncated file, a bad checksum or something that is not a PNG gives std::nullopt and one
-// log line; nothing is allocated from a header before it has been checked against the bounds.
+// log line; nothing is allocated from a header before it has been checked against the bounds,
+// nor before the file's compressed image data (IDAT) is found plausible for the size it claims
+// (deflate packs at most about 1032 bytes into one, so a few bytes cannot hold a huge image).
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,16 @@ struct PngEncodeOptions {
   // Everything left to libspng (its own defaults), the reference in the benchmark.
   static constexpr PngEncodeOptions LibraryDefaults() { return {-1, -1, -1}; }
 };
+
+// Text chunks (tEXt): a Latin-1 keyword of 1 to 79 printable characters and a value without
+// NUL bytes. WithPngText gives `png` with one tEXt chunk `keyword`=`value` inserted right after
+// its header chunk (IHDR), replacing none; empty when `png` does not start with a whole IHDR or
+// the keyword or value is not valid. PngText gives the value of the first tEXt chunk named
+// `keyword` whose checksum matches, or nullopt; it walks the chunk headers only and never
+// decodes the image.
+std::vector<uint8_t> WithPngText(std::span<const uint8_t> png, const std::string& keyword,
+                                 const std::string& value);
+std::optional<std::string> PngText(std::span<const uint8_t> png, const std::string& keyword);
 
 // Encodes width * height pixels (row 0 the bottom row). Empty on failure (logged).
 std::vector<uint8_t> EncodePngRgba(std::span<const Rgba32> pixels, int width, int height);

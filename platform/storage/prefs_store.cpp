@@ -290,6 +290,14 @@ void PrefsStore::DeleteKey(std::string_view key) {
   MarkChanged();
 }
 
+std::vector<std::string> PrefsStore::KeysWithPrefix(std::string_view prefix) const {
+  std::vector<std::string> keys;
+  for (auto it = values_.lower_bound(prefix);
+       it != values_.end() && std::string_view(it->first).substr(0, prefix.size()) == prefix; ++it)
+    keys.push_back(it->first);
+  return keys;
+}
+
 void PrefsStore::DeleteAll() {
   if (values_.empty()) return;
   values_.clear();

@@ -60,6 +60,8 @@ class PrefsStore {
   std::string GetString(std::string_view key) const;
   void SetString(std::string_view key, std::string value);
   void DeleteKey(std::string_view key);
+  // Every key that starts with `prefix`, in key order (bytewise).
+  std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;
   // Removes every key (tests and resets).
   void DeleteAll();
 

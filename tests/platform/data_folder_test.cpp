@@ -154,10 +154,11 @@ TEST(DataFolderTest, StaleTemporariesAreInvisibleAndRemovedOnConstruction) {
   WriteRaw(tmp.path() + "/3.png", "saved");
   WriteRaw(tmp.path() + "/3.png.tmp", "half of a new");
   WriteRaw(tmp.path() + "/4.png.tmp", "half of a first");
-  fs::create_directory(tmp.path() + "/dir.tmp");  // not a file: left alone
+  fs::create_directory(tmp.path() + "/dir.tmp");  // only this class makes ".tmp" names
+  WriteRaw(tmp.path() + "/dir.tmp/inside", "x");
 
   DataFolder folder(tmp.path());
-  EXPECT_EQ(Listing(tmp.path()), (std::set<std::string>{"3.png", "dir.tmp"}));
+  EXPECT_EQ(Listing(tmp.path()), (std::set<std::string>{"3.png"}));
   EXPECT_EQ(folder.Read("3.png"), Bytes("saved"));
 
   WriteRaw(tmp.path() + "/5.png.tmp", "a crash while running");
@@ -278,13 +279,23 @@ TEST_F(ResolveTest, PrefersOptionThenEnvironmentThenPreferencePath) {
   }
 }
 
-TEST_F(ResolveTest, FallsBackToTempFolderWhenTheFolderCannotBeMade) {
+TEST_F(ResolveTest, AnUnusableFolderFallsBackToANewPrivateFolderOfItsOwn) {
   WriteRaw(At("a-file"), "x");
-  LogCapture log;
-  const std::string dir = DataFolder::Resolve(At("a-file/sub"));
-  EXPECT_EQ(dir, At("systemp/velurim-data"));
-  EXPECT_TRUE(fs::is_directory(dir));
-  EXPECT_EQ(log.Count(LogLevel::kError), 1);
+  // A fixed shared path planted by someone else must not be used.
+  fs::create_directories(At("systemp/velurim-data"));
+  for (const std::string& bad : {At("a-file/sub"), At("a-file")}) {
+    SCOPED_TRACE(bad);
+    LogCapture log;
+    const std::string dir = DataFolder::Resolve(bad);
+    EXPECT_EQ(dir.rfind(At("systemp/velurim-data-"), 0), 0u) << dir;
+    EXPECT_NE(dir, At("systemp/velurim-data"));
+    ASSERT_TRUE(fs::is_directory(dir));
+    EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all)
+        << "the fallback is private (0700)";
+    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_NE(DataFolder::Resolve(bad), dir) << "each run gets a folder of its own";
+    EXPECT_EQ(log.Count(LogLevel::kError), 2);  // one line per Resolve
+  }
 }
 
 }  // namespace

@@ -27,13 +27,13 @@ TEST_F(SavedPicturesTest, NewPicturesTakeTheNextNumberAndRecordTheirLineArt) {
   EXPECT_EQ(Gamevars::numberOfImagesSaved, 2);
   EXPECT_EQ(prefs->GetString("originalImage1"), "trelvo03");
   EXPECT_EQ(prefs->GetString("originalImage2"), "trelvo07");
-  EXPECT_EQ(folder->Read("1.png"), Png(10));
-  EXPECT_EQ(folder->Read("2.png"), Png(20));
+  EXPECT_EQ(Pixels(folder->Read("1.png")), Pixels(Png(10)));
+  EXPECT_EQ(Pixels(folder->Read("2.png")), Pixels(Png(20)));
 
   std::optional<LoadedPicture> two = store->Load(2);
   ASSERT_TRUE(two);
   EXPECT_EQ(two->lineArtName, "trelvo07");
-  EXPECT_EQ(*two->png, Png(20));
+  EXPECT_EQ(Pixels(*two->png), Pixels(Png(20)));
   EXPECT_EQ(two->image.width, 4);
   EXPECT_EQ(two->image.height, 3);
   EXPECT_EQ(two->image.pixels[0], (Rgba32{20, 0, 0, 255}));
@@ -47,7 +47,7 @@ TEST_F(SavedPicturesTest, AReopenedPictureIsOverwrittenUnderItsNumber) {
   Gamevars::currentImageLoaded = 1;
   // Whatever the name in the app state, the picture keeps its own line art.
   EXPECT_EQ(store->Save(Png(99), "trelvo07"), 1);
-  EXPECT_EQ(folder->Read("1.png"), Png(99));
+  EXPECT_EQ(Pixels(folder->Read("1.png")), Pixels(Png(99)));
   EXPECT_EQ(prefs->GetString("originalImage1"), "trelvo03");
   EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 2);
   EXPECT_EQ(Gamevars::numberOfImagesSaved, 2);
@@ -105,7 +105,7 @@ TEST_F(SavedPicturesTest, NumberingContinuesAfterARestart) {
   // Even before the list has loaded the counter into the app state, a new picture cannot
   // take a number that was issued before.
   EXPECT_EQ(store->SaveNew(Png(3), "c"), 3);
-  EXPECT_EQ(folder->Read("1.png"), Png(1));
+  EXPECT_EQ(Pixels(folder->Read("1.png")), Pixels(Png(1)));
 
   Restart();
   std::vector<SavedPictureEntry> live = store->Enumerate();
@@ -130,7 +130,7 @@ TEST_F(SavedPicturesTest, AFailedWriteRecordsNothing) {
   Gamevars::isLoadingImage = true;
   Gamevars::currentImageLoaded = 1;
   EXPECT_FALSE(store->Save(Png(3), "a"));
-  EXPECT_EQ(folder->Read("1.png"), Png(1));
+  EXPECT_EQ(Pixels(folder->Read("1.png")), Pixels(Png(1)));
 
   DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
   Gamevars::isLoadingImage = false;

@@ -57,6 +57,15 @@ class StudioStoreFixture : public ::testing::Test {
     return EncodePngRgba(px, w, h);
   }
 
+  // The decoded pixels of PNG bytes (empty when absent or not a PNG): saved files carry a text
+  // chunk beside the pixels, so files are compared by what they show.
+  static std::vector<Rgba32> Pixels(const std::optional<std::vector<uint8_t>>& png) {
+    if (!png) return {};
+    std::string why;
+    std::optional<DecodedImage> image = DecodePng(*png, &why);
+    return image ? image->pixels : std::vector<Rgba32>{};
+  }
+
   // Sets the file's last-modified time to noon on the given local date.
   void SetDate(int number, int year, int month, int day = 15) {
     std::tm tm{};

@@ -186,6 +186,14 @@ TEST_F(UiControlTest, AFailedSaveRecordsNothingAndKeepsThePictureOnScreen) {
   EXPECT_FALSE(prefs->HasKey("savedImages"));
   EXPECT_FALSE(prefs->HasKey("originalImage1"));
   EXPECT_EQ(Gamevars::numberOfImagesSaved, 0);
+  // The child is told: the untitled dialog with a single OK that returns to the picture.
+  Seconds(uiControl::kSaveFailedDelay);
+  ASSERT_TRUE(DialogOpen());
+  EXPECT_EQ(dialog->shown, (std::vector<std::string>{"", "Não foi possível salvar o desenho.",
+                                                     "ReturnToPaint", "", ""}));
+  EXPECT_EQ(ui->phase, "back") << "the Back key must not leave as if it had saved";
+  EXPECT_TRUE(NotPainting());
+  engine.SendMessage(ui->gameObject(), dialog->shown[2]);  // OK
   EXPECT_EQ(ui->phase, "painting");
   Seconds(0.5);
   EXPECT_TRUE(Painting());
