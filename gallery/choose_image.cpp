@@ -9,6 +9,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_library.h"
 #include "platform/services/web_view.h"
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/button.h"
@@ -51,6 +52,7 @@ void ChooseImage::RemapReferences(const CloneMap& map) {
   map.Remap(packagesContent);
   map.Remap(packagesView);
   map.Remap(onPressSoundSource);
+  map.Remap(errorSoundSource);
   map.Remap(ageNumber);
   map.Remap(orLess);
   map.Remap(description);
@@ -148,23 +150,28 @@ void ChooseImage::SelectCategory(int currentCategory) {
 // ------------------------------------------------------------------ pictures
 
 void ChooseImage::OnPressImage(GameObject* imageObject) {
+  // The thumbnail: the entry's first child's first child carries it.
+  GameObject* frame = imageObject ? imageObject->GetChild(0) : nullptr;
+  GameObject* thumb = frame ? frame->GetChild(0) : nullptr;
+  Image* image = thumb ? thumb->GetComponent<Image>() : nullptr;
+  SpriteLibrary& sprites = SpriteLibrary::Instance();
+  const bool named = image && image->sprite && !image->sprite->name.empty() &&
+                     image->sprite != sprites.Placeholder();
+  const std::string name = named ? image->sprite->name : std::string();
+  // A picture whose thumbnail or line art is missing would open as the placeholder and could
+  // be saved as a meaningless picture: it is not opened, and the tap only says so softly.
+  if (!named || !sprites.Exists(name + kLineArtSuffix)) {
+    Log::Error("ChooseImage: the pressed picture '" + name +
+               "' has no thumbnail or no line art; not opened");
+    if (errorSoundSource) errorSoundSource->Play();
+    return;
+  }
   if (onPressSoundSource) onPressSoundSource->Play();
   PrefsStore& prefs = PrefsStore::Instance();
   prefs.SetInt(prefkeys::kInitializedApp, 1);
   prefs.Save();
   Gamevars::isLoadingImage = false;
-
-  // The thumbnail: the entry's first child's first child carries it.
-  GameObject* frame = imageObject ? imageObject->GetChild(0) : nullptr;
-  GameObject* thumb = frame ? frame->GetChild(0) : nullptr;
-  Image* image = thumb ? thumb->GetComponent<Image>() : nullptr;
-  if (image && image->sprite && !image->sprite->name.empty()) {
-    Gamevars::currentSelectedImage = image->sprite->name;
-  } else {
-    // Leave the last picture in place rather than open a nameless one.
-    Log::Error("ChooseImage: the pressed entry has no named thumbnail; keeping '" +
-               Gamevars::currentSelectedImage + "'");
-  }
+  Gamevars::currentSelectedImage = name;
   if (loading) loading->SetActive(true);
   Engine::Current().LoadScene(kPaintSceneName);
 }

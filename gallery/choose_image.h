@@ -44,6 +44,7 @@ class ChooseImage : public ComponentOf<ChooseImage> {
  public:
   static constexpr int kPackCount = 7;
   static constexpr const char* kPaintSceneName = "Paint";
+  static constexpr const char* kLineArtSuffix = "lineArt";
   // The web view's transition when the more-apps tab is shown or left.
   static constexpr float kWebViewSeconds = 0.4f;
   // Pack-list layout, in canvas units.
@@ -124,6 +125,7 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   std::array<GameObject*, kPackCount> allCategoriesContent{};
   GameObject* loading = nullptr;
   AudioSource* onPressSoundSource = nullptr;
+  AudioSource* errorSoundSource = nullptr;  // a tap on a picture that cannot be opened
   // Age menu.
   Text* ageNumber = nullptr;
   Text* orLess = nullptr;

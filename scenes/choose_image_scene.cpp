@@ -134,7 +134,11 @@ GameObject* BuildGroup(GameObject* list, std::string name, const GroupLook& look
     GameObject* frame = UiStretch(entry, "Frame", 4);
     AddImage(frame, nullptr, kWhite, false);
     GameObject* thumb = UiStretch(frame, "Thumb", 5);
-    Image* image = AddImage(thumb, Res(picture), kWhite, false);
+    // A picture without its line art cannot be coloured: its card shows the placeholder, as
+    // for a missing thumbnail, and the gallery refuses to open it.
+    const bool complete = SpriteLibrary::Instance().Exists(picture + ChooseImage::kLineArtSuffix);
+    Image* image = AddImage(
+        thumb, complete ? Res(picture) : SpriteLibrary::Instance().Placeholder(), kWhite, false);
     image->preserveAspect = true;
   }
   return content;
@@ -418,7 +422,8 @@ void BuildChooseImageScene(Scene& scene) {
 
   GameObject* sounds = scene.CreateRoot("Sounds");
   auto* press = sounds->AddChild("Press")->AddComponent<AudioSource>(AudioClip::Load("press"));
-  // The soft "no" of a wrong answer at the parental gate, as on the painting screen.
+  // The soft "no": a wrong answer at the parental gate (as on the painting screen), a tap on a
+  // picture that cannot be opened.
   auto* wrong = sounds->AddChild("Error")->AddComponent<AudioSource>(AudioClip::Load("error"));
 
   // The controllers, on one object: the settings first (its creation loads the pack table that
@@ -427,6 +432,7 @@ void BuildChooseImageScene(Scene& scene) {
   auto* config = holder->AddComponent<Configs>();
   auto* gallery = holder->AddComponent<ChooseImage>();
   gallery->onPressSoundSource = press;
+  gallery->errorSoundSource = wrong;
   // Every address that leaves the app from the gallery asks the parental gate first.
   auto* links = holder->AddComponent<OutboundLinks>();
 

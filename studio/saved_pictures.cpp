@@ -122,7 +122,14 @@ std::optional<int32_t> SavedPictures::NextFreeNumber(int32_t issued) const {
   for (const std::string& name : folder_.Names()) {
     if (std::optional<int32_t> n = NumberOfFileName(name); n && *n > issued) taken.insert(*n);
   }
-  // The walk is bounded by the files in the folder.
+  // A number past the counter that has a line-art key was issued once (by a store that was
+  // damaged or written by hand since): it is not issued again either.
+  const std::string prefix = prefkeys::kOriginalImagePrefix;
+  for (const std::string& key : prefs_.KeysWithPrefix(prefix)) {
+    const std::optional<int32_t> n = NumberOfFileName(key.substr(prefix.size()) + ".png");
+    if (n && *n > issued) taken.insert(*n);
+  }
+  // The walk is bounded by the files in the folder and the keys in the store.
   int64_t candidate = static_cast<int64_t>(issued) + 1;
   for (auto it = taken.begin(); it != taken.end() && *it == candidate; ++it) ++candidate;
   if (candidate > INT32_MAX) return std::nullopt;
@@ -212,7 +219,8 @@ std::vector<SavedPictureEntry> SavedPictures::Enumerate() {
     if (std::optional<int32_t> n = NumberOfFileName(name); n && *n <= counter) files.insert(*n);
   }
   for (int32_t n : files) {
-    if (LineArtName(n) == prefkeys::kDeletedMarker) continue;
+    // Deleted, or a file whose line art is not known (it was not adopted): not listed.
+    if (!IsLive(n)) continue;
     std::optional<LocalDateTime> modified = folder_.LastModified(FileName(n));
     if (!modified) continue;  // not a plain file (a link, a folder): not a picture
     out.push_back({n, *modified});
@@ -281,7 +289,9 @@ bool SavedPictures::IsPlainLineArtName(std::string_view name) {
 }
 
 bool SavedPictures::IsLive(int32_t number) const {
-  return number >= 1 && number <= StoredCount() && LineArtName(number) != prefkeys::kDeletedMarker;
+  if (number < 1 || number > StoredCount()) return false;
+  const std::string lineArt = LineArtName(number);
+  return !lineArt.empty() && lineArt != prefkeys::kDeletedMarker;
 }
 
 std::string SavedPictures::LineArtName(int32_t number) const {

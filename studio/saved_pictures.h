@@ -141,7 +141,8 @@ class SavedPictures {
   // How many were adopted.
   int AdoptOrphans();
 
-  // True for 1 <= number <= counter whose line-art key is not "deleted".
+  // True for 1 <= number <= counter whose line-art key is set and not "deleted" (a number
+  // without a line art cannot be shown or reopened).
   bool IsLive(int32_t number) const;
   // The line-art name of `number` ("" when the key is absent; "deleted" for a deleted one).
   std::string LineArtName(int32_t number) const;

@@ -26,6 +26,12 @@ constexpr const char* kPrefApp = "Velurim";
 constexpr const char* kEnvDataDir = "VELURIM_DATA_DIR";
 
 std::optional<size_t> g_write_failure_after;
+DataFolder::WriteStepHook g_write_step_hook;
+
+// False when the tests' hook fails this step.
+bool StepAllowed(std::string_view name, DataFolder::WriteStep step) {
+  return !g_write_step_hook || g_write_step_hook(name, step);
+}
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
@@ -263,6 +269,11 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
   // under its name (a planted link is never followed out of the folder), and a leftover of a
   // crash (of any type) is removed once before the second try.
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  if (!StepAllowed(name, WriteStep::kCreateTemporary)) {
+    Log::Error("data folder: cannot write " + path + " (create temporary): " + ErrnoText(ENOSPC) +
+               "; the old file is kept");
+    return false;
+  }
   int fd = ::open(temp.c_str(), kFlags, 0600);
   if (fd < 0 && errno == EEXIST) {
     std::error_code rm_ec;
@@ -284,7 +295,11 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
   const size_t to_write = std::min(bytes.size(), g_write_failure_after.value_or(bytes.size()));
   const char* step = nullptr;
   int err = 0;
-  if (to_write > 0 && std::fwrite(bytes.data(), 1, to_write, f) != to_write) {
+  if (!StepAllowed(name, WriteStep::kWriteTemporary)) {
+    step = "write";
+    err = ENOSPC;
+  }
+  if (!step && to_write > 0 && std::fwrite(bytes.data(), 1, to_write, f) != to_write) {
     step = "write";
     err = errno;
   }
@@ -296,6 +311,10 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
     step = "write";
     err = ENOSPC;
   }
+  if (!step && !StepAllowed(name, WriteStep::kSyncTemporary)) {
+    step = "sync";
+    err = EIO;
+  }
   if (!step && ::fsync(fileno(f)) != 0) {
     step = "sync";
     err = errno;
@@ -305,8 +324,10 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
     err = errno;
   }
   if (step) return fail(step, err);
+  if (!StepAllowed(name, WriteStep::kRename)) return fail("rename", EIO);
   // rename() replaces a link under the name by the new file; it never writes through it.
   if (std::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", errno);
+  StepAllowed(name, WriteStep::kSyncFolder);
   SyncFolder(dir_);
   return true;
 }
@@ -353,6 +374,10 @@ std::vector<std::string> DataFolder::Names() const {
 
 void DataFolder::SetWriteFailureAfterBytesForTesting(std::optional<size_t> bytes) {
   g_write_failure_after = bytes;
+}
+
+void DataFolder::SetWriteStepHookForTesting(WriteStepHook hook) {
+  g_write_step_hook = std::move(hook);
 }
 
 }  // namespace vel

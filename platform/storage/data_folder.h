@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -78,6 +79,22 @@ class DataFolder {
   // Tests only: while set, every WriteAtomic fails after writing this many bytes of its
   // temporary, as a full disk would. nullopt restores normal writes.
   static void SetWriteFailureAfterBytesForTesting(std::optional<size_t> bytes);
+
+  // The steps of WriteAtomic, in the order it takes them.
+  enum class WriteStep {
+    kCreateTemporary,  // nothing of the new file exists yet
+    kWriteTemporary,   // the temporary exists, empty
+    kSyncTemporary,    // the bytes are written, maybe not yet on the disk
+    kRename,           // the temporary is whole on the disk; the old file is still in place
+    kSyncFolder,       // the new file is in place under its name
+  };
+  // Tests only: while set, called with the file's name just before each step of every
+  // WriteAtomic. Returning false fails that step as a full disk or an I/O error would (the
+  // temporary is removed, the old file kept, false returned); at kSyncFolder, where the new
+  // file is already in place, the answer is ignored. Crash tests end the process from it to
+  // leave the folder as a kill at that point would. nullptr restores normal writes.
+  using WriteStepHook = std::function<bool(std::string_view name, WriteStep step)>;
+  static void SetWriteStepHookForTesting(WriteStepHook hook);
 
  private:
   // Validates `name` for operation `op`: asserts in debug, logs in release.

@@ -79,7 +79,10 @@ TEST_F(VelurimBinaryTest, UnknownOptionsPrintUsageAndExitWithTwo) {
   std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("usage: velurim"), std::string::npos);
   EXPECT_EQ(Run("--help"), 0);
-  EXPECT_EQ(Run("--frames 0"), 2);
+  // Out-of-range counts are refused, never wrapped to "no limit".
+  for (const char* frames :
+       {"0", "-1", "1000000001", "18446744073709551615", "18446744073709551616"})
+    EXPECT_EQ(Run(std::string("--frames ") + frames), 2) << frames;
 }
 
 }  // namespace

@@ -8,17 +8,21 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gallery/alert_modal.h"
 #include "gallery/configs.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/render/sprite.h"
+#include "platform/render/sprite_library.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/png_codec.h"
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -44,10 +48,24 @@ class ChooseImageTest : public ::testing::Test {
     prefs = std::make_unique<PrefsStore>(*folder);
     PrefsStore::SetInstance(prefs.get());
     Gamevars::ResetForNewProcess();
+    // Every picture of the fixture has its line art among the sprites, but pack5a.
+    oldAssetsRoot = SpriteLibrary::Instance().assetsRoot();
+    std::filesystem::create_directories(dir + "/assets/sprites");
+    const std::vector<uint8_t> png = EncodePngRgba(std::vector<Rgba32>(4), 2, 2);
+    for (std::string p : {"trelvo00", "shapes01heart", "pack0a", "pack1a", "pack2a", "pack3a",
+                          "pack4a", "pack6a"}) {
+      std::ofstream(dir + "/assets/sprites/" + p + "lineArt.png", std::ios::binary)
+          .write(reinterpret_cast<const char*>(png.data()),
+                 static_cast<std::streamsize>(png.size()));
+    }
+    SpriteLibrary::Instance().SetAssetsRoot(dir + "/assets");
+    SpriteLibrary::Instance().ClearCache();
     engine.RegisterScene("ChooseImage", [this](Scene& s) { Build(s); });
     engine.RegisterScene("Paint", [](Scene& s) { s.CreateRoot("Control"); });
   }
   void TearDown() override {
+    SpriteLibrary::Instance().SetAssetsRoot(oldAssetsRoot);
+    SpriteLibrary::Instance().ClearCache();
     PrefsStore::SetInstance(nullptr);
     prefs.reset();
     folder.reset();
@@ -159,6 +177,7 @@ class ChooseImageTest : public ::testing::Test {
   }
 
   std::string dir;
+  std::string oldAssetsRoot;
   std::unique_ptr<DataFolder> folder;
   std::unique_ptr<PrefsStore> prefs;
   Engine engine;
@@ -315,6 +334,37 @@ TEST_F(ChooseImageTest, TappingAPictureOpensItForANewColouring) {
   engine.Step();
   ASSERT_NE(engine.scene(), nullptr);
   EXPECT_EQ(engine.scene()->name(), "Paint");
+}
+
+TEST_F(ChooseImageTest, APictureWithoutItsThumbnailOrLineArtIsNotOpened) {
+  Open();
+  GameObject* sounds = engine.scene()->CreateRoot("Sounds");
+  auto* press = sounds->AddComponent<AudioSource>(std::make_shared<AudioClip>("press", "p.wav"));
+  auto* error = sounds->AddComponent<AudioSource>(std::make_shared<AudioClip>("error", "e.wav"));
+  gallery->onPressSoundSource = press;
+  gallery->errorSoundSource = error;
+  Gamevars::currentSelectedImage = "trelvo00";
+  // pack5a has no line art; pack2a's thumbnail is missing (the library gave the placeholder).
+  gallery->allCategoriesContent[2]
+      ->GetChild(0)
+      ->Find("Frame/Thumb")
+      ->GetComponent<Image>()
+      ->sprite = SpriteLibrary::Instance().Placeholder();
+  int errors = 0;
+  for (int pack : {5, 2}) {
+    SCOPED_TRACE(pack);
+    gallery->OnPressImage(gallery->allCategoriesContent[static_cast<size_t>(pack)]->GetChild(0));
+    EXPECT_EQ(error->playCount(), ++errors) << "a soft error sound, and nothing else";
+    EXPECT_EQ(press->playCount(), 0);
+    EXPECT_EQ(Gamevars::currentSelectedImage, "trelvo00");
+    EXPECT_FALSE(prefs->HasKey(prefkeys::kInitializedApp));
+    EXPECT_FALSE(gallery->loading->activeSelf());
+    EXPECT_FALSE(engine.isLoadingScene());
+  }
+  gallery->OnPressImage(gallery->allCategoriesContent[6]->GetChild(0));
+  EXPECT_EQ(press->playCount(), 1);
+  EXPECT_EQ(Gamevars::currentSelectedImage, "pack6a");
+  EXPECT_TRUE(engine.isLoadingScene());
 }
 
 TEST_F(ChooseImageTest, TabsAndTheBackKey) {

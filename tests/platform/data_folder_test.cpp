@@ -156,14 +156,56 @@ TEST(DataFolderTest, StaleTemporariesAreInvisibleAndRemovedOnConstruction) {
   WriteRaw(tmp.path() + "/4.png.tmp", "half of a first");
   fs::create_directory(tmp.path() + "/dir.tmp");  // only this class makes ".tmp" names
   WriteRaw(tmp.path() + "/dir.tmp/inside", "x");
+  // Links, dangling or not, go as links: what a live one points to stays.
+  TempDir outside;
+  WriteRaw(outside.path() + "/kept", "not ours");
+  fs::create_symlink(outside.path() + "/kept", tmp.path() + "/6.png.tmp");
+  fs::create_symlink(outside.path() + "/gone", tmp.path() + "/7.png.tmp");
+  fs::create_directory_symlink(outside.path(), tmp.path() + "/folder.tmp");
 
   DataFolder folder(tmp.path());
   EXPECT_EQ(Listing(tmp.path()), (std::set<std::string>{"3.png"}));
   EXPECT_EQ(folder.Read("3.png"), Bytes("saved"));
+  EXPECT_EQ(Listing(outside.path()), (std::set<std::string>{"kept"}));
 
   WriteRaw(tmp.path() + "/5.png.tmp", "a crash while running");
   EXPECT_FALSE(folder.Exists("5.png"));
   EXPECT_FALSE(folder.Read("5.png").has_value());
+}
+
+// A link planted in the folder, under a picture's name or under the name of the temporary that
+// replaces it, never leads a read or a write outside the folder.
+TEST(DataFolderTest, LinksInTheFolderAreNeverFollowed) {
+  TempDir tmp;
+  TempDir outside;
+  const std::string secret = outside.path() + "/secret";
+  WriteRaw(secret, "outside");
+  auto secretText = [&] {
+    std::ifstream in(secret, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  DataFolder folder(tmp.path());
+  fs::create_symlink(secret, tmp.path() + "/1.png");
+  fs::create_symlink(secret, tmp.path() + "/2.png.tmp");  // planted after the sweep
+
+  LogCapture log;
+  EXPECT_FALSE(folder.Read("1.png"));
+  EXPECT_FALSE(folder.Exists("1.png"));
+  EXPECT_FALSE(folder.Size("1.png"));
+  EXPECT_FALSE(folder.LastModified("1.png"));
+  EXPECT_TRUE(folder.Taken("1.png")) << "a name that must not be written over";
+  EXPECT_EQ(log.CountContaining("is a link"), 1);
+
+  // Writing replaces the links themselves with files of our own.
+  EXPECT_TRUE(folder.WriteAtomic("2.png", Bytes("two")));
+  EXPECT_TRUE(folder.WriteAtomic("1.png", Bytes("one")));
+  EXPECT_EQ(secretText(), "outside");
+  EXPECT_EQ(folder.Read("1.png"), Bytes("one"));
+  EXPECT_EQ(folder.Read("2.png"), Bytes("two"));
+  EXPECT_FALSE(fs::is_symlink(tmp.path() + "/1.png"));
+  EXPECT_EQ(fs::status(tmp.path() + "/2.png").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Listing(tmp.path()), (std::set<std::string>{"1.png", "2.png"}));
 }
 
 TEST(DataFolderTest, ValidatesNames) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <spng.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <string>
@@ -280,6 +281,38 @@ TEST(PngCodec, BadFilesGiveNulloptAndOneErrorLine) {
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.Count(LogLevel::kError), 1);
   }
+}
+
+// A few bytes of image data cannot hold a huge picture (deflate packs at most about 1032 bytes
+// into one): such a file is refused before the picture's memory is taken, while a picture that
+// packs well is still read.
+TEST(PngCodec, ImageDataTooShortForItsSizeIsRefusedBeforeAllocating) {
+  Bytes tiny = {137, 80, 78, 71, 13, 10, 26, 10};
+  Bytes ihdr;
+  PutU32(ihdr, 6000);
+  PutU32(ihdr, 6000);
+  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+  AppendChunk(tiny, "IHDR", ihdr);
+  AppendChunk(tiny, "IDAT", {0x78, 0x9c, 0x63, 0x60, 0x18, 0x05, 0xa3, 0x60, 0x14, 0x0c});
+  AppendChunk(tiny, "IEND", {});
+  ASSERT_LT(tiny.size(), 80u);
+
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  std::string why;
+  EXPECT_FALSE(DecodePng(tiny, &why));
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_NE(why.find("too short"), std::string::npos) << why;
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << "kB taken by a 74-byte file";
+
+  const int side = 2048;
+  const std::vector<Rgba32> clear(static_cast<size_t>(side) * side);
+  const Bytes packed = EncodePngRgba(clear, side, side);
+  ASSERT_FALSE(packed.empty());
+  std::optional<DecodedImage> image = DecodePng(packed, &why);
+  ASSERT_TRUE(image) << why << " (" << packed.size() << " bytes)";
+  EXPECT_EQ(image->width, side);
 }
 
 TEST(PngCodec, DecodeWithErrorOutReportsInsteadOfLogging) {

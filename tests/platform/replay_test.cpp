@@ -60,6 +60,46 @@ TEST(ReplayTest, ParsesEveryStepAndReportsBadLinesWithTheirNumbers) {
   EXPECT_EQ(s.steps[12].kind, ReplayStep::Kind::kQuit);
 }
 
+TEST(ReplayTest, ErrorsShowTheScriptsBytesEscaped) {
+  LogCapture log;
+  const ReplayScript s = ParseReplay("jump\x1b[2J\x07 1\n");
+  ASSERT_EQ(s.errors.size(), 1u);
+  EXPECT_EQ(s.errors[0].find('\x1b'), std::string::npos) << s.errors[0];
+  EXPECT_EQ(s.errors[0].find('\x07'), std::string::npos) << s.errors[0];
+  EXPECT_NE(s.errors[0].find("\\x1b[2J\\x07"), std::string::npos) << s.errors[0];
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].second.find('\x1b'), std::string::npos);
+}
+
+TEST(ReplayTest, FilesOverTheCapAndEndlessDevicesAreRefusedUnread) {
+  char pattern[] = "/tmp/velurim-replay-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path dir = pattern;
+  const std::string line = "wait 1\n";
+  auto writeOfSize = [&](const std::string& name, size_t bytes) {
+    std::ofstream out(dir / name, std::ios::binary);
+    std::string text;
+    while (text.size() + line.size() <= bytes) text += line;
+    text.append(bytes - text.size(), '\n');
+    out << text;
+    return (dir / name).string();
+  };
+  {
+    LogCapture log;
+    std::optional<ReplayScript> atCap = LoadReplayFile(writeOfSize("cap.replay", kMaxReplayBytes));
+    ASSERT_TRUE(atCap);
+    EXPECT_EQ(atCap->steps.size(), kMaxReplayBytes / line.size());
+  }
+  for (const std::string& path :
+       {writeOfSize("over.replay", kMaxReplayBytes + 1), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    EXPECT_FALSE(LoadReplayFile(path));
+    EXPECT_EQ(log.CountContaining("refused"), 1);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 class ReplayPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {

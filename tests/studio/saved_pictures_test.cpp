@@ -1,11 +1,17 @@
 // The saved-pictures store: numbering, overwrite of a reopened picture, the deletion marker,
-// and what a failed write or a damaged file leaves behind.
+// what a failed write or a damaged file leaves behind, and what a kill, a store that cannot be
+// written, a lost record, a crafted counter or a planted name leave.
 #include "studio/saved_pictures.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <unistd.h>
 
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/log.h"
 #include "platform/render/texture.h"
 #include "state/pref_keys.h"
 #include "tests/studio/studio_fixture.h"
@@ -156,6 +162,139 @@ TEST_F(SavedPicturesTest, AMissingOrDamagedFileIsLeftOut) {
   // A damaged picture can still be deleted.
   EXPECT_TRUE(store->Delete(2));
   EXPECT_FALSE(folder->Exists("2.png"));
+}
+
+TEST_F(SavedPicturesTest, ASaveAndADeleteAreOnTheDiskWhenTheyReturn) {
+  ASSERT_EQ(store->SaveNew(Png(1), "a"), 1);
+  ASSERT_EQ(store->SaveNew(Png(2), "b"), 2);
+  ASSERT_TRUE(store->Delete(1));
+  // A kill right after: nothing is saved on the way out.
+  RestartAfterKill();
+  EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 2);
+  EXPECT_EQ(prefs->GetString("originalImage1"), prefkeys::kDeletedMarker);
+  EXPECT_EQ(prefs->GetString("originalImage2"), "b");
+  std::vector<SavedPictureEntry> live = store->Enumerate();
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_EQ(live[0].number, 2);
+  EXPECT_EQ(store->SaveNew(Png(3), "c"), 3);
+}
+
+TEST_F(SavedPicturesTest, AStoreThatCannotBeWrittenRecordsNothingAndRemovesTheNewFile) {
+  ASSERT_EQ(store->SaveNew(Png(1), "a"), 1);
+  for (DataFolder::WriteStep failing :
+       {DataFolder::WriteStep::kCreateTemporary, DataFolder::WriteStep::kWriteTemporary,
+        DataFolder::WriteStep::kSyncTemporary, DataFolder::WriteStep::kRename}) {
+    SCOPED_TRACE(static_cast<int>(failing));
+    // The picture fits on the disk; the store (and its backup) does not.
+    DataFolder::SetWriteStepHookForTesting([failing](std::string_view name, auto step) {
+      return name.substr(0, 5) != "prefs" || step != failing;
+    });
+    LogCapture log;
+    EXPECT_FALSE(store->SaveNew(Png(2), "b"));
+    DataFolder::SetWriteStepHookForTesting(nullptr);
+    EXPECT_GE(log.CountContaining("nothing saved"), 1);
+    EXPECT_FALSE(folder->Exists("2.png"));
+    EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 1);
+    EXPECT_FALSE(prefs->HasKey("originalImage2"));
+    EXPECT_EQ(Gamevars::numberOfImagesSaved, 1);
+
+    RestartAfterKill();
+    std::vector<SavedPictureEntry> live = store->Enumerate();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0].number, 1);
+  }
+  EXPECT_EQ(store->SaveNew(Png(2), "b"), 2);
+}
+
+TEST_F(SavedPicturesTest, ANewNumberNeverWritesOverANameTheStoreDoesNotList) {
+  ASSERT_EQ(store->SaveNew(Png(1), "a"), 1);
+  // A picture file the store does not know and whose line art cannot be told, a folder and a
+  // link under the next numbers.
+  const std::vector<uint8_t> foreign = Png(50);
+  {
+    std::ofstream(dir + "/2.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(foreign.data()),
+               static_cast<std::streamsize>(foreign.size()));
+  }
+  std::filesystem::create_directory(dir + "/3.png");
+  const std::string outside = dir + "-outside";
+  std::ofstream(outside) << "not a picture";
+  std::filesystem::create_symlink(outside, dir + "/4.png");
+
+  LogCapture log;
+  EXPECT_EQ(store->SaveNew(Png(5), "e"), 5);
+  EXPECT_EQ(folder->Read("2.png"), foreign);
+  EXPECT_TRUE(std::filesystem::is_directory(dir + "/3.png"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "/4.png"));
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a picture");
+
+  std::vector<SavedPictureEntry> live = store->Enumerate();
+  ASSERT_EQ(live.size(), 2u);
+  EXPECT_EQ(live[0].number, 1);
+  EXPECT_EQ(live[1].number, 5);
+  EXPECT_EQ(folder->Read("2.png"), foreign) << "left in place, untouched";
+  EXPECT_EQ(log.CountContaining("2.png is not listed"), 1);
+  std::filesystem::remove(outside);
+}
+
+TEST_F(SavedPicturesTest, APictureWhoseRecordWasLostIsListedAgainFromItsFile) {
+  ASSERT_EQ(store->SaveNew(Png(1), "trelvo07"), 1);
+  ASSERT_EQ(store->SaveNew(Png(2), "trelvo03"), 2);
+  EXPECT_EQ(PngText(*folder->Read("2.png"), SavedPictures::kLineArtTextKeyword), "trelvo03");
+  // As a kill between the file and the store left it: the store as it was before picture 2.
+  prefs->DeleteKey("originalImage2");
+  prefs->SetInt(prefkeys::kSavedImages, 1);
+  ASSERT_TRUE(prefs->Save());
+  // A file whose text names no usable line art stays out, untouched.
+  const std::vector<uint8_t> odd = WithPngText(Png(9), SavedPictures::kLineArtTextKeyword, "../x");
+  ASSERT_TRUE(folder->WriteAtomic("3.png", odd));
+  RestartAfterKill();
+
+  std::vector<SavedPictureEntry> live = store->Enumerate();
+  ASSERT_EQ(live.size(), 2u);
+  EXPECT_EQ(live[1].number, 2);
+  EXPECT_EQ(store->LineArtName(2), "trelvo03");
+  EXPECT_EQ(Pixels(store->Load(2)->png ? std::optional(*store->Load(2)->png) : std::nullopt),
+            Pixels(Png(2)));
+  EXPECT_EQ(folder->Read("3.png"), odd);
+  // The adoption is on the disk, and no number of a file is issued again.
+  RestartAfterKill();
+  EXPECT_EQ(prefs->GetString("originalImage2"), "trelvo03");
+  EXPECT_EQ(store->SaveNew(Png(4), "d"), 4);
+}
+
+TEST_F(SavedPicturesTest, ACraftedCounterCostsOneWalkOverTheFilesAndOneLogLine) {
+  struct Case {
+    int32_t counter;
+    bool pictures;                // pictures 1 and 2 are there
+    std::optional<int32_t> next;  // the number of the next new picture
+  };
+  for (const Case& c : {Case{INT32_MAX, true, std::nullopt}, Case{-5, true, 4},
+                        Case{-5, false, 1}, Case{INT32_MIN, false, 1}}) {
+    SCOPED_TRACE(std::to_string(c.counter) + (c.pictures ? " with pictures" : ""));
+    prefs->DeleteAll();
+    Gamevars::ResetForNewProcess();
+    for (const std::string& name : folder->Names()) folder->Delete(name);
+    if (c.pictures) {
+      ASSERT_EQ(store->SaveNew(Png(1), "a"), 1);
+      ASSERT_EQ(store->SaveNew(Png(2), "b"), 2);
+    }
+    prefs->SetString("originalImage3", "c");  // listed, but its file is gone
+    prefs->SetInt(prefkeys::kSavedImages, c.counter);
+    Restart();
+
+    LogCapture log;
+    store->Enumerate();  // the gallery lists the pictures before any save
+    EXPECT_EQ(store->SaveNew(Png(4), "d"), c.next);
+    std::vector<int32_t> numbers;
+    for (const SavedPictureEntry& e : store->Enumerate()) numbers.push_back(e.number);
+    std::vector<int32_t> want;
+    if (c.pictures) want = {1, 2};
+    if (c.next) want.push_back(*c.next);
+    EXPECT_EQ(numbers, want);
+    EXPECT_LE(log.lines().size(), 5u) << "a few summaries, never a line per number";
+  }
 }
 
 }  // namespace

@@ -51,6 +51,13 @@ class StudioStoreFixture : public ::testing::Test {
     Reopen();
   }
 
+  // A new process over the same folder after a kill: nothing is saved on the way out, so only
+  // what the operations themselves put on the disk is there.
+  void RestartAfterKill() {
+    Gamevars::ResetForNewProcess();
+    Reopen();
+  }
+
   // A small colour layer PNG whose pixels carry `shade`.
   static std::vector<uint8_t> Png(uint8_t shade, int w = 4, int h = 3) {
     std::vector<Rgba32> px(static_cast<size_t>(w * h), Rgba32{shade, 0, 0, 255});
