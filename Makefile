@@ -1,12 +1,15 @@
 # The two commands: `make run` and `make test`. Both install what is missing first.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+# Seconds `make fuzz` gives each fuzz target.
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 # Options for `make run` (none: the intro, then the gallery).
 ARGS       ?=
 
-.PHONY: run test setup build build-asan test-fast test-asan bench contact-sheet format clean
+.PHONY: run test setup build build-asan test-fast test-asan bench fuzz contact-sheet format clean
 
 run: build
 	./$(BUILD)/app/velurim $(ARGS)
@@ -34,6 +37,21 @@ test-fast: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Each libFuzzer target of fuzz/ for FUZZ_SECONDS, built with clang. The fuzzers work on a copy
+# of the committed seed corpus in $(FUZZ_BUILD)/corpus (what they find stays out of the repo);
+# an input that breaks a target is written to $(FUZZ_BUILD)/crash-* and the run fails.
+fuzz: setup
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DVELURIM_FUZZ=ON $(CMAKE_ARGS) >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_png fuzz_prefs
+	@for t in png prefs; do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && cp -n fuzz/corpus/$$t/* $(FUZZ_BUILD)/corpus/$$t/; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  VELURIM_QUIET=1 ./$(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$t || exit 1; \
+	done
+
 # Every picture's line art by gallery group, into $(BUILD)/contact_sheet.png. Images named in
 # CONTACT_SHEET_EXTRA (the interface sheet of assets/ui/contact_sheet.sh, say) go below them.
 CONTACT_SHEET_EXTRA ?=
@@ -44,4 +62,4 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

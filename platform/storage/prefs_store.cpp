@@ -116,51 +116,64 @@ PrefsFile ReadPrefsFile(const DataFolder& folder, std::string_view name) {
   }
   std::optional<std::vector<uint8_t>> bytes = folder.Read(name);
   if (!bytes) return Damaged("it cannot be read");
-  const std::vector<uint8_t>& b = *bytes;
-  if (b.size() > PrefsStore::kMaxFileBytes) return Damaged("it grew over the limit");
-  if (b.size() < kMinFileBytes) return Damaged("it is truncated");
+  std::string problem;
+  std::optional<PrefsStore::Map> values = PrefsStore::Parse(*bytes, &problem);
+  if (!values) return Damaged(std::move(problem));
+  PrefsFile file;
+  file.state = PrefsFile::State::kGood;
+  file.values = std::move(*values);
+  file.bytes = std::move(*bytes);
+  return file;
+}
+
+}  // namespace
+
+std::optional<PrefsStore::Map> PrefsStore::Parse(std::span<const uint8_t> b, std::string* problem) {
+  auto damaged = [&](const char* why) -> std::optional<Map> {
+    *problem = why;
+    return std::nullopt;
+  };
+  if (b.size() > kMaxFileBytes) return damaged("it grew over the limit");
+  if (b.size() < kMinFileBytes) return damaged("it is truncated");
   if (std::string_view(reinterpret_cast<const char*>(b.data()), kMagic.size()) != kMagic) {
-    return Damaged("it is not a preference file of this version");
+    return damaged("it is not a preference file of this version");
   }
   const size_t body_end = b.size() - 4;
   Reader crc_reader(b.data() + body_end, 4);
   uint32_t stored_crc = 0;
   crc_reader.U32(&stored_crc);
-  if (Crc32(b.data(), body_end) != stored_crc) return Damaged("its checksum does not match");
+  if (Crc32(b.data(), body_end) != stored_crc) return damaged("its checksum does not match");
 
-  PrefsFile file;
+  Map values;
   Reader r(b.data() + kMagic.size(), body_end - kMagic.size());
   uint32_t count = 0;
   r.U32(&count);
-  if (count > r.remaining() / kMinRecordBytes) return Damaged("its record count is too large");
+  if (count > r.remaining() / kMinRecordBytes) return damaged("its record count is too large");
   for (uint32_t i = 0; i < count; ++i) {
     uint8_t type = 0;
     std::string key;
-    if (!r.U8(&type) || !r.Bytes(&key)) return Damaged("a record runs past its end");
-    std::variant<int32_t, std::string> value;
+    if (!r.U8(&type) || !r.Bytes(&key)) return damaged("a record runs past its end");
+    Value value;
     if (type == kTypeInt) {
       uint32_t v;
-      if (!r.U32(&v)) return Damaged("a record runs past its end");
+      if (!r.U32(&v)) return damaged("a record runs past its end");
       value = static_cast<int32_t>(v);
     } else if (type == kTypeString) {
       std::string s;
-      if (!r.Bytes(&s)) return Damaged("a record runs past its end");
+      if (!r.Bytes(&s)) return damaged("a record runs past its end");
       value = std::move(s);
     } else {
-      return Damaged("a record has an unknown type");
+      return damaged("a record has an unknown type");
     }
-    if (!file.values.emplace(std::move(key), std::move(value)).second) {
-      return Damaged("a key appears twice");
+    if (!values.emplace(std::move(key), std::move(value)).second) {
+      return damaged("a key appears twice");
     }
   }
-  if (r.remaining() != 0) return Damaged("bytes follow the last record");
-  file.state = PrefsFile::State::kGood;
-  file.bytes = std::move(*bytes);
-  return file;
+  if (r.remaining() != 0) return damaged("bytes follow the last record");
+  return values;
 }
 
-std::vector<uint8_t> Serialize(
-    const std::map<std::string, std::variant<int32_t, std::string>, std::less<>>& values) {
+std::vector<uint8_t> PrefsStore::Serialize(const Map& values) {
   std::vector<uint8_t> out(kMagic.begin(), kMagic.end());
   PutU32(out, static_cast<uint32_t>(values.size()));
   for (const auto& [key, value] : values) {
@@ -177,8 +190,6 @@ std::vector<uint8_t> Serialize(
   PutU32(out, Crc32(out.data(), out.size()));
   return out;
 }
-
-}  // namespace
 
 PrefsStore::PrefsStore(DataFolder& folder, std::string file_name)
     : folder_(folder), file_name_(std::move(file_name)), backup_name_(file_name_ + ".bak") {

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -73,10 +74,18 @@ class PrefsStore {
   size_t size() const { return values_.size(); }
   bool hasUnsavedChanges() const { return dirty_; }
 
- private:
   using Value = std::variant<int32_t, std::string>;
   using Map = std::map<std::string, Value, std::less<>>;
+  // The keys and values held by `bytes`, the whole content of a store file, checked as loading
+  // checks a file (magic, checksum, record bounds, known types, no key twice, nothing after the
+  // last record, the size limit); nullopt, with the reason in *problem, for damaged bytes. It
+  // never logs and allocates nothing a length field asks for before checking it against the
+  // bytes that are there. Loading reads every file through it.
+  static std::optional<Map> Parse(std::span<const uint8_t> bytes, std::string* problem);
+  // The content of a store file holding `values`: what Save writes, and what Parse gives back.
+  static std::vector<uint8_t> Serialize(const Map& values);
 
+ private:
   void Load();
   void MarkChanged() { dirty_ = true; }
 
