@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -42,7 +43,14 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kKills = 30;
+// 30 kills within 1.5 s of the painting screen's start by default; a longer sweep for a
+// measurement: VELURIM_SAVE_KILLS=250 VELURIM_SAVE_KILL_MAX_MS=9000.
+int EnvInt(const char* name, int fallback, int lo, int hi) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return fallback;
+  const int n = std::atoi(v);
+  return n >= lo && n <= hi ? n : fallback;
+}
 constexpr uint32_t kSeed = 20261225;
 constexpr int kWidth = 360, kHeight = 640;
 constexpr const char* kPicture = "trelvo00";
@@ -172,13 +180,15 @@ TEST(SaveKillE2E, KilledAtRandomMomentsItNeverLosesOrRenumbersAReportedPicture) 
       VELURIM_APP_BINARY, "--headless", "--window", "360x640",  "--data-dir",
       data.string(),      "--paint",    kPicture,   "--replay", (root / "save.replay").string()};
   std::mt19937 random(kSeed);
-  std::uniform_int_distribution<int> delayMs(0, 1500);
+  const int kills = EnvInt("VELURIM_SAVE_KILLS", 30, 1, 100000);
+  std::uniform_int_distribution<int> delayMs(0,
+                                             EnvInt("VELURIM_SAVE_KILL_MAX_MS", 1500, 1, 600000));
   const std::regex savedLine(R"(saved pictures: saved new picture (\d+) )");
 
   std::map<int32_t, int> reportedIn;  // number -> the run that reported it
   int repeats = 0, killedRunning = 0;
   const Clock::time_point began = Clock::now();
-  for (int run = 0; run < kKills; ++run) {
+  for (int run = 0; run < kills; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     const fs::path log = root / ("run" + std::to_string(run) + ".log");
     const pid_t pid = Start(args, log);
@@ -209,7 +219,7 @@ TEST(SaveKillE2E, KilledAtRandomMomentsItNeverLosesOrRenumbersAReportedPicture) 
 
     // The app's own reader, as the next start would open the folder: every picture reported
     // so far is listed; those of this run (and at the end all of them) decode.
-    CheckPictures(data, reportedIn, run == kKills - 1 ? -1 : run);
+    CheckPictures(data, reportedIn, run == kills - 1 ? -1 : run);
     if (::testing::Test::HasFailure()) {
       std::cerr << "log of the failed run:\n"
                 << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
@@ -220,7 +230,7 @@ TEST(SaveKillE2E, KilledAtRandomMomentsItNeverLosesOrRenumbersAReportedPicture) 
   std::printf(
       "save kill test: %d runs (%d killed while running), %zu pictures reported saved, "
       "all listed and decoding; %d numbers issued twice; %.1f s\n",
-      kKills, killedRunning, reportedIn.size(), repeats, seconds);
+      kills, killedRunning, reportedIn.size(), repeats, seconds);
   RecordProperty("reported", static_cast<int>(reportedIn.size()));
   EXPECT_GT(reportedIn.size(), 0u) << "no save was reported: the replay no longer saves";
   Gamevars::ResetForNewProcess();
