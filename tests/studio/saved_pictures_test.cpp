@@ -270,8 +270,8 @@ TEST_F(SavedPicturesTest, ACraftedCounterCostsOneWalkOverTheFilesAndOneLogLine) 
     bool pictures;                // pictures 1 and 2 are there
     std::optional<int32_t> next;  // the number of the next new picture
   };
-  for (const Case& c : {Case{INT32_MAX, true, std::nullopt}, Case{-5, true, 4},
-                        Case{-5, false, 1}, Case{INT32_MIN, false, 1}}) {
+  for (const Case& c : {Case{INT32_MAX, true, std::nullopt}, Case{-5, true, 4}, Case{-5, false, 1},
+                        Case{INT32_MIN, false, 1}}) {
     SCOPED_TRACE(std::to_string(c.counter) + (c.pictures ? " with pictures" : ""));
     prefs->DeleteAll();
     Gamevars::ResetForNewProcess();
