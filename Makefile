@@ -7,6 +7,7 @@ FUZZ_SECONDS ?= 60
 # A libspng source folder (`apt-get source libspng`) to build the PNG target's decoder with
 # coverage; empty: the system's library, without.
 SPNG_SOURCE ?=
+FUZZ_CMAKE_ARGS = -DVELURIM_FUZZ_SPNG_SOURCE=$(SPNG_SOURCE) $(if $(SPNG_SOURCE),-DCMAKE_C_COMPILER=clang)
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 # Options for `make run` (none: the intro, then the gallery).
@@ -45,8 +46,7 @@ bench: build
 # an input that breaks a target is written to $(FUZZ_BUILD)/crash-* and the run fails.
 fuzz: setup
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_C_COMPILER=clang -DVELURIM_FUZZ=ON -DVELURIM_FUZZ_SPNG_SOURCE=$(SPNG_SOURCE) \
-	  $(CMAKE_ARGS) >/dev/null
+	  -DVELURIM_FUZZ=ON $(FUZZ_CMAKE_ARGS) $(CMAKE_ARGS) >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_png fuzz_prefs
 	@for t in png prefs; do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && cp -n fuzz/corpus/$$t/* $(FUZZ_BUILD)/corpus/$$t/; \
