@@ -32,6 +32,7 @@ void uiControl::RemapReferences(const CloneMap& map) {
   map.Remap(loading);
   map.Remap(alertObject);
   map.Remap(errorAudio);
+  map.Remap(parentalGate);
 }
 
 void uiControl::Update() {
