@@ -1,4 +1,5 @@
 # The two commands: `make run` and `make test`. Both install what is missing first.
+# The browser build: `make web`, `make serve-web`, `make test-web` (README, docs/PLATFORM.md).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -12,8 +13,11 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 # Options for `make run` (none: the intro, then the gallery).
 ARGS       ?=
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8080
 
-.PHONY: run test setup build build-asan test-fast test-asan bench fuzz contact-sheet format clean
+.PHONY: run test setup build build-asan test-fast test-asan bench fuzz contact-sheet format clean \
+        web serve-web test-web
 
 run: build
 	./$(BUILD)/app/velurim $(ARGS)
@@ -65,5 +69,18 @@ contact-sheet: build
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
+# The browser build into $(WEB_BUILD)/; the C libraries it needs are built once into
+# ~/.cache/velurim-web (VELURIM_WEB_CACHE), outside the clone.
+web:
+	@BUILD=$(BUILD) WEB_BUILD=$(WEB_BUILD) JOBS=$(JOBS) bash scripts/web-build.sh
+
+# Serves $(WEB_BUILD)/ on http://localhost:$(WEB_PORT) (and the machine's other addresses).
+serve-web: web
+	@python3 web/serve.py $(WEB_BUILD) $(WEB_PORT)
+
+# Drives the browser build in headless Chromium (web/test/).
+test-web: web
+	@bash web/test/run.sh $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -133,8 +133,14 @@ int App::Run(const AppOptions& options) {
     Finish();
     return 1;
   }
-  while (running()) Step();
-  return Finish();
+  int code = 0;
+  Platform::RunMainLoop(
+      [this] {
+        Step();
+        return running();
+      },
+      [this, &code] { code = Finish(); });
+  return code;
 }
 
 void App::SavePrefs(const char* why) {

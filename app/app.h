@@ -33,7 +33,8 @@ class App {
   // Saves the screenshot (--screenshot) and the preferences, closes the platform; the exit
   // code for main().
   int Finish();
-  // Start, Step until the app quits, Finish.
+  // Start, Step until the app quits, Finish (in the browser: Step once per animation frame;
+  // this never returns there).
   int Run(const AppOptions& options);
 
   Engine& engine() { return *engine_; }

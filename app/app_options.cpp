@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/engine/parse_number.h"
+
 namespace vel {
 namespace {
 
@@ -12,8 +14,7 @@ bool ParseU64(const std::string& s, uint64_t* out) {
 }
 
 bool ParseDouble(const std::string& s, double* out) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
-  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(*out);
+  return ParseFiniteDouble(s, out);
 }
 
 bool ParseSize(const std::string& s, int* w, int* h) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/engine/log.h"
+#include "platform/engine/parse_number.h"
 #include "platform/render/render_service.h"
 #include "platform/storage/png_codec.h"
 
@@ -46,11 +47,7 @@ std::vector<std::string_view> Tokens(std::string_view line) {
 }
 
 bool ParseFloat(std::string_view s, float& out) {
-  float v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
-  out = v;
-  return true;
+  return ParseFiniteFloat(s, &out);
 }
 
 bool ParseInt(std::string_view s, int& out) {

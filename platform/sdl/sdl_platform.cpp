@@ -18,6 +18,13 @@
 #include "platform/services/system_services.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_renderer.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_main_loop.h"
+#include "platform/web/web_page.h"
+#include "platform/web/web_share_sheet.h"
+#include "platform/web/web_storage.h"
+#include "platform/web/web_url_opener.h"
+#endif
 
 namespace vel {
 
@@ -39,7 +46,12 @@ struct Platform::Impl {
   SdlTextRasterizer text;
   SdlUrlOpener url_opener;
   LoggingUrlOpener logging_opener;
+#ifdef __EMSCRIPTEN__
+  WebUrlOpener web_opener;
+  WebShareSheet share_sheet;
+#else
   DesktopShareSheet share_sheet;
+#endif
   Engine* attached = nullptr;
   Uint64 last_pace = 0;
 
@@ -175,7 +187,12 @@ bool Platform::Init(const PlatformOptions& options) {
 
   if (m.audio.Open()) AudioOutput::Set(&m.audio);
   if (m.text.Open(options.assetsDir)) TextRasterizer::Set(&m.text);
+#ifdef __EMSCRIPTEN__
+  UrlOpener::Set(&m.web_opener);
+  WebStorage::Install();
+#else
   UrlOpener::Set(options.headless ? static_cast<UrlOpener*>(&m.logging_opener) : &m.url_opener);
+#endif
   ShareSheet::Set(&m.share_sheet);
   return true;
 }
@@ -209,6 +226,11 @@ void Platform::Shutdown() {
   if (m.attached) Detach(*m.attached);
   if (UrlOpener::Get() == &m.url_opener || UrlOpener::Get() == &m.logging_opener)
     UrlOpener::Set(nullptr);
+#ifdef __EMSCRIPTEN__
+  if (UrlOpener::Get() == &m.web_opener) UrlOpener::Set(nullptr);
+  WebStorage::Uninstall();
+  WebPage::SetLifecycleHandler(nullptr);
+#endif
   if (&ShareSheet::Get() == &m.share_sheet) ShareSheet::Set(nullptr);
   if (TextRasterizer::Get() == &m.text) TextRasterizer::Set(nullptr);
   if (AudioOutput::Get() == &m.audio) AudioOutput::Set(nullptr);
@@ -250,6 +272,9 @@ void Platform::SetUiSource(UiDrawSource* source) {
 }
 
 void Platform::SetLifecycleHandler(std::function<void(AppLifecycle)> handler) {
+#ifdef __EMSCRIPTEN__
+  WebPage::SetLifecycleHandler(handler);  // the page's visibility, which comes without frames
+#endif
   if (impl_->pump) impl_->pump->SetLifecycleHandler(std::move(handler));
 }
 
@@ -259,6 +284,9 @@ void Platform::SetRecorder(ReplayRecorder* recorder) {
 
 void Platform::PaceFrame() {
   Impl& m = *impl_;
+#ifdef __EMSCRIPTEN__
+  return;  // the browser's animation frames pace the loop (a delay here would spin)
+#endif
   if (m.options.headless || m.vsync) return;
   const Uint64 freq = SDL_GetPerformanceFrequency();
   const Uint64 now = SDL_GetPerformanceCounter();
@@ -267,6 +295,16 @@ void Platform::PaceFrame() {
     SDL_Delay(static_cast<Uint32>((frame - (now - m.last_pace)) * 1000 / freq));
   }
   m.last_pace = SDL_GetPerformanceCounter();
+}
+
+void Platform::RunMainLoop(std::function<bool()> frame, std::function<void()> done) {
+#ifdef __EMSCRIPTEN__
+  RunBrowserMainLoop(std::move(frame), std::move(done));
+#else
+  while (frame()) {
+  }
+  done();
+#endif
 }
 
 std::string Platform::ExecutableDir() {

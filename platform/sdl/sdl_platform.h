@@ -5,8 +5,9 @@
 //   vel::Platform platform;
 //   if (!platform.Init(options)) return 1;
 //   platform.Attach(engine);          // systems, services, isMobile, screen size
-//   while (!engine.quitRequested()) { engine.Step(); platform.PaceFrame(); }
-//   platform.Detach(engine);
+//   Platform::RunMainLoop([&] { engine.Step(); platform.PaceFrame(); return
+//   !engine.quitRequested(); },
+//                         [&] { platform.Detach(engine); });
 #pragma once
 
 #include <functional>
@@ -70,6 +71,12 @@ class Platform {
   // When the renderer does not wait for the display, sleeps what is left of a 60 Hz frame so a
   // window does not spin a core. Does nothing when headless.
   void PaceFrame();
+
+  // Calls `frame` until it returns false, then `done`. On the desktop a plain loop that returns
+  // after `done`; in the browser each frame is one animation frame of the page and the call
+  // never returns (the caller's locals stay alive), as the page must get control back between
+  // frames.
+  static void RunMainLoop(std::function<bool()> frame, std::function<void()> done);
 
   // The folder of the running program, with a trailing separator ("" when unknown).
   static std::string ExecutableDir();

@@ -33,6 +33,22 @@ bool StepAllowed(std::string_view name, DataFolder::WriteStep step) {
   return !g_write_step_hook || g_write_step_hook(name, step);
 }
 
+DataFolder::PersistHook g_persist_hook;
+
+// Writes `bytes` to `path` in place, for putting a file back after a failed persist. Like the
+// temporaries, never through a link planted under the name.
+bool WriteInPlace(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    ::close(fd);
+    return false;
+  }
+  const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
 bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
@@ -324,18 +340,39 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
     err = errno;
   }
   if (step) return fail(step, err);
+  // What is durable now, to put back should the new file not become durable.
+  std::optional<std::vector<uint8_t>> previous;
+  if (g_persist_hook && Exists(name)) {
+    previous = Read(name);
+    if (!previous) return fail("read the old file", EIO);
+  }
   if (!StepAllowed(name, WriteStep::kRename)) return fail("rename", EIO);
   // rename() replaces a link under the name by the new file; it never writes through it.
   if (std::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", errno);
   StepAllowed(name, WriteStep::kSyncFolder);
   SyncFolder(dir_);
+  if (g_persist_hook && !g_persist_hook()) {
+    const bool restored = previous ? WriteInPlace(path, *previous) : ::unlink(path.c_str()) == 0;
+    Log::Error("data folder: " + path + " could not be made durable (storage full?); " +
+               (restored ? "the old file is kept" : "cannot put the old file back"));
+    return false;
+  }
   return true;
 }
 
 bool DataFolder::Delete(std::string_view name) {
   if (!CheckName(name, "Delete")) return false;
   const std::string path = JoinPath(name);
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  std::optional<std::vector<uint8_t>> previous;
+  if (g_persist_hook && Exists(name)) previous = Read(name);
+  if (::unlink(path.c_str()) == 0) {
+    if (!g_persist_hook || g_persist_hook()) return true;
+    const bool restored = previous && WriteInPlace(path, *previous);
+    Log::Error("data folder: the removal of " + path + " could not be made durable; " +
+               (restored ? "the file is kept" : "cannot put the file back"));
+    return false;
+  }
+  if (errno == ENOENT) return true;
   Log::Error("data folder: cannot delete " + path + ": " + ErrnoText(errno));
   return false;
 }
@@ -370,6 +407,10 @@ std::vector<std::string> DataFolder::Names() const {
     if (IsValidName(file)) names.push_back(std::move(file));
   }
   return names;
+}
+
+void DataFolder::SetPersistHook(PersistHook hook) {
+  g_persist_hook = std::move(hook);
 }
 
 void DataFolder::SetWriteFailureAfterBytesForTesting(std::optional<size_t> bytes) {

@@ -17,7 +17,14 @@
 // link planted in the folder cannot make the app read or write anything outside it. (The
 // folder itself may be reached through links; that is the user's choice of path.)
 //
-// All calls are synchronous and run on the main thread.
+// Where a folder's files become durable only through a further step (the browser keeps the
+// folder in memory and mirrors it to IndexedDB), the platform installs a persist hook that takes
+// that step. WriteAtomic and Delete call it after the change and report success only when it
+// returns true; when it returns false (a storage quota, say), they put the folder back as it is
+// durably (the old file, or none) and fail as on a full disk.
+//
+// All calls are synchronous and run on the main thread (a persist hook may wait for the
+// browser without blocking it).
 #pragma once
 
 #include <cstddef>
@@ -75,6 +82,11 @@ class DataFolder {
 
   // Removes every "*.tmp" file in the folder. Run by the constructor.
   void CleanStaleTemporaries();
+
+  // Makes the changes so far durable; false when it could not. Empty: changes are durable once
+  // written (a real disk).
+  using PersistHook = std::function<bool()>;
+  static void SetPersistHook(PersistHook hook);
 
   // Tests only: while set, every WriteAtomic fails after writing this many bytes of its
   // temporary, as a full disk would. nullopt restores normal writes.

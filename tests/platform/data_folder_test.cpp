@@ -149,6 +149,46 @@ TEST(DataFolderTest, FailedWriteKeepsOldFileWholeAndLeavesNoTemporary) {
   }
 }
 
+class ScopedPersistHook {
+ public:
+  explicit ScopedPersistHook(DataFolder::PersistHook hook) {
+    DataFolder::SetPersistHook(std::move(hook));
+  }
+  ~ScopedPersistHook() { DataFolder::SetPersistHook(nullptr); }
+};
+
+// Where files become durable only through the persist hook (the browser's IndexedDB), a change
+// the hook cannot persist (a quota) fails like a full disk: the folder goes back to what is
+// durable (the old file, or no file), and a success is reported only after the hook's.
+TEST(DataFolderTest, ChangeThePersistHookRefusesIsUndoneAndReportedAsFailed) {
+  TempDir tmp;
+  DataFolder folder(tmp.path());
+  ASSERT_TRUE(folder.WriteAtomic("3.png", Bytes("durable picture")));
+  bool accept = false;
+  int calls = 0;
+  ScopedPersistHook hook([&] {
+    ++calls;
+    return accept;
+  });
+  LogCapture log;
+  EXPECT_FALSE(folder.WriteAtomic("3.png", Bytes("a newer and longer picture")));
+  EXPECT_FALSE(folder.WriteAtomic("4.png", Bytes("a first picture")));
+  EXPECT_FALSE(folder.Delete("3.png"));
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(log.Count(LogLevel::kError), 3);
+  EXPECT_EQ(Listing(tmp.path()), std::set<std::string>{"3.png"});
+  EXPECT_EQ(folder.Read("3.png"), Bytes("durable picture"));
+
+  accept = true;
+  EXPECT_TRUE(folder.WriteAtomic("3.png", Bytes("new")));
+  EXPECT_EQ(folder.Read("3.png"), Bytes("new"));
+  EXPECT_TRUE(folder.Delete("3.png"));
+  EXPECT_EQ(calls, 5);
+  EXPECT_TRUE(folder.Delete("3.png"));  // nothing to remove: nothing to persist
+  EXPECT_EQ(calls, 5);
+  EXPECT_EQ(Listing(tmp.path()), std::set<std::string>{});
+}
+
 TEST(DataFolderTest, StaleTemporariesAreInvisibleAndRemovedOnConstruction) {
   TempDir tmp;
   WriteRaw(tmp.path() + "/3.png", "saved");

@@ -1,0 +1,84 @@
+# The browser build, configured by emcmake (scripts/web-build.sh, `make web`).
+#
+# Inputs (cache variables):
+#   VELURIM_WEB_PREFIX  the C libraries built for the browser by scripts/web-deps.sh
+#                       (SDL2, SDL2_ttf, SDL2_mixer, FreeType, libspng, zlib; static)
+#   VELURIM_WEB_ASSETS  the assets the native build made (build/assets): packed as they are
+#
+# Output, in the build folder: index.html, velurim.js, velurim.wasm and velurim.data (the packed
+# assets, mounted at /assets). Only the app's own libraries are built here:
+# no tests, benchmarks or host tools.
+set(VELURIM_WEB_PREFIX "" CACHE PATH "the libraries built by scripts/web-deps.sh")
+set(VELURIM_WEB_ASSETS "" CACHE PATH "the native build's assets folder")
+if(NOT EXISTS "${VELURIM_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "VELURIM_WEB_PREFIX (${VELURIM_WEB_PREFIX}) holds no libSDL2.a: "
+                      "run scripts/web-deps.sh (make web does)")
+endif()
+if(NOT IS_DIRECTORY "${VELURIM_WEB_ASSETS}/sprites")
+  message(FATAL_ERROR "VELURIM_WEB_ASSETS (${VELURIM_WEB_ASSETS}) holds no sprites/: build the "
+                      "native assets first (make web does)")
+endif()
+
+# Code sees where its assets are at run time, not at build time.
+set(VELURIM_ASSETS_DIR "/assets" CACHE INTERNAL "assets inside the browser's file system")
+
+set(p ${VELURIM_WEB_PREFIX})
+add_library(velurim_web_libs INTERFACE)
+target_include_directories(velurim_web_libs SYSTEM INTERFACE ${p}/include/SDL2 ${p}/include)
+foreach(lib SDL2_ttf SDL2_mixer SDL2 freetype spng_static z)
+  if(NOT EXISTS ${p}/lib/lib${lib}.a)
+    message(FATAL_ERROR "missing ${p}/lib/lib${lib}.a")
+  endif()
+  target_link_libraries(velurim_web_libs INTERFACE ${p}/lib/lib${lib}.a)
+endforeach()
+target_compile_definitions(velurim_web_libs INTERFACE SPNG_STATIC)
+
+# velurim_web_executable(<target>): links the app as velurim.js + velurim.wasm, packs the assets
+# into velurim.data and puts the page beside them.
+function(velurim_web_executable target)
+  set(web ${CMAKE_SOURCE_DIR}/web)
+  set(pre_js ${CMAKE_SOURCE_DIR}/platform/web/velurim_pre.js)
+  # What the app reads at run time, copied into assets/ here (the native assets folder also
+  # holds that build's own files) and packed from there.
+  set(a ${VELURIM_WEB_ASSETS})
+  file(GLOB asset_files CONFIGURE_DEPENDS ${a}/sprites/*.png ${a}/sounds/*.wav ${a}/fonts/*.ttf)
+  list(APPEND asset_files ${a}/pictures.txt)
+  set(staged ${CMAKE_BINARY_DIR}/assets)
+  set(stamp ${CMAKE_BINARY_DIR}/assets.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${staged}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${staged}/sprites ${staged}/sounds ${staged}/fonts
+    COMMAND ${CMAKE_COMMAND} -E copy ${a}/pictures.txt ${staged}/
+    COMMAND sh -c "cp ${a}/sprites/*.png ${staged}/sprites/ && cp ${a}/sounds/*.wav ${staged}/sounds/ && cp ${a}/fonts/*.ttf ${staged}/fonts/"
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${asset_files}
+    COMMENT "assets for the browser"
+    VERBATIM)
+  add_custom_target(velurim_web_assets DEPENDS ${stamp})
+  add_dependencies(${target} velurim_web_assets)
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME velurim SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+    LINK_DEPENDS "${pre_js};${stamp}")
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sSTACK_SIZE=1MB
+    -sENVIRONMENT=web
+    # Saving waits for IndexedDB inside a frame (platform/web/web_storage.h).
+    -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+    "-sEXPORTED_FUNCTIONS=_main,_vel_web_back,_vel_web_page_hidden,_vel_web_page_shown"
+    "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency"
+    -lidbfs.js
+    --pre-js ${pre_js}
+    --preload-file ${staged}@/assets)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${CMAKE_BINARY_DIR}/index.html
+    VERBATIM)
+endfunction()
+
+add_subdirectory(platform)
+add_subdirectory(state)
+add_subdirectory(painting)
+add_subdirectory(gallery)
+add_subdirectory(studio)
+add_subdirectory(scenes)
+add_subdirectory(app)

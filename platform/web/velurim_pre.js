@@ -1,0 +1,119 @@
+// The page's side of the browser build, run before the program (emcc --pre-js): the data
+// folder in IndexedDB, the page's lifecycle, the Back button, sound after the first tap, and
+// the share sheet. Everything it calls in the program is in platform/web/.
+'use strict';
+
+// The data folder: SDL's preference path lies under /libsdl; IDBFS keeps that tree in
+// IndexedDB. The stored files are read back before main() starts.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/libsdl');
+  FS.mount(IDBFS, {}, '/libsdl');
+  addRunDependency('velurim-data');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('velurim: cannot read the stored data: ' + err);
+    removeRunDependency('velurim-data');
+  });
+  // Ask the browser not to evict the child's pictures when space runs short.
+  if (navigator.storage && navigator.storage.persist) {
+    navigator.storage.persist().then(function (granted) {
+      console.log('velurim: persistent storage ' + (granted ? 'granted' : 'not granted'));
+    }, function () {});
+  }
+});
+
+// Copies the data folder to IndexedDB; resolves to 1 once stored, 0 when the browser refused
+// (a quota, say). Copies run one after another, so a caller's resolution covers its change.
+var velurimPersistChain = Promise.resolve(1);
+Module.velurimPersist = function () {
+  var run = function () {
+    return new Promise(function (resolve) {
+      FS.syncfs(false, function (err) {
+        if (err) console.error('velurim: cannot store the data: ' + (err.name || err));
+        resolve(err ? 0 : 1);
+      });
+    });
+  };
+  velurimPersistChain = velurimPersistChain.then(run, run);
+  return velurimPersistChain;
+};
+
+// Shares a file of the data folder: the Web Share API with the file where it can, else a
+// download. The name the family sees is "velurim-<file name>".
+Module.velurimShare = function (path, subject, text) {
+  var bytes;
+  try {
+    bytes = FS.readFile(path);
+  } catch (e) {
+    console.error('velurim: cannot share ' + path + ': ' + e);
+    return;
+  }
+  var name = 'velurim-' + path.split('/').pop();
+  var type = /\.png$/i.test(name) ? 'image/png' : 'application/octet-stream';
+  var file = null;
+  try {
+    file = new File([bytes], name, { type: type });
+  } catch (e) {}
+  if (file && navigator.canShare && navigator.canShare({ files: [file] })) {
+    navigator.share({ files: [file], title: subject, text: text }).catch(function (e) {
+      console.log('velurim: share ended: ' + (e && e.name));
+    });
+    return;
+  }
+  var url = URL.createObjectURL(file || new Blob([bytes], { type: type }));
+  var a = document.createElement('a');
+  a.href = url;
+  a.download = name;
+  a.rel = 'noopener';
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+  console.log('velurim: downloaded ' + name);
+};
+
+(function () {
+  var started = false;
+  Module.onRuntimeInitialized = function () { started = true; };
+
+  // A hidden page gets no more frames: the app saves what it keeps at once.
+  document.addEventListener('visibilitychange', function () {
+    if (!started) return;
+    if (document.visibilityState === 'hidden') Module._vel_web_page_hidden();
+    else Module._vel_web_page_shown();
+  });
+
+  // The Back button: one history entry of our own sits above the page; going back from it
+  // becomes the app's Back. Browsers skip entries pushed without a user gesture, so the entry
+  // is (re)made on the child's next touch.
+  function guardHistory() {
+    if (!history.state || !history.state.velurim) history.pushState({ velurim: true }, '');
+  }
+  window.addEventListener('popstate', function () {
+    if (started) Module._vel_web_back();
+  });
+
+  // Browsers start sound only after a gesture: resume the audio context on the first ones. A
+  // sound the first tap started waits in the paused context and plays once it resumes.
+  function resumeAudio() {
+    var sdl = Module.SDL2;
+    var ctx = sdl && sdl.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  }
+  function onGesture() {
+    guardHistory();
+    resumeAudio();
+  }
+  ['pointerdown', 'pointerup', 'touchend', 'keydown', 'click'].forEach(function (type) {
+    window.addEventListener(type, onGesture, { capture: true, passive: true });
+  });
+
+  // No browser gesture competes with the app's: no context menu or callout on a long press
+  // (that is the eyedropper), no pinch or double-tap zoom, no pull to refresh (the CSS of the
+  // page does the rest).
+  document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  ['gesturestart', 'gesturechange', 'dblclick', 'selectstart', 'dragstart'].forEach(function (type) {
+    document.addEventListener(type, function (e) { e.preventDefault(); });
+  });
+  document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+})();

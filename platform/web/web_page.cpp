@@ -1,0 +1,57 @@
+#include "platform/web/web_page.h"
+
+#include <SDL.h>
+#include <emscripten/emscripten.h>
+
+#include <utility>
+
+#include "platform/engine/log.h"
+#include "platform/web/web_storage.h"
+
+namespace vel {
+namespace {
+
+std::function<void(AppLifecycle)>& Handler() {
+  static std::function<void(AppLifecycle)> handler;
+  return handler;
+}
+
+void PushKey(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = SDLK_AC_BACK;
+  e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+  SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+void WebPage::SetLifecycleHandler(std::function<void(AppLifecycle)> handler) {
+  Handler() = std::move(handler);
+}
+
+void WebPage::Notify(AppLifecycle event) {
+  if (Handler()) Handler()(event);
+}
+
+}  // namespace vel
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void vel_web_back() {
+  vel::PushKey(SDL_KEYDOWN);
+  vel::PushKey(SDL_KEYUP);
+}
+
+EMSCRIPTEN_KEEPALIVE void vel_web_page_hidden() {
+  vel::Log::Info("page hidden");
+  vel::WebStorage::WithoutWaiting scope;
+  vel::WebPage::Notify(vel::AppLifecycle::kBackground);
+}
+
+EMSCRIPTEN_KEEPALIVE void vel_web_page_shown() {
+  vel::WebPage::Notify(vel::AppLifecycle::kForeground);
+}
+
+}  // extern "C"

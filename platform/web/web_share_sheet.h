@@ -1,0 +1,16 @@
+// Shares a file of the data folder from the browser: through the Web Share API with the file
+// where the browser can share files (phones and tablets), otherwise as a download under the
+// name "velurim-<file name>". The page script does the work (Module.velurimShare).
+#pragma once
+
+#include "platform/services/system_services.h"
+
+namespace vel {
+
+class WebShareSheet : public ShareSheet {
+ public:
+  void Share(const std::string& subject, const std::string& text, const std::string& title,
+             const std::string& file_path) override;
+};
+
+}  // namespace vel

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Builds the C libraries of the browser build (zlib, libspng, FreeType, SDL2, SDL2_ttf,
+# SDL2_mixer) from Debian's source packages with Emscripten, once, into a cache folder outside
+# the clone: $VELURIM_WEB_CACHE (default ~/.cache/velurim-web), so that a later `make web`, or a
+# fresh clone, reuses them.
+#
+# Each library has a stamp in the cache that names its recipe (the emcc version, the source
+# package's version and the build function below): a library whose recipe is unchanged is not
+# built again, and one whose recipe changed is rebuilt alone.
+#
+# Only what the app uses is built: static libraries, no shared ones, no docs, tests, examples
+# or samples; SDL2_ttf without HarfBuzz (Portuguese needs no shaping); SDL2_mixer with WAV only
+# (every sound is a WAV file). Independent libraries build side by side, sharing $JOBS jobs.
+#
+#   scripts/web-deps.sh                  # builds what is missing; quiet when all is current
+#   scripts/web-deps.sh --print-prefix   # the install prefix: "$VELURIM_WEB_CACHE/<emcc>/prefix"
+set -euo pipefail
+
+cache="${VELURIM_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velurim-web}"
+jobs="${JOBS:-4}"
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+
+packages=(zlib libspng freetype libsdl2 libsdl2-ttf libsdl2-mixer)
+
+emcc_version="$(emcc --version 2>/dev/null | head -n1)"
+if [ -z "$emcc_version" ]; then
+  echo "web-deps: emcc not found (scripts/setup-web.sh installs Debian's emscripten)" >&2
+  exit 1
+fi
+root="$cache/$(echo "$emcc_version" | sha256sum | cut -c1-12)"
+prefix="$root/prefix"
+
+if [ "${1:-}" = "--print-prefix" ]; then
+  echo "$prefix"
+  exit 0
+fi
+mkdir -p "$root/src" "$root/build" "$root/logs" "$root/stamps" "$prefix"
+
+# The recipe of one library: what its stamp must hold for the build in the cache to be reused.
+recipe() {
+  local name="$1" fn="build_$1"
+  {
+    echo "$emcc_version"
+    apt-cache showsrc "$name" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n1
+    declare -f "$fn" cmake_lib
+    printf '%s\n' "${common_cmake[@]}"
+  } | sha256sum | cut -c1-16
+}
+current() { [ -f "$root/stamps/$1" ] && [ "$(cat "$root/stamps/$1")" = "$(recipe "$1")" ]; }
+
+# Downloads and unpacks one Debian source package (its patches applied) into $root/src/NAME:
+# the newest version first; when the mirror lacks it, the older versions the index names.
+fetch() {
+  local name="$1" dl="$root/dl/$1"
+  rm -rf "$dl" "$root/src/$name"
+  mkdir -p "$dl"
+  (
+    cd "$dl"
+    if ! apt-get source --download-only -qq "$name" >/dev/null 2>&1; then
+      local ok=0
+      for v in $(apt-cache showsrc "$name" | sed -n 's/^Version: //p' | sort -u -r -V); do
+        rm -rf ./*
+        if apt-get source --download-only -qq "$name=$v" >/dev/null 2>&1; then ok=1; break; fi
+      done
+      [ $ok -eq 1 ] || { echo "web-deps: cannot download the source package $name" >&2; exit 1; }
+    fi
+    dpkg-source --no-check -x "$(ls ./*.dsc | head -n1)" "$root/src/$name" >/dev/null
+  )
+}
+
+# Runs a step with its output in a log, showing the log's end when the step fails.
+logged() {
+  local log="$root/logs/$1.log"
+  shift
+  if ! "$@" >"$log" 2>&1; then
+    echo "web-deps: $(basename "$log" .log) failed; the end of $log:" >&2
+    tail -n 40 "$log" >&2
+    return 1
+  fi
+}
+
+common_cmake=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_INSTALL_PREFIX="$prefix"
+  -DCMAKE_PREFIX_PATH="$prefix"
+  -DCMAKE_FIND_ROOT_PATH="$prefix"
+  -DBUILD_SHARED_LIBS=OFF
+  -DCMAKE_C_FLAGS="-O2"
+)
+rm_build() { rm -rf "$root/build/$1"; }
+
+cmake_lib() {  # name, then options
+  local name="$1"
+  shift
+  rm_build "$name"
+  emcmake cmake -S "$root/src/$name" -B "$root/build/$name" "${common_cmake[@]}" "$@" &&
+    cmake --build "$root/build/$name" -j "$step_jobs" &&
+    cmake --install "$root/build/$name"
+}
+
+build_zlib() {
+  cd "$root/src/zlib" && CFLAGS="-O2" emconfigure ./configure --static --prefix="$prefix" &&
+    emmake make -j "$1" install
+}
+# libspng is one C file, and its CMake file cannot make a static library alone: compiled directly.
+build_libspng() {
+  local out="$root/build/libspng"
+  rm_build libspng
+  mkdir -p "$out" "$prefix/include" "$prefix/lib" &&
+    emcc -O2 -DSPNG_STATIC -DSPNG_DISABLE_OPT=1 -I"$prefix/include" \
+      -c "$root/src/libspng/spng/spng.c" -o "$out/spng.o" &&
+    emar rcs "$prefix/lib/libspng_static.a" "$out/spng.o" &&
+    cp "$root/src/libspng/spng/spng.h" "$prefix/include/"
+}
+build_freetype() {
+  cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+build_libsdl2() {
+  cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
+}
+build_libsdl2-ttf() {
+  cmake_lib libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+}
+build_libsdl2-mixer() {
+  cmake_lib libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+    -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+}
+
+# Builds one library unless its stamp is current: fetch, build, stamp.
+step() {
+  local name="$1"
+  current "$name" && return 0
+  logged "$name" fetch "$name" && logged "$name-build" "build_$name" "$step_jobs" &&
+    recipe "$name" >"$root/stamps/$name"
+}
+
+# Runs the named libraries' steps side by side, the jobs shared out; fails when any fails.
+parallel() {
+  local pids=() failed=0 todo=()
+  for name in "$@"; do current "$name" || todo+=("$name"); done
+  [ ${#todo[@]} -eq 0 ] && return 0
+  step_jobs=$(( jobs / ${#todo[@]} ))
+  [ $step_jobs -ge 1 ] || step_jobs=1
+  for name in "${todo[@]}"; do
+    step "$name" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  return $failed
+}
+
+todo=0
+for p in "${packages[@]}"; do current "$p" || todo=1; done
+[ $todo -eq 1 ] || exit 0
+echo "web-deps: building the libraries into $prefix (once; later builds reuse them)"
+start=$(date +%s)
+parallel zlib freetype libsdl2
+parallel libspng libsdl2-ttf libsdl2-mixer
+echo "web-deps: done in $(($(date +%s) - start)) s"
