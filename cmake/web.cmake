@@ -19,6 +19,9 @@ if(NOT IS_DIRECTORY "${VELURIM_WEB_ASSETS}/sprites")
                       "native assets first (make web does)")
 endif()
 
+# Every target includes headers by their folder: #include "platform/render/texture.h".
+include_directories(${CMAKE_SOURCE_DIR})
+
 # Code sees where its assets are at run time, not at build time.
 set(VELURIM_ASSETS_DIR "/assets" CACHE INTERNAL "assets inside the browser's file system")
 
@@ -56,17 +59,23 @@ function(velurim_web_executable target)
     VERBATIM)
   add_custom_target(velurim_web_assets DEPENDS ${stamp})
   add_dependencies(${target} velurim_web_assets)
+  # SDL2's audio resumes the browser's audio context on the first gesture with helpers of
+  # Emscripten's that only its own SDL port would otherwise pull in. (In a file: CMake would
+  # double the '$' on the command line.)
+  set(js_funcs ${CMAKE_BINARY_DIR}/js_library_funcs.json)
+  file(WRITE ${js_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME velurim SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     LINK_DEPENDS "${pre_js};${stamp}")
   target_link_options(${target} PRIVATE
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sSTACK_SIZE=1MB
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web
     # Saving waits for IndexedDB inside a frame (platform/web/web_storage.h).
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
-    "-sEXPORTED_FUNCTIONS=_main,_vel_web_back,_vel_web_page_hidden,_vel_web_page_shown"
-    "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency"
+    "-sEXPORTED_FUNCTIONS=_main,_vel_web_back,_vel_web_page_hidden,_vel_web_page_shown,_vel_web_scene,_vel_web_probe,_vel_web_frames"
+    "-sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,addRunDependency,removeRunDependency"
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${js_funcs}"
     -lidbfs.js
     --pre-js ${pre_js}
     --preload-file ${staged}@/assets)

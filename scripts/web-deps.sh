@@ -112,9 +112,9 @@ build_libspng() {
     emar rcs "$prefix/lib/libspng_static.a" "$out/spng.o" &&
     cp "$root/src/libspng/spng/spng.h" "$prefix/include/"
 }
-build_freetype() {
-  cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build_freetype() {  # over our zlib: its own copy would clash with it at link time
+  cmake_lib freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 build_libsdl2() {
   cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
@@ -158,6 +158,7 @@ for p in "${packages[@]}"; do current "$p" || todo=1; done
 [ $todo -eq 1 ] || exit 0
 echo "web-deps: building the libraries into $prefix (once; later builds reuse them)"
 start=$(date +%s)
-parallel zlib freetype libsdl2
-parallel libspng libsdl2-ttf libsdl2-mixer
+parallel zlib libsdl2
+parallel freetype libspng libsdl2-mixer
+parallel libsdl2-ttf
 echo "web-deps: done in $(($(date +%s) - start)) s"

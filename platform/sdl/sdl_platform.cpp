@@ -180,7 +180,12 @@ bool Platform::Init(const PlatformOptions& options) {
   m.pump = std::make_unique<SdlEventPump>(m.window, m.renderer);
   m.render->SetUiSource(&m.toolkit_ui);
 
-  m.mobile = options.mobile ? *options.mobile : SDL_GetNumTouchDevices() > 0;
+#ifdef __EMSCRIPTEN__
+  const bool touch_screen = WebPage::HasTouchScreen();
+#else
+  const bool touch_screen = SDL_GetNumTouchDevices() > 0;
+#endif
+  m.mobile = options.mobile ? *options.mobile : touch_screen;
   Log::Info(std::string("platform: ") + (m.mobile ? "mobile" : "desktop") +
             (options.mobile ? " (forced)" : "") + ", window " + std::to_string(w) + "x" +
             std::to_string(h));

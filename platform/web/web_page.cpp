@@ -25,7 +25,15 @@ void PushKey(Uint32 type) {
   SDL_PushEvent(&e);
 }
 
+EM_JS(int, vel_web_has_touch_screen, (), {
+  return (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
+});
+
 }  // namespace
+
+bool WebPage::HasTouchScreen() {
+  return vel_web_has_touch_screen() != 0;
+}
 
 void WebPage::SetLifecycleHandler(std::function<void(AppLifecycle)> handler) {
   Handler() = std::move(handler);

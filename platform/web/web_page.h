@@ -18,6 +18,9 @@ class WebPage {
  public:
   static void SetLifecycleHandler(std::function<void(AppLifecycle)> handler);
   static void Notify(AppLifecycle event);
+  // The page runs on a touch screen (a phone or a tablet): SDL knows of a touch device only
+  // after its first touch, the browser at once.
+  static bool HasTouchScreen();
 };
 
 }  // namespace vel

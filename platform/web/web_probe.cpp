@@ -1,0 +1,66 @@
+#include "platform/web/web_probe.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
+
+namespace {
+
+std::string& Answer() {
+  static std::string answer;
+  return answer;
+}
+
+vel::Scene* OpenScene() {
+  return vel::Engine::HasCurrent() ? vel::Engine::Current().scene() : nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* vel_web_scene() {
+  vel::Scene* scene = OpenScene();
+  Answer() = scene ? scene->name() : "";
+  return Answer().c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE double vel_web_frames() {
+  return vel::Engine::HasCurrent() ? static_cast<double>(vel::Engine::Current().frameCount()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vel_web_probe(const char* path) {
+  vel::Scene* scene = OpenScene();
+  vel::GameObject* o = scene && path ? scene->Find(path) : nullptr;
+  if (!o) {
+    Answer() = "0";
+    return Answer().c_str();
+  }
+  const float height = static_cast<float>(vel::Engine::Current().input().screenHeight());
+  float x = 0, y = 0, w = 0, h = 0;
+  if (auto* rect = o->GetComponent<vel::RectTransform>()) {
+    const vel::RectF r = rect->ScreenRect();
+    x = r.x + r.w * 0.5f;
+    y = height - 1 - (r.y + r.h * 0.5f);
+    w = r.w;
+    h = r.h;
+  } else if (vel::Camera* camera = vel::Camera::main()) {
+    const vel::Vec3 p = camera->WorldToScreenPoint(o->position());
+    x = p.x;
+    y = height - 1 - p.y;
+  }
+  char text[160];
+  std::snprintf(text, sizeof text, "1 %d %.1f %.1f %.1f %.1f %zu", o->activeInHierarchy() ? 1 : 0,
+                x, y, w, h, o->childCount());
+  Answer() = text;
+  return Answer().c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,11 @@
+// What the browser test (web/test/) asks the running app, so that it taps what a child would
+// tap by the object's path instead of by guessed coordinates. Read-only; exported to the page
+// as Module._vel_web_probe and friends (used through ccall):
+//
+//   vel_web_scene()        the open scene's name ("" before the first)
+//   vel_web_probe(path)    "found active x y w h children" for the scene object at `path`
+//                          ("0" when there is none): x, y its centre in screen pixels from the
+//                          top-left corner (a UI element's rectangle, else its position through
+//                          the main camera), w, h the UI rectangle's size (0 for world objects)
+//   vel_web_frames()       frames run so far
+#pragma once
