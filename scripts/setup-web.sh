@@ -19,6 +19,9 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
+# Other setups on the same machine may run apt at the same time: one at a time, by this lock.
+apt_lock=()
+command -v flock >/dev/null && apt_lock=(flock /tmp/apt.lock)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -44,9 +47,9 @@ if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-s
 fi
 
 if [ ${#missing[@]} -ne 0 ] || [ $need_update -eq 1 ]; then
-  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=300 update -qq
+  "${apt_lock[@]}" "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=300 update -qq
 fi
 if [ ${#missing[@]} -ne 0 ]; then
   echo "setup-web: installing ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}"
+  "${apt_lock[@]}" "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}"
 fi
