@@ -73,6 +73,13 @@ bool Platform::Impl::StartVideo() {
     // surface with an OpenGL texture (loading the system's GL driver) even off screen.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
+#ifdef __EMSCRIPTEN__
+  // The page's frame loop already hands control back every frame. Left on, SDL would also
+  // suspend the program through Asyncify after each present (and in SDL_Delay): an unwind of
+  // the whole stack per frame, and a program that looks busy to the page half of the time.
+  // Asyncify stays for the one wait that needs it, a save (platform/web/web_storage.h).
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
   const std::string first_error = SDL_GetError();
   if (options.headless) {

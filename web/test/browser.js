@@ -66,6 +66,22 @@ async function openDevice(browser, device, log) {
   return { page, cdp, dpr: device.dpr };
 }
 
+// Asks the program, through ccall, once it is neither loading nor waiting: while a frame waits
+// for IndexedDB (a save, suspended by Asyncify) ccall would hand back that frame's result
+// instead of this call's, so the question is asked again a moment later.
+async function ask(page, fn, argTypes, args) {
+  for (let i = 0; i < 200; ++i) {
+    const answer = await page.evaluate((fn, argTypes, args) => {
+      if (typeof Module === 'undefined' || typeof Asyncify !== 'object' || !Module.calledRun) return null;
+      if (Asyncify.currData) return null;
+      return String(Module.ccall(fn, 'string', argTypes, args));
+    }, fn, argTypes, args);
+    if (answer !== null) return answer;
+    await sleep(25);
+  }
+  throw new Error(fn + ': the program did not answer within 5 s (still loading, or a save never ended)');
+}
+
 // The app's view of itself, through the exported probe.
 const app = {
   async ready(page) {
@@ -78,12 +94,18 @@ const app = {
     });
   },
   async scene(page) {
-    return page.evaluate(() => Module.ccall('vel_web_scene', 'string', [], []));
+    return page.evaluate(() => {
+      try {
+        if (!Module.calledRun || Asyncify.currData) return '';
+        return Module.ccall('vel_web_scene', 'string', [], []);
+      } catch (e) {
+        return '';  // not loaded yet
+      }
+    });
   },
   // { found, active, x, y, w, h, children } in CSS pixels from the top-left corner.
   async probe(dev, objectPath) {
-    const text = await dev.page.evaluate(
-        (p) => Module.ccall('vel_web_probe', 'string', ['string'], [p]), objectPath);
+    const text = await ask(dev.page, 'vel_web_probe', ['string'], [objectPath]);
     const f = text.split(' ').map(Number);
     if (f[0] !== 1) return { found: false, active: false };
     return { found: true, active: f[1] === 1, x: f[2] / dev.dpr, y: f[3] / dev.dpr,

@@ -1,0 +1,301 @@
+// The browser build end to end, in Debian's headless chromium with real touch events, at a
+// phone's size: the gallery after the intro, the age question, a picture opened, a fill checked
+// on a screenshot (the regions the desktop test fills), a pinch zoom, the long-press eyedropper,
+// the save through Back, then the browser closed and started again on the same profile with
+// the picture found in My Studio. A failing step says what it saw and leaves its screenshot in
+// the output folder, with the page's console.
+//
+//   node web_test.js --build build-web --chromium /usr/bin/chromium --out build-web/test-web
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const b = require('./browser');
+
+const phone = { name: 'phone', width: 412, height: 915, dpr: 2.625 };
+const repo = path.resolve(__dirname, '..', '..');
+const kColours = 'Canvas/BottomBar/ColorMenu/Scroll View/Viewport/Content';
+const kDialog = 'DialogCanvas/AlertModal';
+const kStudio = 'Canvas/StudioMenu/Scroll View/Viewport/Content';
+const kPicture = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/trelvo00/Frame';
+
+const near = (a, b, tol = 10) => a.every((v, i) => Math.abs(v - b[i]) <= tol);
+const rgb = (c) => '(' + c.join(',') + ')';
+
+class Steps {
+  constructor(out) {
+    this.out = out;
+    this.passed = 0;
+    this.failed = 0;
+    this.shots = 0;
+    this.log = [];
+    this.figures = {};
+  }
+  async shot(dev, name) {
+    const file = path.join(this.out, String(++this.shots).padStart(2, '0') + '-' + name + '.png');
+    return { file, png: await b.screenshot(dev, file) };
+  }
+  // Runs one step; a failure (a thrown Error) is reported with its screenshot and ends the run.
+  async step(name, dev, fn) {
+    const t0 = Date.now();
+    try {
+      await fn();
+      this.passed++;
+      console.log('ok   ' + name + ' (' + (Date.now() - t0) + ' ms)');
+    } catch (e) {
+      this.failed++;
+      let where = '';
+      if (dev) {
+        try {
+          where = ' [screenshot ' + (await this.shot(dev, 'failed')).file + ']';
+        } catch (ignored) {}
+      }
+      console.log('FAIL ' + name + ': ' + e.message + where);
+      throw e;
+    }
+  }
+}
+
+function expect(ok, what) {
+  if (!ok) throw new Error(what);
+}
+
+async function visible(dev, p) {
+  const o = await b.app.probe(dev, p);
+  return o.found && o.active ? o : null;
+}
+
+async function tapObject(dev, p) {
+  const o = await b.until(() => visible(dev, p), 5000);
+  expect(o, 'no active "' + p + '" to tap: ' + JSON.stringify(await b.app.probe(dev, p)));
+  await b.touch.tap(dev, o);
+  return o;
+}
+
+async function waitScene(dev, name, ms) {
+  const got = await b.until(async () => (await b.app.scene(dev.page)) === name, ms);
+  expect(got, 'scene "' + name + '" not reached (open: "' + (await b.app.scene(dev.page)) + '")');
+}
+
+// Colour buttons now on screen inside the menu's viewport, by palette index.
+async function shownColours(dev) {
+  const view = await b.app.probe(dev, 'Canvas/BottomBar/ColorMenu/Scroll View/Viewport');
+  const content = await b.app.probe(dev, kColours);
+  const shown = [];
+  for (let n = 0; n < (content.children || 0); ++n) {
+    const o = await b.app.probe(dev, kColours + '/' + n);
+    if (o.found && o.active && Math.abs(o.x - view.x) < view.w / 2 - o.w / 2 &&
+        Math.abs(o.y - view.y) < view.h / 2 - o.h / 2) shown.push(n);
+  }
+  return shown;
+}
+
+async function chooseColour(dev, n) {
+  if (!(await visible(dev, 'Canvas/BottomBar/ColorMenu'))) {
+    await tapObject(dev, 'Canvas/BottomBar/ChooseColorButton');
+    await b.sleep(600);
+  }
+  await tapObject(dev, kColours + '/' + n);
+  await b.sleep(300);
+}
+
+// A point of the picture (1024 x 1285 line-art pixels from its top-left corner) on the page.
+async function onPicture(dev, x, y) {
+  const a = await b.app.probe(dev, 'Picture/PointTopLeft');
+  const r = await b.app.probe(dev, 'Picture/PointRight');
+  const c = await b.app.probe(dev, 'Picture/PointBottom');
+  expect(a.found && r.found && c.found, 'the picture\'s corners: ' + JSON.stringify([a, r, c]));
+  const u = (x + 0.5) / 1024, v = (y + 0.5) / 1285;
+  return { x: a.x + (r.x - a.x) * u, y: a.y + (c.y - a.y) * v };
+}
+
+const dpx = (dev, p) => ({ x: p.x * dev.dpr, y: p.y * dev.dpr });
+
+function countOnRow(png, yDevice, colour) {
+  let n = 0;
+  for (let x = 0; x < png.width; ++x) n += near(png.pixel(x, yDevice), colour) ? 1 : 0;
+  return n;
+}
+
+async function firstVisit(s, opt, url, profile) {
+  const browser = await b.launch(opt.chromium, profile);
+  const log = s.log;
+  const dev = await b.openDevice(browser, phone, log);
+  let bytes = 0;
+  const perFile = {};
+  dev.cdp.on('Network.responseReceived', (e) => { perFile[e.requestId] = { url: e.response.url }; });
+  dev.cdp.on('Network.loadingFinished', (e) => {
+    bytes += e.encodedDataLength;
+    if (perFile[e.requestId]) perFile[e.requestId].bytes = e.encodedDataLength;
+  });
+  await dev.cdp.send('Network.enable');
+  await dev.cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  try {
+    await s.step('first frame', dev, async () => {
+      const t0 = Date.now();
+      await dev.page.goto(url);
+      expect(await b.until(() => b.app.ready(dev.page), 30000, 20), 'no frame within 30 s');
+      s.figures.firstFrameMs = Date.now() - t0;
+      await b.sleep(300);
+      s.figures.transferBytes = bytes;
+      s.figures.files = Object.values(perFile).map((f) => path.basename(f.url || '?') + ' ' + f.bytes);
+    });
+    await s.step('the gallery after the intro', dev, async () => {
+      await waitScene(dev, 'ChooseImage', 20000);
+      await b.sleep(500);
+    });
+    await s.step('the page fills the viewport at the pixel ratio', dev, async () => {
+      const size = await dev.page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return [c.width, c.height, window.scrollY, document.documentElement.scrollHeight];
+      });
+      expect(Math.abs(size[0] - phone.width * phone.dpr) <= 1 &&
+             Math.abs(size[1] - phone.height * phone.dpr) <= 1,
+             'canvas ' + size[0] + 'x' + size[1]);
+      expect(size[2] === 0 && size[3] <= phone.height, 'the page scrolls: ' + size);
+    });
+    await s.step('the age question, answered', dev, async () => {
+      expect(await visible(dev, 'OverlayCanvas/SelectAgeMenu'), 'no age question on a first start');
+      for (let i = 0; i < 8; ++i) await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/PlusButton');
+      await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/OkButton');
+      await b.sleep(300);
+      expect(!(await visible(dev, 'OverlayCanvas/SelectAgeMenu')), 'the age question stays');
+      await s.shot(dev, 'gallery');
+    });
+    await s.step('a picture opens for painting', dev, async () => {
+      await tapObject(dev, kPicture);
+      await waitScene(dev, 'Paint', 10000);
+      await b.sleep(800);
+      if (await visible(dev, 'Canvas/ZoomTutorial')) {
+        await tapObject(dev, 'Canvas/ZoomTutorial/OkButton');
+        await b.sleep(400);
+      }
+    });
+    let face, sky, faceColour, skyColour, shown;
+    await s.step('a fill shows on the screenshot, bounded by the lines', dev, async () => {
+      face = await onPicture(dev, 512, 420);
+      sky = await onPicture(dev, 100, 100);
+      await tapObject(dev, 'Canvas/BottomBar/ChooseColorButton');
+      await b.sleep(600);
+      shown = await shownColours(dev);
+      expect(shown.length >= 3, 'fewer than 3 colour buttons on screen: ' + shown);
+      // Each button shows its colour flat above its centre (the tick of the chosen one sits
+      // on the centre, the shading at the bottom): what the bucket must pour.
+      const menu = (await s.shot(dev, 'colours')).png;
+      const colourOf = async (n) => {
+        const o = await b.app.probe(dev, kColours + '/' + n);
+        return menu.pixel(o.x * dev.dpr, (o.y - o.h * 0.25) * dev.dpr);
+      };
+      [faceColour, skyColour] = [await colourOf(shown[1]), await colourOf(shown[2])];
+      expect(!near(faceColour, skyColour, 20), 'two buttons show the same colour ' + rgb(faceColour));
+      await chooseColour(dev, shown[1]);
+      await b.touch.tap(dev, face);
+      await chooseColour(dev, shown[2]);
+      await b.touch.tap(dev, sky);
+      await b.sleep(300);
+      const { png } = await s.shot(dev, 'filled');
+      const f = png.pixel(face.x * dev.dpr, face.y * dev.dpr), k = png.pixel(sky.x * dev.dpr, sky.y * dev.dpr);
+      expect(near(f, faceColour), 'the face is ' + rgb(f) + ', not ' + rgb(faceColour));
+      expect(near(k, skyColour), 'the sky is ' + rgb(k) + ', not ' + rgb(skyColour));
+    });
+    await s.step('a pinch zooms about the fingers', dev, async () => {
+      const before = countOnRow((await s.shot(dev, 'before-pinch')).png, face.y * dev.dpr, faceColour);
+      await b.touch.pinch(dev, face, 80, 260, 12);
+      await b.sleep(400);
+      const { png } = await s.shot(dev, 'pinched');
+      const after = countOnRow(png, face.y * dev.dpr, faceColour);
+      expect(after > before * 1.5, 'the face row grew from ' + before + ' to ' + after + ' pixels only');
+      expect(near(png.pixel(face.x * dev.dpr, face.y * dev.dpr), faceColour), 'the point between the fingers moved');
+    });
+    await s.step('a long press picks the colour under the finger', dev, async () => {
+      await chooseColour(dev, shown[0]);
+      face = await onPicture(dev, 512, 420);
+      await b.touch.send(dev, 'touchStart', [face]);
+      await b.sleep(1500);
+      await b.touch.send(dev, 'touchEnd', []);
+      await b.sleep(400);
+      if (await visible(dev, 'Canvas/BottomBar/ColorMenu')) {
+        await tapObject(dev, 'Canvas/BottomBar/ChooseColorButton');  // close it off the picture
+        await b.sleep(600);
+      }
+      // The sky, filled now with the picked colour, shows it.
+      sky = await onPicture(dev, 100, 100);
+      const off = sky.x < 0 || sky.y < 0 || sky.x >= phone.width || sky.y >= phone.height * 0.7;
+      if (off) sky = await onPicture(dev, 300, 300);
+      await b.touch.tap(dev, sky);
+      await b.sleep(300);
+      const { png } = await s.shot(dev, 'picked');
+      const k = png.pixel(sky.x * dev.dpr, sky.y * dev.dpr);
+      expect(near(k, faceColour), 'after the pick the fill is ' + rgb(k) + ', not the face\'s ' + rgb(faceColour));
+    });
+    await s.step('Back asks to save; Yes saves and opens My Studio', dev, async () => {
+      await dev.page.evaluate(() => history.back());
+      expect(await b.until(() => visible(dev, kDialog), 3000), 'no question after Back');
+      await s.shot(dev, 'back-question');
+      await tapObject(dev, kDialog + '/Panel/YesButton');
+      await waitScene(dev, 'ChooseImage', 10000);
+      await b.sleep(600);
+      const list = await b.app.probe(dev, kStudio);
+      expect(list.found && list.children >= 1, 'My Studio lists ' + (list.children || 0) + ' pictures');
+      await s.shot(dev, 'my-studio');
+    });
+    await s.step('hidden, the page keeps what it has', dev, async () => {
+      const other = await browser.newPage();
+      await other.bringToFront();
+      const hidden = await b.until(() => dev.page.evaluate(() => document.visibilityState === 'hidden'), 3000);
+      expect(hidden, 'the page did not become hidden');
+      await b.sleep(1000);
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+async function secondVisit(s, opt, url, profile) {
+  const browser = await b.launch(opt.chromium, profile);
+  const dev = await b.openDevice(browser, phone, s.log);
+  try {
+    await s.step('started again: the gallery, no age question', dev, async () => {
+      await dev.page.goto(url);
+      await waitScene(dev, 'ChooseImage', 30000);
+      await b.sleep(500);
+      expect(!(await visible(dev, 'OverlayCanvas/SelectAgeMenu')), 'the age question came back');
+    });
+    await s.step('the saved picture is in My Studio', dev, async () => {
+      await tapObject(dev, 'Canvas/TabBar/StudioButton');
+      await b.sleep(800);
+      const list = await b.app.probe(dev, kStudio);
+      expect(list.found && list.children >= 1, 'My Studio lists ' + (list.children || 0) + ' pictures');
+      expect(!(await visible(dev, 'Canvas/StudioMenu/NoImagesWarning')), 'My Studio says it is empty');
+      await s.shot(dev, 'my-studio-again');
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+(async () => {
+  const opt = b.args(process.argv.slice(2));
+  fs.rmSync(opt.out, { recursive: true, force: true });
+  fs.mkdirSync(opt.out, { recursive: true });
+  const profile = path.join(opt.out, 'profile');
+  const s = new Steps(opt.out);
+  const server = await b.serve(opt.build);
+  let code = 0;
+  try {
+    await firstVisit(s, opt, server.url, profile);
+    await secondVisit(s, opt, server.url, profile);
+  } catch (e) {
+    code = 1;
+    if (!s.failed) console.log('FAIL ' + e.stack);
+  } finally {
+    server.stop();
+    fs.writeFileSync(path.join(opt.out, 'console.txt'), s.log.join('\n') + '\n');
+  }
+  if (s.figures.firstFrameMs !== undefined) {
+    console.log('first visit: ' + (s.figures.transferBytes / 1e6).toFixed(2) + ' MB transferred, first frame after ' +
+                s.figures.firstFrameMs + ' ms (' + s.figures.files.join(', ') + ')');
+  }
+  console.log('screenshots and the console: ' + opt.out);
+  console.log(s.passed + ' passed, ' + (s.failed + (code && !s.failed ? 1 : 0)) + ' failed');
+  process.exit(code);
+})();
