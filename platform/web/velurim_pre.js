@@ -55,6 +55,7 @@ Module.velurimShare = function (path, subject, text) {
     file = new File([bytes], name, { type: type });
   } catch (e) {}
   if (file && navigator.canShare && navigator.canShare({ files: [file] })) {
+    console.log('velurim: sharing ' + name + ' through the share sheet');
     navigator.share({ files: [file], title: subject, text: text }).catch(function (e) {
       console.log('velurim: share ended: ' + (e && e.name));
     });

@@ -16,6 +16,8 @@ const repo = path.resolve(__dirname, '..', '..');
 const kColours = 'Canvas/BottomBar/ColorMenu/Scroll View/Viewport/Content';
 const kDialog = 'DialogCanvas/AlertModal';
 const kStudio = 'Canvas/StudioMenu/Scroll View/Viewport/Content';
+// The newest month's row of My Studio: its pictures.
+const kStudioMonth = kStudio + '/MonthRow/Scroll View/Viewport/Content';
 const kPicture = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/trelvo00/Frame';
 
 const near = (a, b, tol = 10) => a.every((v, i) => Math.abs(v - b[i]) <= tol);
@@ -69,6 +71,11 @@ async function tapObject(dev, p) {
   expect(o, 'no active "' + p + '" to tap: ' + JSON.stringify(await b.app.probe(dev, p)));
   await b.touch.tap(dev, o);
   return o;
+}
+
+// The state of the page's audio context (SDL's), or 'none'.
+async function audioState(dev) {
+  return dev.page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
 }
 
 async function waitScene(dev, name, ms) {
@@ -153,13 +160,24 @@ async function firstVisit(s, opt, url, profile) {
              'canvas ' + size[0] + 'x' + size[1]);
       expect(size[2] === 0 && size[3] <= phone.height, 'the page scrolls: ' + size);
     });
-    await s.step('the age question, answered', dev, async () => {
+    await s.step('the age question, answered; sound starts with the first tap', dev, async () => {
       expect(await visible(dev, 'OverlayCanvas/SelectAgeMenu'), 'no age question on a first start');
-      for (let i = 0; i < 8; ++i) await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/PlusButton');
+      // Where the browser holds sound back until a gesture, the first tap must start it.
+      const before = await audioState(dev);
+      expect(before === 'suspended' || before === 'running', 'no audio context: ' + before);
+      if (before === 'running') console.log('     (this browser plays sound before any tap)');
+      await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/PlusButton');
+      expect(await b.until(async () => (await audioState(dev)) === 'running', 2000),
+             'after the first tap the sound is ' + (await audioState(dev)));
+      for (let i = 1; i < 8; ++i) await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/PlusButton');
       await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/OkButton');
       await b.sleep(300);
       expect(!(await visible(dev, 'OverlayCanvas/SelectAgeMenu')), 'the age question stays');
       await s.shot(dev, 'gallery');
+    });
+    await s.step('the page asked to keep its storage', dev, async () => {
+      expect(s.log.some((l) => /persistent storage (granted|not granted)/.test(l)),
+             'no answer to navigator.storage.persist() in the console');
     });
     await s.step('a picture opens for painting', dev, async () => {
       await tapObject(dev, kPicture);
@@ -227,6 +245,40 @@ async function firstVisit(s, opt, url, profile) {
       const k = png.pixel(sky.x * dev.dpr, sky.y * dev.dpr);
       expect(near(k, faceColour), 'after the pick the fill is ' + rgb(k) + ', not the face\'s ' + rgb(faceColour));
     });
+    await s.step('the page itself never zooms, scrolls, selects or shows a menu', dev, async () => {
+      const page = await dev.page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+        c.dispatchEvent(menu);
+        const css = getComputedStyle(c), body = getComputedStyle(document.body);
+        return { scale: visualViewport.scale, scrollY: window.scrollY, menuBlocked: menu.defaultPrevented,
+                 touchAction: css.touchAction, select: body.userSelect, overscroll: body.overscrollBehaviorY };
+      });
+      expect(page.scale === 1 && page.scrollY === 0, 'after the pinch the page is zoomed or scrolled: ' + JSON.stringify(page));
+      expect(page.menuBlocked, 'a long press would open the context menu');
+      expect(page.touchAction === 'none' && page.select === 'none' && page.overscroll === 'none',
+             'the page lets the browser act on touches: ' + JSON.stringify(page));
+    });
+    await s.step('sharing downloads the picture where the browser cannot share files', dev, async () => {
+      const downloads = path.join(s.out, 'downloads');
+      fs.mkdirSync(downloads, { recursive: true });
+      const cdp = await browser.target().createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      const canShareFiles = await dev.page.evaluate(() => !!(navigator.canShare &&
+          navigator.canShare({ files: [new File([new Uint8Array(1)], 'a.png', { type: 'image/png' })] })));
+      await tapObject(dev, 'Canvas/TopBar/ShareButton');
+      if (canShareFiles) {
+        expect(await b.until(() => s.log.some((l) => l.includes('velurim: sharing ')), 8000),
+               'the browser can share files, but no share started');
+      } else {
+        const file = await b.until(() => fs.readdirSync(downloads).find((f) => /^velurim-.*\.png$/.test(f)), 8000);
+        expect(file, 'no velurim-*.png downloaded (found: ' + fs.readdirSync(downloads) + ')');
+        const png = fs.readFileSync(path.join(downloads, file));
+        expect(png.length > 1000 && png.toString('ascii', 1, 4) === 'PNG', file + ' is no PNG');
+      }
+      await b.sleep(1000);
+      await b.until(async () => !(await visible(dev, 'DialogCanvas/Loading')), 3000);
+    });
     await s.step('Back asks to save; Yes saves and opens My Studio', dev, async () => {
       await dev.page.evaluate(() => history.back());
       expect(await b.until(() => visible(dev, kDialog), 3000), 'no question after Back');
@@ -267,6 +319,36 @@ async function secondVisit(s, opt, url, profile) {
       expect(list.found && list.children >= 1, 'My Studio lists ' + (list.children || 0) + ' pictures');
       expect(!(await visible(dev, 'Canvas/StudioMenu/NoImagesWarning')), 'My Studio says it is empty');
       await s.shot(dev, 'my-studio-again');
+    });
+    await s.step('a full storage keeps the child on the picture, nothing recorded', dev, async () => {
+      const before = (await b.app.probe(dev, kStudioMonth)).children;
+      await tapObject(dev, 'Canvas/TabBar/ArtsButton');
+      await b.sleep(600);
+      await tapObject(dev, kPicture);
+      await waitScene(dev, 'Paint', 10000);
+      await b.sleep(800);
+      await b.touch.tap(dev, await onPicture(dev, 100, 100));
+      // IndexedDB refuses every write from now on, as when the quota is used up.
+      await dev.page.evaluate(() => {
+        window.velurimRealPersist = Module.velurimPersist;
+        Module.velurimPersist = () => Promise.resolve(0);
+      });
+      await dev.page.evaluate(() => history.back());
+      expect(await b.until(() => visible(dev, kDialog), 3000), 'no question after Back');
+      await tapObject(dev, kDialog + '/Panel/YesButton');
+      expect(await b.until(() => s.log.some((l) => l.includes('saving failed')), 5000), 'the failed save was not noticed');
+      await b.sleep(1000);
+      expect((await b.app.scene(dev.page)) === 'Paint', 'after the failed save the scene is ' + (await b.app.scene(dev.page)));
+      await s.shot(dev, 'storage-full');
+      await dev.page.evaluate(() => { Module.velurimPersist = window.velurimRealPersist; });
+      await b.touch.tap(dev, await onPicture(dev, 100, 100));  // a touch: Back works again
+      await dev.page.evaluate(() => history.back());
+      expect(await b.until(() => visible(dev, kDialog), 3000), 'no question after the second Back');
+      await tapObject(dev, kDialog + '/Panel/YesButton');
+      await waitScene(dev, 'ChooseImage', 10000);
+      await b.sleep(600);
+      const after = (await b.app.probe(dev, kStudioMonth)).children;
+      expect(after === before + 1, 'My Studio went from ' + before + ' to ' + after + ' pictures');
     });
   } finally {
     await browser.close();
