@@ -320,6 +320,22 @@ async function secondVisit(s, opt, url, profile) {
       expect(!(await visible(dev, 'Canvas/StudioMenu/NoImagesWarning')), 'My Studio says it is empty');
       await s.shot(dev, 'my-studio-again');
     });
+    await s.step('a link opens in a new tab, with no way back to the app\'s page', dev, async () => {
+      await dev.page.evaluate(() => {
+        window.velurimOpened = [];
+        window.open = (url, target, features) => { window.velurimOpened.push([url, target, features]); return null; };
+      });
+      await tapObject(dev, 'Canvas/TabBar/ConfigButton');
+      await b.sleep(600);
+      await tapObject(dev, 'Canvas/ConfigArea/ConfigMenu/PrivacyButton');
+      const opened = await b.until(() => dev.page.evaluate(() => window.velurimOpened[0]), 3000);
+      expect(opened, 'nothing opened');
+      expect(/^https:\/\//.test(opened[0]) && opened[1] === '_blank' && /noopener/.test(opened[2] || ''),
+             'opened as ' + JSON.stringify(opened));
+      expect((await b.app.scene(dev.page)) === 'ChooseImage', 'the app left its screen');
+      await tapObject(dev, 'Canvas/TabBar/StudioButton');
+      await b.sleep(600);
+    });
     await s.step('a full storage keeps the child on the picture, nothing recorded', dev, async () => {
       const before = (await b.app.probe(dev, kStudioMonth)).children;
       await tapObject(dev, 'Canvas/TabBar/ArtsButton');
