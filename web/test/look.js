@@ -1,7 +1,7 @@
 // Screenshots of the browser build at a phone's and a tablet's size, for a person to look at:
 //   NODE_PATH=... node web/test/look.js --build build-web --chromium /usr/bin/chromium --out DIR
 // (web/test/run.sh sets NODE_PATH; `bash web/test/run.sh build-web --look` runs this instead of
-// the test). Each size: the gallery after the intro, then a picture on the painting screen.
+// the test). Each size: the intro, the gallery after it, then a picture on the painting screen.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -31,6 +31,26 @@ const devices = [
       await b.until(async () => (await b.app.scene(dev.page)) === 'ChooseImage', 20000);
       await b.sleep(800);
       await b.screenshot(dev, path.join(opt.out, device.name + '-gallery.png'));
+      // The painting screen: the age question answered as it comes, then the first free picture.
+      const tap = async (p) => {
+        const o = await b.until(async () => {
+          const v = await b.app.probe(dev, p);
+          return v.found && v.active ? v : null;
+        }, 5000);
+        if (!o) throw new Error(device.name + ': nothing to tap at ' + p);
+        await b.touch.tap(dev, o);
+      };
+      await tap('OverlayCanvas/SelectAgeMenu/Panel/OkButton');
+      await b.sleep(400);
+      await tap('Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/trelvo00/Frame');
+      await b.until(async () => (await b.app.scene(dev.page)) === 'Paint', 10000);
+      await b.sleep(1000);
+      const tutorial = await b.app.probe(dev, 'Canvas/ZoomTutorial/OkButton');
+      if (tutorial.found && tutorial.active) {
+        await b.touch.tap(dev, tutorial);
+        await b.sleep(500);
+      }
+      await b.screenshot(dev, path.join(opt.out, device.name + '-paint.png'));
       fs.writeFileSync(path.join(opt.out, device.name + '-console.txt'), log.join('\n') + '\n');
       await browser.close();
       fs.rmSync(profile, { recursive: true, force: true });

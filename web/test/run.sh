@@ -4,7 +4,9 @@
 # installed once into the cache beside the web libraries, outside the clone; it talks to the
 # system chromium and never downloads a browser.
 #
-#   web/test/run.sh [WEB_BUILD]      screenshots and logs go to $WEB_BUILD/test-web/
+#   web/test/run.sh [WEB_BUILD]          screenshots and logs go to $WEB_BUILD/test-web/
+#   web/test/run.sh WEB_BUILD --look     screenshots at a phone's and a tablet's size, for a
+#                                        person to look at, into $WEB_BUILD/look/
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 web_build="$(cd "${1:-build-web}" && pwd)"
@@ -26,5 +28,8 @@ if [ -z "$chromium" ]; then
   exit 1
 fi
 export NODE_PATH="$modules/node_modules"
+if [ "${2:-}" = "--look" ]; then
+  exec node "$here/look.js" --build "$web_build" --chromium "$chromium" --out "$web_build/look"
+fi
 exec node "$here/web_test.js" --build "$web_build" --chromium "$chromium" \
   --out "$web_build/test-web" "${@:2}"
