@@ -290,6 +290,23 @@ async function firstVisit(s, opt, url, profile) {
       expect(list.found && list.children >= 1, 'My Studio lists ' + (list.children || 0) + ' pictures');
       await s.shot(dev, 'my-studio');
     });
+    await s.step('a rotation resizes the drawing to the new viewport', dev, async () => {
+      const canvasSize = () => dev.page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return [c.width, c.height];
+      });
+      const fits = (w, h) => async () => {
+        const [cw, ch] = await canvasSize();
+        return Math.abs(cw - w * phone.dpr) <= 1 && Math.abs(ch - h * phone.dpr) <= 1;
+      };
+      const turn = (w, h) => dev.page.setViewport({ width: w, height: h, deviceScaleFactor: phone.dpr, isMobile: true, hasTouch: true });
+      await turn(phone.height, phone.width);
+      expect(await b.until(fits(phone.height, phone.width), 3000), 'turned sideways, the canvas is ' + (await canvasSize()));
+      await turn(phone.width, phone.height);
+      expect(await b.until(fits(phone.width, phone.height), 3000), 'turned back, the canvas is ' + (await canvasSize()));
+      await b.sleep(300);
+      await s.shot(dev, 'turned-back');
+    });
     await s.step('hidden, the page keeps what it has', dev, async () => {
       const other = await browser.newPage();
       await other.bringToFront();
