@@ -6,7 +6,8 @@
 #   VELURIM_WEB_ASSETS  the assets the native build made (build/assets): packed as they are
 #
 # Output, in the build folder: index.html, velurim.js, velurim.wasm and velurim.data (the packed
-# assets, mounted at /assets). Only the app's own libraries are built here:
+# assets, mounted at /assets), and for the installed, offline app manifest.webmanifest, its icons
+# and sw.js (the service worker). Only the app's own libraries are built here:
 # no tests, benchmarks or host tools.
 set(VELURIM_WEB_PREFIX "" CACHE PATH "the libraries built by scripts/web-deps.sh")
 set(VELURIM_WEB_ASSETS "" CACHE PATH "the native build's assets folder")
@@ -67,7 +68,7 @@ function(velurim_web_executable target)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME velurim SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-    LINK_DEPENDS "${pre_js};${stamp}")
+    LINK_DEPENDS "${pre_js};${stamp};${web}/index.html;${web}/manifest.webmanifest;${web}/sw.js.in")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web
@@ -79,8 +80,18 @@ function(velurim_web_executable target)
     -lidbfs.js
     --pre-js ${pre_js}
     --preload-file ${staged}@/assets)
+  # The page, the installed app's manifest and icons (the app icon's own art), then the service
+  # worker, whose version is a hash of all of them (cmake/web_version.cmake).
+  find_program(VELURIM_RSVG rsvg-convert NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  set(icon_svg ${CMAKE_SOURCE_DIR}/assets/ui/svg/appIcon.svg)
+  set(out ${CMAKE_BINARY_DIR})
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${CMAKE_BINARY_DIR}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${out}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/manifest.webmanifest ${out}/manifest.webmanifest
+    COMMAND ${VELURIM_RSVG} -w 192 -h 192 -f png -o ${out}/icon-192.png ${icon_svg}
+    COMMAND ${VELURIM_RSVG} -w 512 -h 512 -f png -o ${out}/icon-512.png ${icon_svg}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DTEMPLATE=${web}/sw.js.in
+            -P ${CMAKE_SOURCE_DIR}/cmake/web_version.cmake
     VERBATIM)
 endfunction()
 

@@ -101,9 +101,51 @@ Module.velurimShare = function (path, subject, text) {
     var ctx = sdl && sdl.audioContext;
     if (ctx && ctx.state === 'suspended') ctx.resume();
   }
+  // The screen: on a phone or tablet the first tap takes the page fullscreen (unless it runs
+  // installed, already without the browser's bars) and locks portrait where the browser allows;
+  // the screen is kept awake while the app is shown (a painting child does not touch it all the
+  // time). Browsers that refuse any of these simply go on without.
+  var screenAsked = false;
+  function askForScreen() {
+    // Only inside a gesture the browser counts (a touch's end, not its start).
+    if (screenAsked || (navigator.userActivation && !navigator.userActivation.isActive)) return;
+    screenAsked = true;
+    var touch = window.matchMedia('(pointer: coarse)').matches;
+    var installed = window.matchMedia('(display-mode: standalone)').matches ||
+                    window.matchMedia('(display-mode: fullscreen)').matches;
+    var el = document.documentElement;
+    if (touch && !installed && !document.fullscreenElement && el.requestFullscreen) {
+      el.requestFullscreen({ navigationUI: 'hide' }).then(lockPortrait, function () {});
+    } else {
+      lockPortrait();
+    }
+    keepAwake();
+  }
+  function lockPortrait() {
+    if (screen.orientation && screen.orientation.lock) {
+      screen.orientation.lock('portrait').catch(function () {});
+    }
+  }
+  var wakeLock = null;
+  function keepAwake() {
+    if (!navigator.wakeLock || wakeLock || document.visibilityState !== 'visible') return;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      wakeLock = lock;
+      console.log('velurim: the screen stays on');
+      lock.addEventListener('release', function () { wakeLock = null; });
+    }, function (e) {
+      console.log('velurim: the screen may turn off: ' + (e && e.name));
+    });
+  }
+  // The browser drops the lock when the page is hidden: taken again when it is shown.
+  document.addEventListener('visibilitychange', function () {
+    if (screenAsked && document.visibilityState === 'visible') keepAwake();
+  });
+
   function onGesture() {
     guardHistory();
     resumeAudio();
+    askForScreen();
   }
   ['pointerdown', 'pointerup', 'touchend', 'keydown', 'click'].forEach(function (type) {
     window.addEventListener(type, onGesture, { capture: true, passive: true });
