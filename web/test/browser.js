@@ -21,17 +21,27 @@ function args(argv) {
   return out;
 }
 
-// Serves `dir` on a free localhost port; resolves to { url, stop }.
-function serve(dir) {
+// Serves `dir` on localhost, on `port` (0: a free one); resolves to { url, port, stop }, stop()
+// resolving once the server is gone.
+function serve(dir, port = 0) {
   return new Promise((resolve, reject) => {
-    const child = spawn('python3', [path.join(repo, 'web', 'serve.py'), dir, '0', '-q'], {
+    const child = spawn('python3', [path.join(repo, 'web', 'serve.py'), dir, String(port), '-q'], {
       stdio: ['ignore', 'pipe', 'inherit'],
     });
     let text = '';
     child.stdout.on('data', (d) => {
       text += d;
       const m = text.match(/^(http:\/\/localhost:\d+\/)/m);
-      if (m) resolve({ url: m[1], stop: () => child.kill() });
+      if (m) {
+        resolve({
+          url: m[1], port: Number(m[1].split(':')[2].replace('/', '')),
+          stop: () => new Promise((done) => {
+            if (child.exitCode !== null || child.signalCode !== null) return done();
+            child.once('exit', () => done());
+            child.kill();
+          }),
+        });
+      }
     });
     child.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
   });

@@ -388,22 +388,176 @@ async function secondVisit(s, opt, url, profile) {
   }
 }
 
+// From the gallery: opens the first free picture, fills its sky, saves through Back and Yes;
+// the number of pictures in My Studio's newest month afterwards.
+async function paintAndSave(dev) {
+  await tapObject(dev, 'Canvas/TabBar/ArtsButton');
+  await b.sleep(600);
+  await tapObject(dev, kPicture);
+  await waitScene(dev, 'Paint', 10000);
+  await b.sleep(800);
+  await b.touch.tap(dev, await onPicture(dev, 100, 100));
+  await dev.page.evaluate(() => history.back());
+  expect(await b.until(() => visible(dev, kDialog), 3000), 'no question after Back');
+  await tapObject(dev, kDialog + '/Panel/YesButton');
+  await waitScene(dev, 'ChooseImage', 10000);
+  await b.sleep(600);
+  return (await b.app.probe(dev, kStudioMonth)).children;
+}
+
+// The build the page runs: the service worker's version, asked from the page.
+async function runningVersion(dev) {
+  return dev.page.evaluate(() => new Promise((resolve) => {
+    const sw = navigator.serviceWorker && navigator.serviceWorker.controller;
+    if (!sw) return resolve('none');
+    navigator.serviceWorker.addEventListener('message', (e) => resolve(e.data.version), { once: true });
+    sw.postMessage('version');
+    setTimeout(() => resolve('no answer'), 2000);
+  }));
+}
+
+// Started again with no network at all (the server gone, the browser offline): the app opens
+// from its service worker's cache, paints and saves; its manifest parses and names icons that
+// exist.
+async function offlineVisit(s, opt, url, profile) {
+  const browser = await b.launch(opt.chromium, profile);
+  const dev = await b.openDevice(browser, phone, s.log);
+  try {
+    await dev.page.setOfflineMode(true);
+    await s.step('offline: the app opens from its cache', dev, async () => {
+      await dev.page.goto(url);
+      await waitScene(dev, 'ChooseImage', 30000);
+      await b.sleep(500);
+    });
+    await s.step('offline: a picture is painted and saved', dev, async () => {
+      await tapObject(dev, 'Canvas/TabBar/StudioButton');
+      await b.sleep(600);
+      const before = (await b.app.probe(dev, kStudioMonth)).children;
+      const after = await paintAndSave(dev);
+      expect(after === before + 1, 'My Studio went from ' + before + ' to ' + after + ' pictures');
+      s.figures.picturesBeforeUpdate = after;
+    });
+    await s.step('the manifest parses and names icons that exist', dev, async () => {
+      const m = await dev.page.evaluate(async () => {
+        const link = document.querySelector('link[rel=manifest]');
+        const text = await (await fetch(link.href)).text();
+        let manifest;
+        try {
+          manifest = JSON.parse(text);
+        } catch (e) {
+          return { error: 'not JSON: ' + e.message };
+        }
+        const icons = [];
+        for (const icon of manifest.icons || []) {
+          const blob = await (await fetch(new URL(icon.src, link.href))).blob();
+          const bitmap = await createImageBitmap(blob);
+          icons.push({ sizes: icon.sizes, got: bitmap.width + 'x' + bitmap.height });
+        }
+        return { manifest, icons };
+      });
+      expect(!m.error, 'manifest: ' + m.error);
+      const f = m.manifest;
+      expect(f.name === 'Velurim' && f.display === 'standalone' && f.orientation === 'portrait' &&
+             f.theme_color && f.background_color, 'manifest fields: ' + JSON.stringify(f));
+      expect(m.icons.length >= 2 && m.icons.every((i) => i.sizes === i.got), 'icons: ' + JSON.stringify(m.icons));
+      expect(m.icons.some((i) => i.got === '512x512') && m.icons.some((i) => i.got === '192x192'),
+             'no 192 and 512 icons: ' + JSON.stringify(m.icons));
+    });
+    s.figures.firstVersion = await runningVersion(dev);
+  } finally {
+    await browser.close();
+  }
+}
+
+// A copy of the build with a new version: index.html marked, the worker's version changed.
+function secondBuild(build, out) {
+  fs.rmSync(out, { recursive: true, force: true });
+  fs.mkdirSync(out, { recursive: true });
+  for (const f of fs.readdirSync(build)) {
+    if (fs.statSync(path.join(build, f)).isFile()) fs.copyFileSync(path.join(build, f), path.join(out, f));
+  }
+  const index = path.join(out, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', '<head>\n<meta name="velurim-build" content="second">'));
+  const sw = path.join(out, 'sw.js');
+  const text = fs.readFileSync(sw, 'utf8');
+  const changed = text.replace(/const VERSION = '([^']*)';/, "const VERSION = '$1-second';");
+  expect(changed !== text, 'no version line in sw.js');
+  fs.writeFileSync(sw, changed);
+}
+
+// The second build on the same address: the page still opened comes from the first build (no
+// update in the middle of a painting); once it is closed, the next opening runs the second,
+// and the pictures are all still in My Studio.
+async function updateVisit(s, opt, url, profile) {
+  const browser = await b.launch(opt.chromium, profile);
+  try {
+    let dev = await b.openDevice(browser, phone, s.log);
+    const marked = () => dev.page.evaluate(() => !!document.querySelector('meta[name=velurim-build]'));
+    await s.step('a new version waits while the app is open', dev, async () => {
+      await dev.page.goto(url);
+      await waitScene(dev, 'ChooseImage', 30000);
+      const waiting = await b.until(() => dev.page.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        return !!(r && (r.waiting || r.installing));
+      }), 60000, 250);
+      const state = await dev.page.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        if (!r) return 'no registration';
+        const w = (x) => (x ? x.state + ' ' + x.scriptURL : '-');
+        return 'active ' + w(r.active) + ', waiting ' + w(r.waiting) + ', installing ' + w(r.installing);
+      });
+      expect(waiting, 'the new version was not found (' + state + ')');
+      expect(!(await marked()), 'the open page changed to the new version');
+      const v = await runningVersion(dev);
+      expect(v === s.figures.firstVersion, 'the open page runs ' + v + ', not ' + s.figures.firstVersion);
+    });
+    await s.step('opened again, the new version runs and My Studio keeps every picture', dev, async () => {
+      let ok = false;
+      for (let i = 0; i < 4 && !ok; ++i) {  // the old worker leaves once its last page is gone
+        await dev.page.close();
+        await b.sleep(500);
+        dev = await b.openDevice(browser, phone, s.log);
+        await dev.page.goto(url);
+        ok = await marked();
+      }
+      expect(ok, 'still the first build after reopening (' + (await runningVersion(dev)) + ')');
+      const v = await runningVersion(dev);
+      expect(v === s.figures.firstVersion + '-second', 'the worker is ' + v);
+      await waitScene(dev, 'ChooseImage', 30000);
+      await tapObject(dev, 'Canvas/TabBar/StudioButton');
+      await b.sleep(800);
+      const n = (await b.app.probe(dev, kStudioMonth)).children;
+      expect(n === s.figures.picturesBeforeUpdate, 'My Studio lists ' + n + ' pictures, not ' + s.figures.picturesBeforeUpdate);
+      await s.shot(dev, 'after-update');
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
 (async () => {
   const opt = b.args(process.argv.slice(2));
   fs.rmSync(opt.out, { recursive: true, force: true });
   fs.mkdirSync(opt.out, { recursive: true });
   const profile = path.join(opt.out, 'profile');
   const s = new Steps(opt.out);
-  const server = await b.serve(opt.build);
+  let server = await b.serve(opt.build);
   let code = 0;
   try {
-    await firstVisit(s, opt, server.url, profile);
-    await secondVisit(s, opt, server.url, profile);
+    const url = server.url;
+    await firstVisit(s, opt, url, profile);
+    await secondVisit(s, opt, url, profile);
+    await server.stop();
+    await offlineVisit(s, opt, url, profile);
+    const second = path.join(opt.out, 'second-build');
+    secondBuild(opt.build, second);
+    server = await b.serve(second, Number(url.split(':')[2].replace('/', '')));
+    await updateVisit(s, opt, url, profile);
   } catch (e) {
     code = 1;
     if (!s.failed) console.log('FAIL ' + e.stack);
   } finally {
-    server.stop();
+    await server.stop();
     fs.writeFileSync(path.join(opt.out, 'console.txt'), s.log.join('\n') + '\n');
   }
   if (s.figures.firstFrameMs !== undefined) {
