@@ -130,23 +130,19 @@ build_libsdl2-mixer() {
     -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 }
 
-# Builds one library unless its stamp is current: fetch, build, stamp.
+# Builds one library with $2 jobs unless its stamp is current: fetch, build, stamp.
 step() {
-  local name="$1"
+  local name="$1" step_jobs="$2"
   current "$name" && return 0
   logged "$name" fetch "$name" && logged "$name-build" "build_$name" "$step_jobs" &&
     recipe "$name" >"$root/stamps/$name"
 }
 
-# Runs the named libraries' steps side by side, the jobs shared out; fails when any fails.
-parallel() {
-  local pids=() failed=0 todo=()
-  for name in "$@"; do current "$name" || todo+=("$name"); done
-  [ ${#todo[@]} -eq 0 ] && return 0
-  step_jobs=$(( jobs / ${#todo[@]} ))
-  [ $step_jobs -ge 1 ] || step_jobs=1
-  for name in "${todo[@]}"; do
-    step "$name" &
+# Runs the steps "name:jobs" side by side; fails when any fails.
+phase() {
+  local pids=() failed=0
+  for spec in "$@"; do
+    step "${spec%%:*}" "${spec##*:}" &
     pids+=($!)
   done
   for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
@@ -158,7 +154,12 @@ for p in "${packages[@]}"; do current "$p" || todo=1; done
 [ $todo -eq 1 ] || exit 0
 echo "web-deps: building the libraries into $prefix (once; later builds reuse them)"
 start=$(date +%s)
-parallel zlib libsdl2
-parallel freetype libspng libsdl2-mixer
-parallel libsdl2-ttf
+# SDL2 is most of the work (its configure step alone is long): it starts as soon as zlib, which
+# everything else waits for, is done, with all jobs but one (all of them on 1 or 2) beside the
+# two small libraries.
+most=$(( jobs > 2 ? jobs - 1 : jobs ))
+half=$(( jobs > 1 ? jobs / 2 : 1 ))
+phase "zlib:$jobs"
+phase "libsdl2:$most" freetype:1 libspng:1
+phase "libsdl2-mixer:$half" "libsdl2-ttf:$half"
 echo "web-deps: done in $(($(date +%s) - start)) s"
