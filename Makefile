@@ -72,7 +72,7 @@ format:
 # The browser build into $(WEB_BUILD)/; the C libraries it needs are built once into
 # ~/.cache/velurim-web (VELURIM_WEB_CACHE), outside the clone.
 web:
-	@BUILD=$(BUILD) WEB_BUILD=$(WEB_BUILD) JOBS=$(JOBS) bash scripts/web-build.sh
+	@BUILD=$(BUILD) WEB_BUILD=$(WEB_BUILD) JOBS=$(JOBS) CMAKE_ARGS="$(CMAKE_ARGS)" bash scripts/web-build.sh
 
 # Serves $(WEB_BUILD)/ on http://localhost:$(WEB_PORT) (and the machine's other addresses).
 serve-web: web

@@ -24,7 +24,9 @@ prefix="$(bash scripts/web-deps.sh --print-prefix)"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs" --target velurim_assets velurim_fonts
 
+# CMAKE_ARGS: build settings as `make run` takes them (the link sites, say), shell-quoted.
+eval "extra=(${CMAKE_ARGS:-})"
 emcmake cmake -S . -B "$web_build" -DCMAKE_BUILD_TYPE=Release \
-  -DVELURIM_WEB_PREFIX="$prefix" -DVELURIM_WEB_ASSETS="$PWD/$build/assets" >/dev/null
+  -DVELURIM_WEB_PREFIX="$prefix" -DVELURIM_WEB_ASSETS="$PWD/$build/assets" "${extra[@]}" >/dev/null
 cmake --build "$web_build" -j "$jobs"
 echo "web: $web_build/index.html"

@@ -10,6 +10,7 @@
 #include "platform/engine/scene.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace {
 
@@ -34,6 +35,14 @@ EMSCRIPTEN_KEEPALIVE const char* vel_web_scene() {
 
 EMSCRIPTEN_KEEPALIVE double vel_web_frames() {
   return vel::Engine::HasCurrent() ? static_cast<double>(vel::Engine::Current().frameCount()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vel_web_text(const char* path) {
+  vel::Scene* scene = OpenScene();
+  vel::GameObject* o = scene && path ? scene->Find(path) : nullptr;
+  vel::Text* text = o ? o->GetComponent<vel::Text>() : nullptr;
+  Answer() = text ? text->text : "";
+  return Answer().c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vel_web_probe(const char* path) {

@@ -7,5 +7,6 @@
 //                          ("0" when there is none): x, y its centre in screen pixels from the
 //                          top-left corner (a UI element's rectangle, else its position through
 //                          the main camera), w, h the UI rectangle's size (0 for world objects)
+//   vel_web_text(path)     the text of the Text component at `path` ("" when there is none)
 //   vel_web_frames()       frames run so far
 #pragma once

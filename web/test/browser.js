@@ -113,6 +113,10 @@ const app = {
       }
     });
   },
+  // The text shown by the Text component at `objectPath` ('' when there is none).
+  async text(dev, objectPath) {
+    return ask(dev.page, 'vel_web_text', ['string'], [objectPath]);
+  },
   // { found, active, x, y, w, h, children } in CSS pixels from the top-left corner.
   async probe(dev, objectPath) {
     const text = await ask(dev.page, 'vel_web_probe', ['string'], [objectPath]);

@@ -78,6 +78,19 @@ async function audioState(dev) {
   return dev.page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
 }
 
+// The parental gate, answered as a grown-up would: its number in words read, its digits typed.
+const kGate = 'GateCanvas/ParentalControl';
+const kNumberWords = ['UM', 'DOIS', 'TRÊS', 'QUATRO', 'CINCO', 'SEIS', 'SETE', 'OITO', 'NOVE'];
+async function answerGate(dev) {
+  expect(await b.until(() => visible(dev, kGate), 3000), 'no parental gate');
+  const words = (await b.app.text(dev, kGate + '/Panel/Words')).trim().split(/\s+/);
+  const digits = words.map((w) => kNumberWords.indexOf(w) + 1);
+  expect(digits.length === 3 && digits.every((d) => d > 0), 'the gate asks "' + words.join(' ') + '"');
+  for (const d of digits) await tapObject(dev, kGate + '/Panel/Box/ButtonNumber' + d);
+  await b.sleep(300);
+  expect(!(await visible(dev, kGate)), 'the gate stays after "' + words.join(' ') + '"');
+}
+
 async function waitScene(dev, name, ms) {
   const got = await b.until(async () => (await b.app.scene(dev.page)) === name, ms);
   expect(got, 'scene "' + name + '" not reached (open: "' + (await b.app.scene(dev.page)) + '")');
@@ -90,8 +103,9 @@ async function shownColours(dev) {
   const shown = [];
   for (let n = 0; n < (content.children || 0); ++n) {
     const o = await b.app.probe(dev, kColours + '/' + n);
-    if (o.found && o.active && Math.abs(o.x - view.x) < view.w / 2 - o.w / 2 &&
-        Math.abs(o.y - view.y) < view.h / 2 - o.h / 2) shown.push(n);
+    // The button's middle well inside the viewport (its hit area may reach past its picture).
+    if (o.found && o.active && Math.abs(o.x - view.x) < view.w / 2 - o.w / 4 &&
+        Math.abs(o.y - view.y) < view.h / 2) shown.push(n);
   }
   return shown;
 }
@@ -259,7 +273,7 @@ async function firstVisit(s, opt, url, profile) {
       expect(page.touchAction === 'none' && page.select === 'none' && page.overscroll === 'none',
              'the page lets the browser act on touches: ' + JSON.stringify(page));
     });
-    await s.step('sharing downloads the picture where the browser cannot share files', dev, async () => {
+    await s.step('sharing, past the parental gate, downloads the picture where the browser cannot share files', dev, async () => {
       const downloads = path.join(s.out, 'downloads');
       fs.mkdirSync(downloads, { recursive: true });
       const cdp = await browser.target().createCDPSession();
@@ -267,6 +281,7 @@ async function firstVisit(s, opt, url, profile) {
       const canShareFiles = await dev.page.evaluate(() => !!(navigator.canShare &&
           navigator.canShare({ files: [new File([new Uint8Array(1)], 'a.png', { type: 'image/png' })] })));
       await tapObject(dev, 'Canvas/TopBar/ShareButton');
+      await answerGate(dev);
       if (canShareFiles) {
         expect(await b.until(() => s.log.some((l) => l.includes('velurim: sharing ')), 8000),
                'the browser can share files, but no share started');
@@ -337,14 +352,22 @@ async function secondVisit(s, opt, url, profile) {
       expect(!(await visible(dev, 'Canvas/StudioMenu/NoImagesWarning')), 'My Studio says it is empty');
       await s.shot(dev, 'my-studio-again');
     });
-    await s.step('a link opens in a new tab, with no way back to the app\'s page', dev, async () => {
+    await s.step('a link opens, past the parental gate, in a new tab with no way back to the app\'s page', dev, async () => {
       await dev.page.evaluate(() => {
         window.velurimOpened = [];
         window.open = (url, target, features) => { window.velurimOpened.push([url, target, features]); return null; };
       });
       await tapObject(dev, 'Canvas/TabBar/ConfigButton');
       await b.sleep(600);
+      // A build that names no link sites shows no links (VELURIM_LINK_SITES).
+      if (!(await visible(dev, 'Canvas/ConfigArea/ConfigMenu/PrivacyButton'))) {
+        console.log('     (this build names no link sites: the settings show no links to open)');
+        await tapObject(dev, 'Canvas/TabBar/StudioButton');
+        await b.sleep(600);
+        return;
+      }
       await tapObject(dev, 'Canvas/ConfigArea/ConfigMenu/PrivacyButton');
+      await answerGate(dev);
       const opened = await b.until(() => dev.page.evaluate(() => window.velurimOpened[0]), 3000);
       expect(opened, 'nothing opened');
       expect(/^https:\/\//.test(opened[0]) && opened[1] === '_blank' && /noopener/.test(opened[2] || ''),
