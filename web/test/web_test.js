@@ -194,13 +194,7 @@ async function firstVisit(s, opt, url, profile) {
              'no answer to navigator.storage.persist() in the console');
     });
     await s.step('a picture opens for painting', dev, async () => {
-      await tapObject(dev, kPicture);
-      await waitScene(dev, 'Paint', 10000);
-      await b.sleep(800);
-      if (await visible(dev, 'Canvas/ZoomTutorial')) {
-        await tapObject(dev, 'Canvas/ZoomTutorial/OkButton');
-        await b.sleep(400);
-      }
+      await openPicture(dev);
     });
     let face, sky, faceColour, skyColour, shown;
     await s.step('a fill shows on the screenshot, bounded by the lines', dev, async () => {
@@ -380,9 +374,7 @@ async function secondVisit(s, opt, url, profile) {
       const before = (await b.app.probe(dev, kStudioMonth)).children;
       await tapObject(dev, 'Canvas/TabBar/ArtsButton');
       await b.sleep(600);
-      await tapObject(dev, kPicture);
-      await waitScene(dev, 'Paint', 10000);
-      await b.sleep(800);
+      await openPicture(dev);
       await b.touch.tap(dev, await onPicture(dev, 100, 100));
       // IndexedDB refuses every write from now on, as when the quota is used up.
       await dev.page.evaluate(() => {
@@ -395,7 +387,11 @@ async function secondVisit(s, opt, url, profile) {
       expect(await b.until(() => s.log.some((l) => l.includes('saving failed')), 5000), 'the failed save was not noticed');
       await b.sleep(1000);
       expect((await b.app.scene(dev.page)) === 'Paint', 'after the failed save the scene is ' + (await b.app.scene(dev.page)));
+      // The child is told, with a single OK that returns to the picture.
+      expect(await b.until(() => visible(dev, kDialog + '/Panel/OkButton'), 3000), 'nothing tells that the picture was not saved');
       await s.shot(dev, 'storage-full');
+      await tapObject(dev, kDialog + '/Panel/OkButton');
+      await b.sleep(600);
       await dev.page.evaluate(() => { Module.velurimPersist = window.velurimRealPersist; });
       await b.touch.tap(dev, await onPicture(dev, 100, 100));  // a touch: Back works again
       await dev.page.evaluate(() => history.back());
@@ -411,14 +407,24 @@ async function secondVisit(s, opt, url, profile) {
   }
 }
 
+// From the gallery's pictures: opens the first free one, the zoom tutorial (shown once in each
+// run of the app) closed.
+async function openPicture(dev) {
+  await tapObject(dev, kPicture);
+  await waitScene(dev, 'Paint', 10000);
+  await b.sleep(800);
+  if (await visible(dev, 'Canvas/ZoomTutorial')) {
+    await tapObject(dev, 'Canvas/ZoomTutorial/OkButton');
+    await b.sleep(400);
+  }
+}
+
 // From the gallery: opens the first free picture, fills its sky, saves through Back and Yes;
 // the number of pictures in My Studio's newest month afterwards.
 async function paintAndSave(dev) {
   await tapObject(dev, 'Canvas/TabBar/ArtsButton');
   await b.sleep(600);
-  await tapObject(dev, kPicture);
-  await waitScene(dev, 'Paint', 10000);
-  await b.sleep(800);
+  await openPicture(dev);
   await b.touch.tap(dev, await onPicture(dev, 100, 100));
   await dev.page.evaluate(() => history.back());
   expect(await b.until(() => visible(dev, kDialog), 3000), 'no question after Back');
