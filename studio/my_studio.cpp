@@ -1,6 +1,7 @@
 #include "studio/my_studio.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -13,9 +14,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_geometry.h"
 #include "state/dialog.h"
 #include "state/gamevars.h"
 #include "studio/saved_pictures.h"
+#include "studio/thumbnail_cache.h"
 
 namespace vel {
 
@@ -93,7 +96,9 @@ void MyStudio::InstantiateSeparators() {
       Log::Error("MyStudio: the month row has no 'Scroll View/Viewport/Content' strip");
       continue;
     }
+    const size_t first = thumbnails_.size();
     for (int32_t id : group.allImagesID) LoadImage(id, strip);
+    rows_.push_back({strip, first, thumbnails_.size() - first});
     strip->sizeDelta.x += kStripExtraWidth;
   }
   myStudioContent->sizeDelta.y += kContentExtraHeight;
@@ -101,32 +106,26 @@ void MyStudio::InstantiateSeparators() {
 
 void MyStudio::LoadImage(int id, RectTransform* holder) {
   if (!holder || !savedImageTemplate || !SavedPictures::HasInstance()) return;
-  // A missing or unreadable file shows no thumbnail (the store has logged why).
-  std::optional<LoadedPicture> picture = SavedPictures::Instance().Load(id);
-  if (!picture) return;
+  Thumbnail slot;
+  slot.id = id;
+  slot.lineArtName = SavedPictures::Instance().LineArtName(id);
 
   GameObject* thumbnail = Engine::Current().Instantiate(*savedImageTemplate, holder->gameObject());
   thumbnail->SetActive(true);
+  slot.object = thumbnail;
 
-  auto texture = Texture::Create(picture->image.width, picture->image.height);
-  texture->SetPixels32(picture->image.pixels);
-  texture->Apply();
+  // The images are filled in when the thumbnail comes near the screen (Update).
   GameObject* frame = thumbnail->GetChild(0);
   GameObject* pictureObject = frame ? frame->GetChild(0) : nullptr;
-  if (Image* image = pictureObject ? pictureObject->GetComponent<Image>() : nullptr)
-    image->sprite = Sprite::Create(texture, {0.5f, 0.5f}, 100.0f, SavedPictures::FileName(id));
-  else
-    Log::Error("MyStudio: the thumbnail template has no picture image");
+  slot.picture = pictureObject ? pictureObject->GetComponent<Image>() : nullptr;
+  if (!slot.picture) Log::Error("MyStudio: the thumbnail template has no picture image");
 
   GameObject* lineArt = pictureObject ? pictureObject->Find("lineArt") : nullptr;
   if (lineArt) {
-    if (Button* open = lineArt->GetComponent<Button>()) {
-      const std::string name = picture->lineArtName;
-      std::shared_ptr<const std::vector<uint8_t>> bytes = picture->png;
-      open->onClick.AddListener([this, name, bytes, id] { OnPressEditImage(name, bytes, id); });
-    }
-    if (Image* lineArtImage = lineArt->GetComponent<Image>())
-      lineArtImage->sprite = SpriteLibrary::Instance().Load(picture->lineArtName + "lineArt");
+    // The picture is read when it is opened, not now: the list holds no picture's bytes.
+    if (Button* open = lineArt->GetComponent<Button>())
+      open->onClick.AddListener([this, id] { OpenPicture(id); });
+    slot.lineArt = lineArt->GetComponent<Image>();
   } else {
     Log::Error("MyStudio: the thumbnail template has no 'lineArt' child");
   }
@@ -137,7 +136,118 @@ void MyStudio::LoadImage(int id, RectTransform* holder) {
   else
     Log::Error("MyStudio: the thumbnail template has no 'DeleteBtn' button");
 
+  thumbnails_.push_back(std::move(slot));
   holder->sizeDelta.x += kThumbnailWidth;
+}
+
+bool MyStudio::Show(Thumbnail& t) {
+  if (t.state == Thumbnail::State::kShown) return true;
+  if (t.state == Thumbnail::State::kFailed || !SavedPictures::HasInstance()) return false;
+  std::optional<DecodedImage> image = ThumbnailCache(SavedPictures::Instance().folder()).Get(t.id);
+  auto texture = image ? Texture::Create(image->width, image->height) : nullptr;
+  if (!texture || !texture->SetPixels32(image->pixels)) {
+    // The picture cannot be read: an empty card that cannot be opened, still deletable.
+    t.state = Thumbnail::State::kFailed;
+    if (t.lineArt) {
+      t.lineArt->sprite = nullptr;
+      t.lineArt->color.a = 0;
+      if (Button* open = t.lineArt->GetComponent<Button>()) open->SetInteractable(false);
+    }
+    return false;
+  }
+  texture->Apply();
+  if (t.picture)
+    t.picture->sprite =
+        Sprite::Create(std::move(texture), {0.5f, 0.5f}, 100.0f, SavedPictures::FileName(t.id));
+  if (t.lineArt) t.lineArt->sprite = lineArts_.Get(t.lineArtName);
+  t.state = Thumbnail::State::kShown;
+  return true;
+}
+
+void MyStudio::Hide(Thumbnail& t) {
+  if (t.state != Thumbnail::State::kShown) return;
+  if (t.picture) t.picture->sprite = nullptr;
+  if (t.lineArt) t.lineArt->sprite = nullptr;
+  t.state = Thumbnail::State::kEmpty;
+}
+
+bool MyStudio::ShowThumbnail(int id) {
+  for (Thumbnail& t : thumbnails_)
+    if (t.id == id) return Show(t);
+  return false;
+}
+
+size_t MyStudio::ShownThumbnailCount() const {
+  size_t n = 0;
+  for (const Thumbnail& t : thumbnails_) n += t.state == Thumbnail::State::kShown ? 1 : 0;
+  return n;
+}
+
+void MyStudio::Update() {
+  if (thumbnails_.empty() || !myStudioContent || !myStudioContent->gameObject() ||
+      !myStudioContent->gameObject()->activeInHierarchy())
+    return;
+  UpdateThumbnails();
+}
+
+void MyStudio::UpdateThumbnails() {
+  GameObject* viewObject = myStudioContent->gameObject()->parent();
+  if (!viewObject) return;
+  const UiGeometry view = GeometryOf(*viewObject);
+  const RectF visible = view.ScreenRect();
+  if (visible.w <= 0 || visible.h <= 0) return;
+  const float aheadY = kRowStep * view.canvasScale;
+  auto widen = [](RectF r, float dx, float dy) {
+    return RectF{r.x - dx, r.y - dy, r.w + 2 * dx, r.h + 2 * dy};
+  };
+  auto meets = [](const RectF& a, const RectF& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+  };
+
+  struct Wanted {
+    Thumbnail* thumbnail;
+    float distance;
+  };
+  std::vector<Wanted> wanted;
+  for (const Row& row : rows_) {
+    GameObject* stripObject = row.strip ? row.strip->gameObject() : nullptr;
+    GameObject* rowView = stripObject ? stripObject->parent() : nullptr;
+    if (!rowView) continue;
+    const RectF rowRect = GeometryOf(*rowView).ScreenRect();
+    // Near: within one screen of what is visible; kept: within three.
+    const float aheadX = rowRect.w;
+    const RectF seen = IntersectRects(rowRect, visible);
+    const RectF nearRect = IntersectRects(widen(rowRect, aheadX, 0), widen(visible, 0, aheadY));
+    const RectF keptRect =
+        IntersectRects(widen(rowRect, 3 * aheadX, 0), widen(visible, 0, 3 * aheadY));
+    const bool rowKept = rowRect.y < keptRect.yMax() && keptRect.y < rowRect.yMax();
+    const UiGeometry strip = GeometryOf(*stripObject);
+    for (size_t i = row.first; i < row.first + row.count && i < thumbnails_.size(); ++i) {
+      Thumbnail& t = thumbnails_[i];
+      if (!rowKept) {
+        Hide(t);
+        continue;
+      }
+      if (!t.object) continue;
+      const RectF r = ChildGeometry(strip, *t.object).ScreenRect();
+      if (!meets(r, keptRect)) {
+        Hide(t);
+      } else if (t.state == Thumbnail::State::kEmpty && meets(r, nearRect)) {
+        const float cx = r.x + r.w / 2 - (seen.x + seen.w / 2);
+        const float cy = r.y + r.h / 2 - (visible.y + visible.h / 2);
+        wanted.push_back({&t, cx * cx + cy * cy});
+      }
+    }
+  }
+  if (wanted.empty()) return;
+  std::sort(wanted.begin(), wanted.end(),
+            [](const Wanted& a, const Wanted& b) { return a.distance < b.distance; });
+  const auto start = std::chrono::steady_clock::now();
+  for (const Wanted& w : wanted) {
+    Show(*w.thumbnail);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    if (spent.count() >= kLoadBudgetSeconds) break;
+  }
 }
 
 void MyStudio::OnPressDeleteImage(int id) {
@@ -158,6 +268,17 @@ void MyStudio::OnPressYesDelete() {
 }
 
 void MyStudio::OnPressNoDelete() {}
+
+void MyStudio::OpenPicture(int id) {
+  if (!SavedPictures::HasInstance()) return;
+  // Read now, so a picture changed or damaged since the list was built is seen as it is.
+  std::optional<LoadedPicture> picture = SavedPictures::Instance().Load(id);
+  if (!picture) {
+    Log::Warning("MyStudio: picture " + std::to_string(id) + " cannot be opened");
+    return;
+  }
+  OnPressEditImage(picture->lineArtName, picture->png, id);
+}
 
 void MyStudio::OnPressEditImage(const std::string& originalName,
                                 std::shared_ptr<const std::vector<uint8_t>> mySpriteBytes, int id) {

@@ -28,6 +28,17 @@
 //   onPressAudio       the tap sound played when a thumbnail is opened (may be null).
 // The pictures come from SavedPictures::Instance(); without one installed the list stays
 // empty (logged) and the warning keeps its scene state.
+//
+// Thumbnails at scale: building the list reads no picture. Every thumbnail object is made
+// with its buttons, but its images stay empty (a white card) until it comes near the screen:
+// each frame in which the list is shown, the thumbnails within one screen ahead of the
+// visible part (a row above and below, a screen's width to either side in a row) get their
+// pictures from ThumbnailCache (a small file beside each picture, made from the picture when
+// missing or stale) and their line art from LineArtThumbnails, nearest first, within a time
+// budget per frame (at least one). Thumbnails more than three screens away give their images
+// back, so memory does not grow with the number of pictures. The picture itself is read and
+// decoded only when it is opened. A picture that cannot be decoded keeps its card, empty,
+// with its delete button working; opening it does nothing.
 #pragma once
 
 #include <cstdint>
@@ -37,11 +48,13 @@
 
 #include "platform/engine/component.h"
 #include "platform/services/local_time.h"
+#include "studio/line_art_thumbnails.h"
 
 namespace vel {
 
 class AudioSource;
 class Dialog;
+class Image;
 class RectTransform;
 
 // One month group: the pictures whose files share `date`'s month and year.
@@ -60,11 +73,15 @@ class MyStudio : public ComponentOf<MyStudio> {
   static constexpr float kThumbnailWidth = 120;
   static constexpr float kStripExtraWidth = 20;
   static constexpr float kContentExtraHeight = 60;
+  // Thumbnail loading per frame: loads go on while the frame's loading took less than this.
+  static constexpr double kLoadBudgetSeconds = 0.004;
 
   const MethodTable& Methods() const override;
   void RemapReferences(const CloneMap& map) override;
   // The set-up: builds the whole list.
   void Awake() override;
+  // While the list is shown: thumbnails near the screen get their images, far ones drop them.
+  void Update() override;
 
   void OrganizeImagesByDate();
   void InstantiateSeparators();
@@ -78,6 +95,16 @@ class MyStudio : public ComponentOf<MyStudio> {
   // " MARÇO DE 2021" for March 2021.
   static std::string RowTitle(const LocalDateTime& date);
 
+  // Reads picture `id` and reopens it (OnPressEditImage) when it is readable; the open
+  // button's action.
+  void OpenPicture(int id);
+  // Gives thumbnail `id` its images now (wherever it is); false when there is no such
+  // thumbnail or its picture cannot be read.
+  bool ShowThumbnail(int id);
+  // How many thumbnails hold their images now.
+  size_t ShownThumbnailCount() const;
+  size_t ThumbnailCount() const { return thumbnails_.size(); }
+
   // Scene data.
   RectTransform* myStudioContent = nullptr;
   GameObject* noImagesWarning = nullptr;
@@ -89,6 +116,28 @@ class MyStudio : public ComponentOf<MyStudio> {
 
   std::vector<ImageDates> allFilesDates;
   int32_t currentDeletingImageId = 0;
+
+ private:
+  struct Thumbnail {
+    int32_t id = 0;
+    std::string lineArtName;
+    Image* picture = nullptr;
+    Image* lineArt = nullptr;
+    GameObject* object = nullptr;
+    enum class State { kEmpty, kShown, kFailed } state = State::kEmpty;
+  };
+  struct Row {
+    RectTransform* strip = nullptr;
+    size_t first = 0;  // its thumbnails in thumbnails_
+    size_t count = 0;
+  };
+  bool Show(Thumbnail& t);
+  void Hide(Thumbnail& t);
+  void UpdateThumbnails();
+
+  std::vector<Thumbnail> thumbnails_;
+  std::vector<Row> rows_;
+  LineArtThumbnails lineArts_;
 };
 
 }  // namespace vel

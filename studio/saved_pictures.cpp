@@ -8,6 +8,7 @@
 #include "platform/render/texture.h"
 #include "state/gamevars.h"
 #include "state/pref_keys.h"
+#include "studio/thumbnail_cache.h"
 
 namespace vel {
 
@@ -56,7 +57,12 @@ std::optional<int32_t> SavedPictures::Save(const Texture& colourLayer,
     Log::Error("saved pictures: the colour layer could not be encoded; nothing saved");
     return std::nullopt;
   }
-  return Save(png, lineArtName);
+  const std::optional<int32_t> number = Save(png, lineArtName);
+  // The thumbnail from the pixels at hand, so My Studio need not decode the picture.
+  if (number)
+    ThumbnailCache(folder_).WriteFor(*number, {colourLayer.data(), colourLayer.pixelCount()},
+                                     colourLayer.width(), colourLayer.height());
+  return number;
 }
 
 std::optional<int32_t> SavedPictures::SaveNew(std::span<const uint8_t> png,
@@ -185,6 +191,8 @@ bool SavedPictures::Delete(int32_t number) {
     return false;
   }
   prefs_.SetString(prefkeys::OriginalImageKey(number), prefkeys::kDeletedMarker);
+  // The thumbnail goes with its picture, whether or not the store is written below.
+  ThumbnailCache(folder_).Remove(number);
   if (!prefs_.Save()) {
     // The file is gone; the number stays out of My Studio either way (a live number without
     // its file is not listed) and the marker is written by the next save that succeeds.

@@ -34,6 +34,9 @@
 //   - A live number whose file is missing is left out of Enumerate (logged); Load of a missing
 //     or undecodable file fails (logged), so My Studio shows neither.
 //
+// Each picture may have a thumbnail beside it (ThumbnailCache, thumbnail_cache.h), a cache that
+// is never trusted over the picture: Save of a texture writes it, Delete removes it.
+//
 // All calls are synchronous, on the main thread. The store holds no state of its own beyond
 // the two references: every call reads the preference store and the folder afresh.
 #pragma once

@@ -134,6 +134,21 @@ bool SpriteLibrary::Exists(std::string_view name) const {
   return CheckedFileSize(SpritePath(root_, name), nullptr).has_value();
 }
 
+std::optional<DecodedImage> SpriteLibrary::DecodeUncached(std::string_view name) const {
+  if (!IsPlainName(name)) {
+    Log::Error("SpriteLibrary: refused sprite name \"" + Printable(name) +
+               "\" (not a plain resource name)");
+    return std::nullopt;
+  }
+  DecodedImage image;
+  const std::string why = ReadSprite(SpritePath(root_, name), image);
+  if (!why.empty()) {
+    Log::Error("SpriteLibrary: sprite \"" + std::string(name) + "\": " + why);
+    return std::nullopt;
+  }
+  return image;
+}
+
 SpritePtr SpriteLibrary::Placeholder() {
   if (!placeholder_) {
     auto texture = Texture::Create(kPlaceholderSide, kPlaceholderSide);

@@ -8,10 +8,12 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/render/sprite.h"
+#include "platform/storage/png_codec.h"
 
 namespace vel {
 
@@ -26,6 +28,9 @@ class SpriteLibrary {
   // The sprite named `name` (pivot centre, 100 texels per unit), or the placeholder.
   SpritePtr Load(std::string_view name);
   bool Exists(std::string_view name) const;
+  // The pixels of the resource `name` decoded afresh and not cached, for callers that keep only
+  // a reduced copy of a large picture; nullopt (one log line) where Load gives the placeholder.
+  std::optional<DecodedImage> DecodeUncached(std::string_view name) const;
   // The shared placeholder, also for code that needs "some" sprite.
   SpritePtr Placeholder();
   void ClearCache();

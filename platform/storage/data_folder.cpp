@@ -270,6 +270,14 @@ std::optional<LocalDateTime> DataFolder::LastModified(std::string_view name) con
   return ToLocalDateTime(st.st_mtime);
 }
 
+std::optional<FileStamp> DataFolder::Stamp(std::string_view name) const {
+  if (!CheckName(name, "Stamp")) return std::nullopt;
+  struct stat st {};
+  if (::stat(JoinPath(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileStamp{static_cast<uint64_t>(st.st_size),
+                   static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
 bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> bytes) {
   if (!CheckName(name, "WriteAtomic")) return false;
   const std::string path = JoinPath(name);

@@ -40,6 +40,15 @@
 
 namespace vel {
 
+// What identifies one version of a file without reading it: its size and its last
+// modification to the nanosecond (as far as the file system keeps it). Caches derived from a
+// file record it and compare it again before they trust themselves.
+struct FileStamp {
+  uint64_t size = 0;
+  int64_t modifiedNs = 0;  // since 1970 UTC
+  bool operator==(const FileStamp&) const = default;
+};
+
 class DataFolder {
  public:
   // The folder the app keeps its data in: `cli_dir` (the --data-dir option) when given and
@@ -76,6 +85,9 @@ class DataFolder {
   std::vector<std::string> Names() const;
   // The file's last modification, in local time; nullopt when it does not exist.
   std::optional<LocalDateTime> LastModified(std::string_view name) const;
+  // The file's size and modification time; nullopt when it does not exist or is not a regular
+  // file.
+  std::optional<FileStamp> Stamp(std::string_view name) const;
   // The file's path, for the few callers that must hand a path on (the share sheet). Empty for
   // an invalid name.
   std::string PathOf(std::string_view name) const;

@@ -104,10 +104,16 @@ class MyStudioTest : public testing::StudioStoreFixture {
   static GameObject* Strip(GameObject* row) { return row->Find("Scroll View/Viewport/Content"); }
   static Text* Title(GameObject* row) { return row->GetComponentInChildren<Text>(); }
   // The picture numbers of a row, as its thumbnails show them (sprite named "N.png").
-  static std::vector<std::string> Thumbs(GameObject* row) {
+  // The thumbnails get their pictures over the next frames (a time budget per frame).
+  std::vector<std::string> Thumbs(GameObject* row) {
+    for (int i = 0; i < 20 && studio->ShownThumbnailCount() < studio->ThumbnailCount(); ++i)
+      engine.Step();
     std::vector<std::string> out;
     for (const auto& t : Strip(row)->children())
-      out.push_back(t->Find("Frame/Picture")->GetComponent<Image>()->sprite->name);
+      if (const SpritePtr& sprite = t->Find("Frame/Picture")->GetComponent<Image>()->sprite)
+        out.push_back(sprite->name);
+      else
+        out.push_back("(empty)");
     return out;
   }
   static Button* OpenButton(GameObject* row, size_t i) {
@@ -170,29 +176,42 @@ TEST_F(MyStudioTest, TheWarningShowsUntilAPictureWasEverSaved) {
   EXPECT_TRUE(warning->activeSelf());
   EXPECT_EQ(Rows()->childCount(), 0u);
 
-  // Saved once and deleted: no warning, no rows. A picture whose file is damaged shows no
-  // thumbnail but keeps its month row.
+  // Saved once and deleted: no warning, no rows.
   SaveIn(2026, 5);
-  SaveIn(2026, 6);
   store->Delete(1);
-  ASSERT_TRUE(folder->WriteAtomic("2.png", std::vector<uint8_t>{1, 2, 3}));
-  SetDate(2, 2026, 6);
-  OpenGallery();
-  EXPECT_FALSE(warning->activeSelf());
-  ASSERT_EQ(Rows()->childCount(), 1u);
-  EXPECT_EQ(Strip(Rows()->GetChild(0))->childCount(), 0u);
-
-  store->Delete(2);
   OpenGallery();
   EXPECT_FALSE(warning->activeSelf());
   EXPECT_EQ(Rows()->childCount(), 0u);
 }
 
-TEST_F(MyStudioTest, ReopeningHandsTheBytesReadForTheListToThePaintingScene) {
+TEST_F(MyStudioTest, ADamagedPictureKeepsAnEmptyCardThatOnlyDeletes) {
+  SaveIn(2026, 6);
+  ASSERT_TRUE(folder->WriteAtomic("1.png", std::vector<uint8_t>{1, 2, 3}));
+  SetDate(1, 2026, 6);
+  OpenGallery();
+  ASSERT_EQ(Rows()->childCount(), 1u);
+  GameObject* row = Rows()->GetChild(0);
+  ASSERT_EQ(Strip(row)->childCount(), 1u);
+  EXPECT_FALSE(studio->ShowThumbnail(1));
+  EXPECT_EQ(Strip(row)->GetChild(0)->Find("Frame/Picture")->GetComponent<Image>()->sprite, nullptr);
+  EXPECT_FALSE(OpenButton(row, 0)->interactable());
+  studio->OpenPicture(1);  // also when called directly: nothing opens
+  engine.Step();
+  EXPECT_EQ(engine.scene()->name(), MyStudio::kGallerySceneName);
+  EXPECT_FALSE(Gamevars::isLoadingImage);
+  EXPECT_TRUE(folder->Exists("1.png"));  // the file is left as it is
+
+  DeleteButton(row, 0)->Click();
+  EXPECT_EQ(dialog->shown, 1);
+  EXPECT_EQ(studio->currentDeletingImageId, 1);
+}
+
+TEST_F(MyStudioTest, ReopeningReadsThePictureAsItIsWhenOpened) {
   SaveIn(2026, 2, "trelvo05");
   OpenGallery();
-  const std::vector<uint8_t> listed = *folder->Read("1.png");
-  ASSERT_TRUE(folder->WriteAtomic("1.png", Png(77)));  // the file is not read again
+  // Changed after the list was built: the picture opens as it is now, not as it was listed.
+  ASSERT_TRUE(folder->WriteAtomic("1.png", Png(77)));
+  const std::vector<uint8_t> now = *folder->Read("1.png");
 
   Gamevars::isLoadingImage = false;
   OpenButton(Rows()->GetChild(0), 0)->Click();
@@ -200,7 +219,7 @@ TEST_F(MyStudioTest, ReopeningHandsTheBytesReadForTheListToThePaintingScene) {
   EXPECT_EQ(Gamevars::currentImageLoaded, 1);
   EXPECT_EQ(Gamevars::currentSelectedImage, "trelvo05");
   ASSERT_TRUE(Gamevars::bitesImageLoaded);
-  EXPECT_EQ(*Gamevars::bitesImageLoaded, listed);
+  EXPECT_EQ(*Gamevars::bitesImageLoaded, now);
   EXPECT_TRUE(loadingObject->activeSelf());
   engine.Step();
   EXPECT_EQ(engine.scene()->name(), MyStudio::kPaintSceneName);
