@@ -65,7 +65,30 @@ Vec2 ScrollRect::BoundsOffset(Vec2 position) const {
   return offset;
 }
 
+ScrollRect* ScrollRect::EnclosingScrollOn(bool vertical_axis) const {
+  if (!gameObject()) return nullptr;
+  for (GameObject* o = gameObject()->parent(); o; o = o->parent()) {
+    if (!o->activeInHierarchy()) continue;
+    for (ScrollRect* scroll : o->GetComponents<ScrollRect>())
+      if (scroll->enabled() && (vertical_axis ? scroll->vertical : scroll->horizontal))
+        return scroll;
+  }
+  return nullptr;
+}
+
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
+  handed_to_ = nullptr;
+  const Vec2 moved = e.position - e.pressPosition;
+  const float dx = std::abs(moved.x), dy = std::abs(moved.y);
+  const bool mine = dx == dy || (dy > dx ? vertical : horizontal);
+  if (!mine) {
+    if (ScrollRect* outer = EnclosingScrollOn(dy > dx)) {
+      velocity_ = {};
+      handed_to_ = outer;
+      outer->OnBeginDrag(e);
+      return;
+    }
+  }
   if (!content || !content->gameObject()) return;
   frames_.Resumed();
   dragging_ = true;
@@ -76,6 +99,10 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
 }
 
 void ScrollRect::OnDrag(const PointerEventData& e) {
+  if (handed_to_) {
+    handed_to_->OnDrag(e);
+    return;
+  }
   if (!dragging_ || !content || !content->gameObject()) return;
   const Vec2 pointer = ParentGeometryOf(*content->gameObject()).ToLocal(e.position);
   Vec2 position = content_start_ + (pointer - pointer_start_);
@@ -83,7 +110,11 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
   SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) {
+void ScrollRect::OnEndDrag(const PointerEventData& e) {
+  if (ScrollRect* outer = handed_to_) {
+    handed_to_ = nullptr;
+    outer->OnEndDrag(e);
+  }
   dragging_ = false;
 }
 
@@ -92,6 +123,7 @@ void ScrollRect::LateUpdate() {
     // The drag's end was not delivered while this was inactive.
     dragging_ = false;
     velocity_ = {};
+    handed_to_ = nullptr;
   }
   if (!content) return;
   const float dt = Engine::Current().deltaTime();

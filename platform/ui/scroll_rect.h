@@ -16,6 +16,13 @@
 // drag that starts on a button inside the content and passes the event system's drag
 // threshold becomes a scroll and cancels the button's click. Pointer movement is converted to
 // canvas units of the content's parent, so it follows the finger at any canvas scale.
+//
+// Nested scroll views: a drag's first clear direction (the larger axis of its movement from
+// the press to the point where it becomes a drag) decides which view moves. When this view
+// does not move on that axis and an enclosing scroll view (an enabled ScrollRect on an
+// ancestor) does, the whole drag is handed to the nearest such view, as if it had begun
+// there: a vertical drag on a horizontal row inside a vertical list moves the list. The
+// choice holds until the release.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -75,6 +82,10 @@ class ScrollRect : public ComponentOf<ScrollRect>, public DragHandler {
   // movement; zero otherwise and on switched-off axes).
   Vec2 BoundsOffset(Vec2 position) const;
 
+  // The nearest enclosing scroll view that moves on `vertical_axis` (see above), or null.
+  ScrollRect* EnclosingScrollOn(bool vertical_axis) const;
+
+  ScrollRect* handed_to_ = nullptr;  // the enclosing view that has the current drag
   Vec2 velocity_;
   Vec2 previous_position_;
   Vec2 pointer_start_;  // content parent's local units

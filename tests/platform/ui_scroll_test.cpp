@@ -196,5 +196,78 @@ TEST_F(ScrollTest, ContentOutsideTheViewportIsNeitherHitNorDrawnThere) {
   EXPECT_FALSE(events.IsPointerOverUi());
 }
 
+// A vertical list (pixels 50..250 x 20..280, canvas scale 1) whose 600-unit content holds,
+// at its top, a horizontal row (the list's full width, 100 high) over a 600-unit strip with a
+// button at its left: a month row in a list of months.
+class NestedScrollTest : public UiTest {
+ protected:
+  void SetUp() override {
+    Build([&](Scene&, GameObject* c) {
+      GameObject* list = Box(c, "List", {50, 20, 200, 260});
+      GameObject* viewport = list->AddChild("Viewport");
+      viewport->AddComponent<RectTransform>()->Stretch();
+      listContent = viewport->AddChild("Content")->AddComponent<RectTransform>();
+      listContent->Place({0, 1}, {200, 600}, {0, 0}, {0, 1});
+      listContent->gameObject()->AddComponent<Image>();
+      outer = list->AddComponent<ScrollRect>();
+      outer->content = listContent;
+      outer->viewport = viewport->GetComponent<RectTransform>();
+      outer->horizontal = false;
+      outer->inertia = false;
+
+      GameObject* row = Box(listContent->gameObject(), "Row", {0, 500, 200, 100});
+      GameObject* rowViewport = row->AddChild("Viewport");
+      rowViewport->AddComponent<RectTransform>()->Stretch();
+      strip = rowViewport->AddChild("Content")->AddComponent<RectTransform>();
+      strip->Place({0, 0}, {600, 100}, {0, 0}, {0, 0});
+      strip->gameObject()->AddComponent<Image>();
+      button = Box(strip->gameObject(), "Picture", {10, 10, 80, 80})->AddComponent<Button>();
+      button->onClick.AddListener([this] { ++clicks; });
+      inner = row->AddComponent<ScrollRect>();
+      inner->content = strip;
+      inner->viewport = rowViewport->GetComponent<RectTransform>();
+      inner->vertical = false;
+      inner->inertia = false;
+    });
+  }
+  RectTransform* listContent = nullptr;
+  RectTransform* strip = nullptr;
+  ScrollRect* outer = nullptr;
+  ScrollRect* inner = nullptr;
+  Button* button = nullptr;
+  int clicks = 0;
+};
+
+TEST_F(NestedScrollTest, TheFirstClearDirectionOfADragDecidesWhichViewMoves) {
+  // The picture sits at pixels 60..140 x 190..270.
+  Tap({100, 230});
+  EXPECT_EQ(clicks, 1);
+
+  // Sideways, then down: the row keeps the drag (its first direction) to the release.
+  Down({100, 230});
+  MoveTo({80, 230});
+  MoveTo({40, 200});
+  Up({40, 170});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_NEAR(strip->anchoredPosition.x, -40, 1e-3);  // from where the drag began
+  EXPECT_EQ(listContent->anchoredPosition, Vec2(0, 0));
+  EXPECT_FALSE(inner->isDragging());
+
+  // Up the screen, slightly sideways, starting on the row: the list moves, the row does not.
+  Drag({100, 195}, {110, 295});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_NEAR(listContent->anchoredPosition.y, 90, 1e-3);  // 100 moved less the threshold
+  EXPECT_NEAR(strip->anchoredPosition.x, -40, 1e-3);
+  EXPECT_FALSE(outer->isDragging());
+}
+
+TEST_F(NestedScrollTest, WithNoEnclosingViewOnThatAxisTheDragStaysWhereItBegan) {
+  outer->SetEnabled(false);
+  Drag({100, 195}, {110, 295});
+  EXPECT_EQ(listContent->anchoredPosition, Vec2(0, 0));
+  EXPECT_EQ(strip->anchoredPosition, Vec2(0, 0));
+  EXPECT_EQ(clicks, 0);
+}
+
 }  // namespace
 }  // namespace vel
