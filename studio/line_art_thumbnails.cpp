@@ -10,9 +10,16 @@ SpritePtr LineArtThumbnails::Get(const std::string& pictureName, bool* made) {
   if (made) *made = false;
   if (auto it = cache_.find(pictureName); it != cache_.end()) return it->second;
   if (made) *made = true;
+  SpriteLibrary& library = SpriteLibrary::Instance();
+  const std::string small = pictureName + kSmallSuffix;
+  if (library.Exists(small)) {
+    SpritePtr sprite = library.Load(small);
+    cache_.emplace(pictureName, sprite);
+    return sprite;
+  }
   const std::string resource = pictureName + "lineArt";
   SpritePtr sprite;
-  if (std::optional<DecodedImage> full = SpriteLibrary::Instance().DecodeUncached(resource)) {
+  if (std::optional<DecodedImage> full = library.DecodeUncached(resource)) {
     const DecodedImage reduced = ThumbnailCache::Reduce(full->pixels, full->width, full->height);
     if (!reduced.pixels.empty()) {
       auto texture = Texture::Create(reduced.width, reduced.height);
@@ -22,7 +29,7 @@ SpritePtr LineArtThumbnails::Get(const std::string& pictureName, bool* made) {
       }
     }
   }
-  if (!sprite) sprite = SpriteLibrary::Instance().Placeholder();
+  if (!sprite) sprite = library.Placeholder();
   cache_.emplace(pictureName, sprite);
   return sprite;
 }

@@ -96,18 +96,31 @@ void MyStudio::InstantiateSeparators() {
       Log::Error("MyStudio: the month row has no 'Scroll View/Viewport/Content' strip");
       continue;
     }
+    // The row's thumbnails are made when it first comes near the screen (BuildRow).
     const size_t first = thumbnails_.size();
-    for (int32_t id : group.allImagesID) LoadImage(id, strip);
-    rows_.push_back({strip, first, thumbnails_.size() - first});
+    for (int32_t id : group.allImagesID) thumbnails_.push_back(Thumbnail::Of(id));
+    rows_.push_back({strip, first, group.allImagesID.size(), false});
     strip->sizeDelta.x += kStripExtraWidth;
   }
   myStudioContent->sizeDelta.y += kContentExtraHeight;
 }
 
+void MyStudio::BuildRow(Row& row) {
+  if (row.built) return;
+  row.built = true;
+  for (size_t i = row.first; i < row.first + row.count && i < thumbnails_.size(); ++i)
+    LoadImage(thumbnails_[i].id, row.strip);
+}
+
 void MyStudio::LoadImage(int id, RectTransform* holder) {
   if (!holder || !savedImageTemplate || !SavedPictures::HasInstance()) return;
-  Thumbnail slot;
-  slot.id = id;
+  auto found = std::find_if(thumbnails_.begin(), thumbnails_.end(),
+                            [&](const Thumbnail& t) { return t.id == id && !t.object; });
+  if (found == thumbnails_.end()) {
+    thumbnails_.push_back(Thumbnail::Of(id));
+    found = thumbnails_.end() - 1;
+  }
+  Thumbnail& slot = *found;
   slot.lineArtName = SavedPictures::Instance().LineArtName(id);
 
   GameObject* thumbnail = Engine::Current().Instantiate(*savedImageTemplate, holder->gameObject());
@@ -136,7 +149,6 @@ void MyStudio::LoadImage(int id, RectTransform* holder) {
   else
     Log::Error("MyStudio: the thumbnail template has no 'DeleteBtn' button");
 
-  thumbnails_.push_back(std::move(slot));
   holder->sizeDelta.x += kThumbnailWidth;
 }
 
@@ -172,9 +184,20 @@ void MyStudio::Hide(Thumbnail& t) {
 }
 
 bool MyStudio::ShowThumbnail(int id) {
-  for (Thumbnail& t : thumbnails_)
-    if (t.id == id) return Show(t);
+  for (Row& row : rows_) {
+    for (size_t i = row.first; i < row.first + row.count && i < thumbnails_.size(); ++i) {
+      if (thumbnails_[i].id != id) continue;
+      BuildRow(row);
+      return Show(thumbnails_[i]);
+    }
+  }
   return false;
+}
+
+size_t MyStudio::CardCount() const {
+  size_t n = 0;
+  for (const Thumbnail& t : thumbnails_) n += t.object ? 1 : 0;
+  return n;
 }
 
 size_t MyStudio::ShownThumbnailCount() const {
@@ -209,7 +232,7 @@ void MyStudio::UpdateThumbnails() {
     float distance;
   };
   std::vector<Wanted> wanted;
-  for (const Row& row : rows_) {
+  for (Row& row : rows_) {
     GameObject* stripObject = row.strip ? row.strip->gameObject() : nullptr;
     GameObject* rowView = stripObject ? stripObject->parent() : nullptr;
     if (!rowView) continue;
@@ -221,6 +244,11 @@ void MyStudio::UpdateThumbnails() {
     const RectF keptRect =
         IntersectRects(widen(rowRect, 3 * aheadX, 0), widen(visible, 0, 3 * aheadY));
     const bool rowKept = rowRect.y < keptRect.yMax() && keptRect.y < rowRect.yMax();
+    const bool rowNear = rowRect.y < nearRect.yMax() && nearRect.y < rowRect.yMax();
+    if (!row.built) {
+      if (!rowNear) continue;
+      BuildRow(row);
+    }
     const UiGeometry strip = GeometryOf(*stripObject);
     for (size_t i = row.first; i < row.first + row.count && i < thumbnails_.size(); ++i) {
       Thumbnail& t = thumbnails_[i];
@@ -239,7 +267,11 @@ void MyStudio::UpdateThumbnails() {
       }
     }
   }
-  if (wanted.empty()) return;
+  // The frame in which the list first shows draws its cards without pictures, so that it
+  // costs the same whatever the number of pictures; the loads start on the next one.
+  const bool firstFrame = !loadsStarted_;
+  loadsStarted_ = true;
+  if (wanted.empty() || firstFrame) return;
   std::sort(wanted.begin(), wanted.end(),
             [](const Wanted& a, const Wanted& b) { return a.distance < b.distance; });
   const auto start = std::chrono::steady_clock::now();

@@ -29,16 +29,19 @@
 // The pictures come from SavedPictures::Instance(); without one installed the list stays
 // empty (logged) and the warning keeps its scene state.
 //
-// Thumbnails at scale: building the list reads no picture. Every thumbnail object is made
-// with its buttons, but its images stay empty (a white card) until it comes near the screen:
-// each frame in which the list is shown, the thumbnails within one screen ahead of the
-// visible part (a row above and below, a screen's width to either side in a row) get their
-// pictures from ThumbnailCache (a small file beside each picture, made from the picture when
-// missing or stale) and their line art from LineArtThumbnails, nearest first, within a time
-// budget per frame (at least one). Thumbnails more than three screens away give their images
-// back, so memory does not grow with the number of pictures. The picture itself is read and
-// decoded only when it is opened. A picture that cannot be decoded keeps its card, empty,
-// with its delete button working; opening it does nothing.
+// Thumbnails at scale: building the list reads no picture and makes only the month rows. A
+// row's thumbnail objects (LoadImage, with their buttons) are made the first time the row
+// comes within a row of the visible part, before it is drawn. A thumbnail's images stay
+// empty (a white card) until it comes near the screen: each frame in which the list is
+// shown, the thumbnails within one screen ahead of the visible part (a row above and below,
+// a screen's width to either side in a row) get their pictures from ThumbnailCache (a small
+// file beside each picture, made from the picture when missing or stale) and their line art
+// from LineArtThumbnails, nearest first, within a time budget per frame (at least one). The
+// loads start on the second frame in which the list is shown: the first draws the cards
+// alone, at the same cost for one picture as for a thousand. Thumbnails more than three
+// screens away give their images back, so memory does not grow with the number of pictures.
+// The picture itself is read and decoded only when it is opened. A picture that cannot be
+// decoded keeps its card, empty, with its delete button working; opening it does nothing.
 #pragma once
 
 #include <cstdint>
@@ -78,7 +81,7 @@ class MyStudio : public ComponentOf<MyStudio> {
 
   const MethodTable& Methods() const override;
   void RemapReferences(const CloneMap& map) override;
-  // The set-up: builds the whole list.
+  // The set-up: forms the groups and builds the month rows.
   void Awake() override;
   // While the list is shown: thumbnails near the screen get their images, far ones drop them.
   void Update() override;
@@ -103,7 +106,9 @@ class MyStudio : public ComponentOf<MyStudio> {
   bool ShowThumbnail(int id);
   // How many thumbnails hold their images now.
   size_t ShownThumbnailCount() const;
+  // How many pictures are listed, and how many of their thumbnails have been made so far.
   size_t ThumbnailCount() const { return thumbnails_.size(); }
+  size_t CardCount() const;
 
   // Scene data.
   RectTransform* myStudioContent = nullptr;
@@ -125,12 +130,20 @@ class MyStudio : public ComponentOf<MyStudio> {
     Image* lineArt = nullptr;
     GameObject* object = nullptr;
     enum class State { kEmpty, kShown, kFailed } state = State::kEmpty;
+    static Thumbnail Of(int32_t id) {
+      Thumbnail t;
+      t.id = id;
+      return t;
+    }
   };
   struct Row {
     RectTransform* strip = nullptr;
     size_t first = 0;  // its thumbnails in thumbnails_
     size_t count = 0;
+    bool built = false;  // its thumbnail objects are made
   };
+  // Makes the row's thumbnail objects (LoadImage for each of its numbers, in order).
+  void BuildRow(Row& row);
   bool Show(Thumbnail& t);
   void Hide(Thumbnail& t);
   void UpdateThumbnails();
@@ -138,6 +151,7 @@ class MyStudio : public ComponentOf<MyStudio> {
   std::vector<Thumbnail> thumbnails_;
   std::vector<Row> rows_;
   LineArtThumbnails lineArts_;
+  bool loadsStarted_ = false;  // a frame of the shown list has passed
 };
 
 }  // namespace vel

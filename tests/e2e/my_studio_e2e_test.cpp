@@ -65,6 +65,12 @@ class MyStudioE2E : public ::testing::Test {
   GameObject* Card(size_t row, size_t i) {
     return Row(row)->Find("Scroll View/Viewport/Content")->GetChild(i);
   }
+  // The template strip's own width.
+  float Strip0Width() {
+    return app->Get<RectTransform>(
+                  "Canvas/StudioMenu/Templates/MonthRow/Scroll View/Viewport/Content")
+        ->sizeDelta.x;
+  }
   // The centre of an element in the driver's screen coordinates (top-left origin).
   Vec2 PointOf(GameObject* o) {
     const RectF r = o->GetComponent<RectTransform>()->ScreenRect();
@@ -122,8 +128,10 @@ TEST_F(MyStudioE2E, OnlyCardsNearTheScreenHoldTheirPicturesAndATapOpensOne) {
   GameObject* picture = Card(0, 0)->GetChild(0)->GetChild(0);
   EXPECT_NE(picture->GetComponent<Image>()->sprite, nullptr);
   EXPECT_NE(picture->Find("lineArt")->GetComponent<Image>()->sprite, nullptr);
-  // A card far down the list does not.
-  EXPECT_EQ(Card(29, 0)->GetChild(0)->GetChild(0)->GetComponent<Image>()->sprite, nullptr);
+  // The cards of a row far down the list are not even made yet.
+  GameObject* lastStrip = Row(29)->Find("Scroll View/Viewport/Content");
+  EXPECT_EQ(lastStrip->childCount(), 0u);
+  EXPECT_LT(studio->CardCount(), 80u);
 
   // Flicked to the end: the last months get theirs, the first give theirs back.
   for (int i = 0; i < 12; ++i) {
@@ -131,6 +139,9 @@ TEST_F(MyStudioE2E, OnlyCardsNearTheScreenHoldTheirPicturesAndATapOpensOne) {
     app->Frames(10);
   }
   app->Frames(60);
+  ASSERT_EQ(lastStrip->childCount(), 10u);
+  EXPECT_EQ(lastStrip->GetComponent<RectTransform>()->sizeDelta.x,
+            Strip0Width() + 10 * MyStudio::kThumbnailWidth + MyStudio::kStripExtraWidth);
   EXPECT_NE(Card(29, 0)->GetChild(0)->GetChild(0)->GetComponent<Image>()->sprite, nullptr);
   EXPECT_EQ(picture->GetComponent<Image>()->sprite, nullptr);
   EXPECT_LT(studio->ShownThumbnailCount(), 80u);

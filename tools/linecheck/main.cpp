@@ -7,6 +7,10 @@
 //       checks one line art (CheckLineArt); writes the stamp file only when it passes
 //   thumbnail <lineart.png> <thumbnail.png> <width> <height>
 //       the gallery thumbnail (MakeThumbnail)
+//   reduce <lineart.png> <out.png> <max width> <max height>
+//       the line art reduced by the smallest whole factor that fits the bounds, with the box
+//       filter My Studio reduces saved pictures with (studio/thumbnail_downscale.h), so the
+//       two cover each other exactly on a thumbnail
 //   regions <lineart.png> <out.png>
 //       a picture of the regions, for finding a leak by eye (RegionsPicture)
 //   catalog <catalog.txt> [<lineart dir> <probes dir>]
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "platform/storage/png_codec.h"
+#include "studio/thumbnail_downscale.h"
 #include "tools/linecheck/catalog.h"
 #include "tools/linecheck/line_art.h"
 
@@ -114,6 +119,22 @@ int Thumbnail(const std::string& in, const std::string& out, const std::string& 
              : 1;
 }
 
+int Reduce(const std::string& in, const std::string& out, const std::string& w_text,
+           const std::string& h_text) {
+  const int w = std::atoi(w_text.c_str()), h = std::atoi(h_text.c_str());
+  const std::optional<vel::DecodedImage> image = ReadPng(in);
+  if (!image) return 1;
+  const int factor = vel::ThumbnailFactor(image->width, image->height, w, h);
+  if (factor <= 0) {
+    Fail(in + ": it cannot be reduced to fit " + w_text + " x " + h_text);
+    return 1;
+  }
+  return WritePng(out, vel::DownscaleBox(image->pixels, image->width, image->height, factor),
+                  vel::ReducedSide(image->width, factor), vel::ReducedSide(image->height, factor))
+             ? 0
+             : 1;
+}
+
 int Regions(const std::string& in, const std::string& out) {
   const std::optional<vel::DecodedImage> image = ReadPng(in);
   if (!image) return 1;
@@ -154,6 +175,7 @@ int Usage() {
                "usage: velurim_linecheck threshold <rendered.png> <lineart.png>\n"
                "       velurim_linecheck check <name> <lineart.png> <probes> [--stamp <file>]\n"
                "       velurim_linecheck thumbnail <lineart.png> <out.png> <width> <height>\n"
+               "       velurim_linecheck reduce <lineart.png> <out.png> <max w> <max h>\n"
                "       velurim_linecheck regions <lineart.png> <out.png>\n"
                "       velurim_linecheck catalog <catalog.txt> [<lineart dir> <probes dir>]\n");
   return 2;
@@ -168,6 +190,7 @@ int main(int argc, char** argv) {
   const size_t n = args.size();
   if (cmd == "threshold" && n == 3) return Threshold(args[1], args[2]);
   if (cmd == "thumbnail" && n == 5) return Thumbnail(args[1], args[2], args[3], args[4]);
+  if (cmd == "reduce" && n == 5) return Reduce(args[1], args[2], args[3], args[4]);
   if (cmd == "regions" && n == 3) return Regions(args[1], args[2]);
   if (cmd == "catalog" && n == 2) return CatalogCheck(args[1], nullptr, nullptr);
   if (cmd == "catalog" && n == 4) return CatalogCheck(args[1], &args[2], &args[3]);
