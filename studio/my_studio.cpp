@@ -12,6 +12,7 @@
 #include "platform/services/culture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_geometry.h"
@@ -96,20 +97,27 @@ void MyStudio::InstantiateSeparators() {
       Log::Error("MyStudio: the month row has no 'Scroll View/Viewport/Content' strip");
       continue;
     }
-    // The row's thumbnails are made when it first comes near the screen (BuildRow).
+    // The strip takes its full width now, as if every thumbnail were made (LoadImage's
+    // growth); the thumbnails themselves are made, in order, as they come near the screen
+    // (MakeCards).
     const size_t first = thumbnails_.size();
     for (int32_t id : group.allImagesID) thumbnails_.push_back(Thumbnail::Of(id));
-    rows_.push_back({strip, first, group.allImagesID.size(), false});
+    rows_.push_back({strip, first, group.allImagesID.size(), 0});
+    strip->sizeDelta.x += kThumbnailWidth * static_cast<float>(group.allImagesID.size());
     strip->sizeDelta.x += kStripExtraWidth;
   }
   myStudioContent->sizeDelta.y += kContentExtraHeight;
 }
 
-void MyStudio::BuildRow(Row& row) {
-  if (row.built) return;
-  row.built = true;
-  for (size_t i = row.first; i < row.first + row.count && i < thumbnails_.size(); ++i)
-    LoadImage(thumbnails_[i].id, row.strip);
+void MyStudio::MakeCards(Row& row, size_t upTo) {
+  upTo = std::min(upTo, row.count);
+  if (row.made >= upTo) return;
+  for (; row.made < upTo; ++row.made) {
+    const size_t i = row.first + row.made;
+    if (i < thumbnails_.size()) MakeCard(thumbnails_[i], row.strip);
+  }
+  // Placed at once, so that the new cards' positions hold for the rest of this frame.
+  if (LayoutGroup* layout = row.strip->gameObject()->GetComponent<LayoutGroup>()) layout->Apply();
 }
 
 void MyStudio::LoadImage(int id, RectTransform* holder) {
@@ -120,7 +128,13 @@ void MyStudio::LoadImage(int id, RectTransform* holder) {
     thumbnails_.push_back(Thumbnail::Of(id));
     found = thumbnails_.end() - 1;
   }
-  Thumbnail& slot = *found;
+  MakeCard(*found, holder);
+  holder->sizeDelta.x += kThumbnailWidth;
+}
+
+void MyStudio::MakeCard(Thumbnail& slot, RectTransform* holder) {
+  if (!holder || !savedImageTemplate || !SavedPictures::HasInstance()) return;
+  const int id = slot.id;
   slot.lineArtName = SavedPictures::Instance().LineArtName(id);
 
   GameObject* thumbnail = Engine::Current().Instantiate(*savedImageTemplate, holder->gameObject());
@@ -148,8 +162,6 @@ void MyStudio::LoadImage(int id, RectTransform* holder) {
     del->onClick.AddListener([this, id] { OnPressDeleteImage(id); });
   else
     Log::Error("MyStudio: the thumbnail template has no 'DeleteBtn' button");
-
-  holder->sizeDelta.x += kThumbnailWidth;
 }
 
 bool MyStudio::Show(Thumbnail& t) {
@@ -187,7 +199,7 @@ bool MyStudio::ShowThumbnail(int id) {
   for (Row& row : rows_) {
     for (size_t i = row.first; i < row.first + row.count && i < thumbnails_.size(); ++i) {
       if (thumbnails_[i].id != id) continue;
-      BuildRow(row);
+      MakeCards(row, i - row.first + 1);
       return Show(thumbnails_[i]);
     }
   }
@@ -240,22 +252,33 @@ void MyStudio::UpdateThumbnails() {
     // Near: within one screen of what is visible; kept: within three.
     const float aheadX = rowRect.w;
     const RectF seen = IntersectRects(rowRect, visible);
-    const RectF nearRect = IntersectRects(widen(rowRect, aheadX, 0), widen(visible, 0, aheadY));
+    const RectF nearRect =
+        IntersectRects(widen(rowRect, aheadX, 0), widen(visible, aheadX, aheadY));
     const RectF keptRect =
-        IntersectRects(widen(rowRect, 3 * aheadX, 0), widen(visible, 0, 3 * aheadY));
+        IntersectRects(widen(rowRect, 3 * aheadX, 0), widen(visible, 3 * aheadX, 3 * aheadY));
     const bool rowKept = rowRect.y < keptRect.yMax() && keptRect.y < rowRect.yMax();
     const bool rowNear = rowRect.y < nearRect.yMax() && nearRect.y < rowRect.yMax();
-    if (!row.built) {
-      if (!rowNear) continue;
-      BuildRow(row);
+    // A row far from the screen is switched off whole, so that the frame's UI passes (layout,
+    // drawing, the pointer) never visit its cards: their cost stays that of the rows near the
+    // screen, however many pictures there are.
+    if (stripObject->activeSelf() != rowKept) stripObject->SetActive(rowKept);
+    if (!rowKept) {
+      for (size_t i = row.first; i < row.first + row.count && i < thumbnails_.size(); ++i)
+        Hide(thumbnails_[i]);
+      continue;
     }
     const UiGeometry strip = GeometryOf(*stripObject);
-    for (size_t i = row.first; i < row.first + row.count && i < thumbnails_.size(); ++i) {
+    if (rowNear) {
+      // The cards up to the last one that starts before the near part's right edge.
+      const LayoutGroup* layout = stripObject->GetComponent<LayoutGroup>();
+      const float padLeft = layout ? layout->padding.left : 0;
+      const float pitch = kThumbnailWidth * strip.canvasScale;
+      const RectF stripRect = strip.ScreenRect();
+      const float reach = nearRect.xMax() - stripRect.x - padLeft * strip.canvasScale;
+      if (reach > 0 && pitch > 0) MakeCards(row, static_cast<size_t>(reach / pitch) + 1);
+    }
+    for (size_t i = row.first; i < row.first + row.made && i < thumbnails_.size(); ++i) {
       Thumbnail& t = thumbnails_[i];
-      if (!rowKept) {
-        Hide(t);
-        continue;
-      }
       if (!t.object) continue;
       const RectF r = ChildGeometry(strip, *t.object).ScreenRect();
       if (!meets(r, keptRect)) {

@@ -29,19 +29,22 @@
 // The pictures come from SavedPictures::Instance(); without one installed the list stays
 // empty (logged) and the warning keeps its scene state.
 //
-// Thumbnails at scale: building the list reads no picture and makes only the month rows. A
-// row's thumbnail objects (LoadImage, with their buttons) are made the first time the row
-// comes within a row of the visible part, before it is drawn. A thumbnail's images stay
-// empty (a white card) until it comes near the screen: each frame in which the list is
-// shown, the thumbnails within one screen ahead of the visible part (a row above and below,
-// a screen's width to either side in a row) get their pictures from ThumbnailCache (a small
-// file beside each picture, made from the picture when missing or stale) and their line art
-// from LineArtThumbnails, nearest first, within a time budget per frame (at least one). The
-// loads start on the second frame in which the list is shown: the first draws the cards
-// alone, at the same cost for one picture as for a thousand. Thumbnails more than three
-// screens away give their images back, so memory does not grow with the number of pictures.
-// The picture itself is read and decoded only when it is opened. A picture that cannot be
-// decoded keeps its card, empty, with its delete button working; opening it does nothing.
+// Thumbnails at scale: building the list reads no picture and makes only the month rows,
+// each strip at its full width (120 units per picture and 20, as LoadImage would grow it).
+// A row's thumbnail objects (with their buttons) are made in order, as far as the part of the
+// strip within one screen of the visible part, when the row comes within a row of it, before
+// it is drawn. A thumbnail's images stay empty (a white card) until it comes near the screen:
+// each frame in which the list is shown, the thumbnails within one screen ahead of the
+// visible part (a row above and below, a screen's width to either side in a row) get their
+// pictures from ThumbnailCache (a small file beside each picture, made from the picture when
+// missing or stale) and their line art from LineArtThumbnails, nearest first, within a time
+// budget per frame (at least one). The loads start on the second frame in which the list is
+// shown: the first draws the cards alone, at the same cost for one picture as for a
+// thousand. Thumbnails more than three screens away give their images back, and the strip of
+// a row that far is switched off, so neither memory nor the frame's UI work grows with the
+// number of pictures. The picture itself is read and decoded only when it is opened. A
+// picture that cannot be decoded keeps its card, empty, with its delete button working;
+// opening it does nothing.
 #pragma once
 
 #include <cstdint>
@@ -140,10 +143,13 @@ class MyStudio : public ComponentOf<MyStudio> {
     RectTransform* strip = nullptr;
     size_t first = 0;  // its thumbnails in thumbnails_
     size_t count = 0;
-    bool built = false;  // its thumbnail objects are made
+    size_t made = 0;  // its first `made` thumbnails have their objects
   };
-  // Makes the row's thumbnail objects (LoadImage for each of its numbers, in order).
-  void BuildRow(Row& row);
+  // Makes the row's thumbnail objects, in order, up to its first `upTo` (at most all).
+  void MakeCards(Row& row, size_t upTo);
+  // Instantiates the thumbnail template for `slot` as the last child of `holder`, with its
+  // buttons; its images stay empty.
+  void MakeCard(Thumbnail& slot, RectTransform* holder);
   bool Show(Thumbnail& t);
   void Hide(Thumbnail& t);
   void UpdateThumbnails();

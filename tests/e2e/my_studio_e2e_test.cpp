@@ -67,8 +67,8 @@ class MyStudioE2E : public ::testing::Test {
   }
   // The template strip's own width.
   float Strip0Width() {
-    return app->Get<RectTransform>(
-                  "Canvas/StudioMenu/Templates/MonthRow/Scroll View/Viewport/Content")
+    return app
+        ->Get<RectTransform>("Canvas/StudioMenu/Templates/MonthRow/Scroll View/Viewport/Content")
         ->sizeDelta.x;
   }
   // The centre of an element in the driver's screen coordinates (top-left origin).
@@ -128,9 +128,12 @@ TEST_F(MyStudioE2E, OnlyCardsNearTheScreenHoldTheirPicturesAndATapOpensOne) {
   GameObject* picture = Card(0, 0)->GetChild(0)->GetChild(0);
   EXPECT_NE(picture->GetComponent<Image>()->sprite, nullptr);
   EXPECT_NE(picture->Find("lineArt")->GetComponent<Image>()->sprite, nullptr);
-  // The cards of a row far down the list are not even made yet.
+  // The cards of a row far down the list are not even made yet, though its strip is as wide
+  // as all its cards (120 units each) and its margin.
   GameObject* lastStrip = Row(29)->Find("Scroll View/Viewport/Content");
   EXPECT_EQ(lastStrip->childCount(), 0u);
+  EXPECT_EQ(lastStrip->GetComponent<RectTransform>()->sizeDelta.x,
+            Strip0Width() + 10 * MyStudio::kThumbnailWidth + MyStudio::kStripExtraWidth);
   EXPECT_LT(studio->CardCount(), 80u);
 
   // Flicked to the end: the last months get theirs, the first give theirs back.
@@ -139,19 +142,32 @@ TEST_F(MyStudioE2E, OnlyCardsNearTheScreenHoldTheirPicturesAndATapOpensOne) {
     app->Frames(10);
   }
   app->Frames(60);
-  ASSERT_EQ(lastStrip->childCount(), 10u);
-  EXPECT_EQ(lastStrip->GetComponent<RectTransform>()->sizeDelta.x,
-            Strip0Width() + 10 * MyStudio::kThumbnailWidth + MyStudio::kStripExtraWidth);
+  // The last row has the cards up to a screen beyond its visible part; the first rows, far
+  // behind, are switched off.
+  EXPECT_GE(lastStrip->childCount(), 3u);
+  EXPECT_LT(lastStrip->childCount(), 10u);
   EXPECT_NE(Card(29, 0)->GetChild(0)->GetChild(0)->GetComponent<Image>()->sprite, nullptr);
   EXPECT_EQ(picture->GetComponent<Image>()->sprite, nullptr);
+  EXPECT_FALSE(Row(0)->Find("Scroll View/Viewport/Content")->activeSelf());
+  EXPECT_TRUE(lastStrip->activeSelf());
   EXPECT_LT(studio->ShownThumbnailCount(), 80u);
 
+  // Dragged sideways to its end, the row makes the rest of its cards, in order, and shows
+  // its oldest picture (number 1 of the first month).
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 at = PointOf(Card(29, 0));
+    app->Drag({450, at.y}, {90, at.y}, 6);
+    app->Frames(20);
+  }
+  ASSERT_EQ(lastStrip->childCount(), 10u);
+  EXPECT_NE(Card(29, 9)->GetChild(0)->GetChild(0)->GetComponent<Image>()->sprite, nullptr);
+
   // A tap opens the picture: read now, handed to the painting scene.
-  app->Click(PointOf(Card(29, 0)));
+  app->Click(PointOf(Card(29, 9)));
   EXPECT_TRUE(Gamevars::isLoadingImage);
-  EXPECT_EQ(Gamevars::currentImageLoaded, 10);  // the first month's highest number
+  EXPECT_EQ(Gamevars::currentImageLoaded, 1);
   ASSERT_TRUE(Gamevars::bitesImageLoaded);
-  EXPECT_EQ(*Gamevars::bitesImageLoaded, *SavedPictures::Instance().Load(10)->png);
+  EXPECT_EQ(*Gamevars::bitesImageLoaded, *SavedPictures::Instance().Load(1)->png);
 }
 
 }  // namespace
