@@ -102,7 +102,7 @@ void MyStudio::InstantiateSeparators() {
     // (MakeCards).
     const size_t first = thumbnails_.size();
     for (int32_t id : group.allImagesID) thumbnails_.push_back(Thumbnail::Of(id));
-    rows_.push_back({strip, first, group.allImagesID.size(), 0});
+    rows_.push_back({row, strip, first, group.allImagesID.size(), 0});
     strip->sizeDelta.x += kThumbnailWidth * static_cast<float>(group.allImagesID.size());
     strip->sizeDelta.x += kStripExtraWidth;
   }
@@ -258,10 +258,10 @@ void MyStudio::UpdateThumbnails() {
         IntersectRects(widen(rowRect, 3 * aheadX, 0), widen(visible, 3 * aheadX, 3 * aheadY));
     const bool rowKept = rowRect.y < keptRect.yMax() && keptRect.y < rowRect.yMax();
     const bool rowNear = rowRect.y < nearRect.yMax() && nearRect.y < rowRect.yMax();
-    // A row far from the screen is switched off whole, so that the frame's UI passes (layout,
-    // drawing, the pointer) never visit its cards: their cost stays that of the rows near the
-    // screen, however many pictures there are.
-    if (stripObject->activeSelf() != rowKept) stripObject->SetActive(rowKept);
+    // Only the rows within a row of the visible part are switched on (before this frame is
+    // drawn), so that the frame's UI passes (layout, drawing, the pointer) never visit the
+    // others: their cost stays that of the rows near the screen, however many there are.
+    if (row.object && row.object->activeSelf() != rowNear) row.object->SetActive(rowNear);
     if (!rowKept) {
       for (size_t i = row.first; i < row.first + row.count && i < thumbnails_.size(); ++i)
         Hide(thumbnails_[i]);

@@ -40,11 +40,11 @@
 // missing or stale) and their line art from LineArtThumbnails, nearest first, within a time
 // budget per frame (at least one). The loads start on the second frame in which the list is
 // shown: the first draws the cards alone, at the same cost for one picture as for a
-// thousand. Thumbnails more than three screens away give their images back, and the strip of
-// a row that far is switched off, so neither memory nor the frame's UI work grows with the
-// number of pictures. The picture itself is read and decoded only when it is opened. A
-// picture that cannot be decoded keeps its card, empty, with its delete button working;
-// opening it does nothing.
+// thousand. Thumbnails more than three screens away give their images back, and only the rows
+// within a row of the visible part are switched on, so neither memory nor the frame's UI work
+// grows with the number of pictures. The picture itself is read and decoded only when it is opened.
+// A picture that cannot be decoded keeps its card, empty, with its delete button working; opening
+// it does nothing.
 #pragma once
 
 #include <cstdint>
@@ -140,6 +140,7 @@ class MyStudio : public ComponentOf<MyStudio> {
     }
   };
   struct Row {
+    GameObject* object = nullptr;  // the month row, a child of myStudioContent
     RectTransform* strip = nullptr;
     size_t first = 0;  // its thumbnails in thumbnails_
     size_t count = 0;

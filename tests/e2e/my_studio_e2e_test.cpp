@@ -148,8 +148,8 @@ TEST_F(MyStudioE2E, OnlyCardsNearTheScreenHoldTheirPicturesAndATapOpensOne) {
   EXPECT_LT(lastStrip->childCount(), 10u);
   EXPECT_NE(Card(29, 0)->GetChild(0)->GetChild(0)->GetComponent<Image>()->sprite, nullptr);
   EXPECT_EQ(picture->GetComponent<Image>()->sprite, nullptr);
-  EXPECT_FALSE(Row(0)->Find("Scroll View/Viewport/Content")->activeSelf());
-  EXPECT_TRUE(lastStrip->activeSelf());
+  EXPECT_FALSE(Row(0)->activeSelf());
+  EXPECT_TRUE(Row(29)->activeInHierarchy());
   EXPECT_LT(studio->ShownThumbnailCount(), 80u);
 
   // Dragged sideways to its end, the row makes the rest of its cards, in order, and shows
