@@ -300,16 +300,28 @@ void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, Outb
   gallery->configMenu = menu;
 }
 
+// Makes `o` span its parent's width plus `widthDelta` (0, or negative for a margin), at its
+// anchors' height, `height` tall.
+void StretchAcross(GameObject* o, float widthDelta, float height) {
+  auto* r = o->GetComponent<RectTransform>();
+  r->anchorMin = {0, r->anchorMin.y};
+  r->anchorMax = {1, r->anchorMax.y};
+  r->sizeDelta = {widthDelta, height};
+}
+
 void BuildStudio(GameObject* area, GameObject* holder, AlertModal* alert, GameObject* loading,
                  AudioSource* press) {
   AddText(Ui(area, "Heading", {0.5f, 1}, {320, 40}, {0, -30}), "Meu estúdio", 28, kInk, true);
+  // The list and its month rows are as wide as the screen (less a margin), like the pack list.
   GameObject* view = Ui(area, "Scroll View", {0.5f, 1}, {360, 440}, {0, -56}, {0.5f, 1});
+  StretchAcross(view, 0, 440);
   AddImage(view, nullptr, kClear);
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->horizontal = false;
   GameObject* viewport = UiStretch(view, "Viewport");
   AddImage(viewport, nullptr, kClear);
   GameObject* content = Ui(viewport, "Content", {0.5f, 1}, {360, 215}, {0, 0}, {0.5f, 1});
+  StretchAcross(content, 0, 215);
   scroll->content = content->GetComponent<RectTransform>();
   scroll->viewport = viewport->GetComponent<RectTransform>();
 
@@ -320,10 +332,17 @@ void BuildStudio(GameObject* area, GameObject* holder, AlertModal* alert, GameOb
   GameObject* templates = Ui(area, "Templates", {0.5f, 0.5f}, {10, 10}, {0, 0});
   templates->SetActive(false);
   GameObject* row = Ui(templates, "MonthRow", {0.5f, 1}, {352, 205}, {0, 0}, {0.5f, 1});
+  StretchAcross(row, -8, 205);
   AddImage(row, nullptr, {1.00f, 0.90f, 0.62f, 1}, false);
   AddText(Ui(row, "Title", {0, 1}, {320, 30}, {10, -4}, {0, 1}), "", 20, kInk, true,
           UiAlignment::kMiddleLeft);
   GameObject* rowView = Ui(row, "Scroll View", {0.5f, 0}, {352, 168}, {0, 4}, {0.5f, 0});
+  {
+    auto* r = rowView->GetComponent<RectTransform>();
+    r->anchorMin = {0, 0};
+    r->anchorMax = {1, 0};
+    r->sizeDelta = {0, 168};
+  }
   AddImage(rowView, nullptr, kClear);
   auto* rowScroll = rowView->AddComponent<ScrollRect>();
   rowScroll->vertical = false;

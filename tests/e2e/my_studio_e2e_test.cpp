@@ -170,5 +170,23 @@ TEST_F(MyStudioE2E, OnlyCardsNearTheScreenHoldTheirPicturesAndATapOpensOne) {
   EXPECT_EQ(*Gamevars::bitesImageLoaded, *SavedPictures::Instance().Load(1)->png);
 }
 
+// On a phone and on a 3:4 tablet the month rows and their strips' views span the screen
+// less the same small margin, as the pack rows do.
+TEST_F(MyStudioE2E, MonthRowsAreAsWideAsTheScreen) {
+  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{768, 1024}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Open(2, 3, w, h);
+    app->Frames(2);
+    const RectF row = Row(0)->GetComponent<RectTransform>()->ScreenRect();
+    const RectF view = Row(0)->Find("Scroll View")->GetComponent<RectTransform>()->ScreenRect();
+    const float margin = w - row.w;
+    EXPECT_GT(margin, 0);
+    EXPECT_LT(margin, 0.03f * w);
+    EXPECT_NEAR(row.x, margin / 2, 1);
+    EXPECT_NEAR(view.w, row.w, 1);
+    app.reset();
+  }
+}
+
 }  // namespace
 }  // namespace vel
