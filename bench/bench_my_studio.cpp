@@ -8,15 +8,19 @@
 // pictures" has none, as after an update from a version without them, so each thumbnail is
 // made from its picture the first time it comes near the screen.
 //
-//   gallery first frame   the app runs on the small UI test scene; then the gallery scene is
-//                         loaded, as after a save or a delete, and timed up to the end of its
-//                         first drawn frame; on the arts tab (the app's usual way in) and on
-//                         My Studio (after a save)
+//   gallery first frame   the app runs on the small UI test scene (standing for the painting
+//                         screen); then the gallery scene is loaded, as after a save, and
+//                         timed from the request up to the end of its first drawn frame (so
+//                         one frame of the small scene is included, alike in every case); on
+//                         the arts tab (the app's usual way in) and on My Studio (after a save)
 //   flick                 the gallery opened on My Studio, then 20 upward flicks through the
 //                         months, each followed by a sideways flick of the row in the middle
 //                         of the screen, then 20 back down; every frame timed (the software
 //                         renderer draws each one); the process's peak resident memory over
 //                         the flick (the kernel's high-water mark, reset at its start)
+//   eager reference       the plain way: per picture, the file read, decoded at full size
+//                         and put in a texture, as a list that reads every picture when it is
+//                         built does (times 1000 for the whole list)
 //   save                  SavedPictures::Save of the colour layer as a new picture (PNG, the
 //                         file, its keys, its thumbnail), as the painting screen's Yes runs it
 //
@@ -39,6 +43,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/render/texture.h"
 #include "platform/storage/data_folder.h"
@@ -57,9 +62,9 @@ namespace {
 constexpr int kWidth = 1024, kHeight = 1285;
 constexpr int kPerMonth = 25;
 constexpr int kScreenW = 540, kScreenH = 960;
-const char* const kLineArts[] = {"farm01cow",   "sea02octopus", "vehicle03train", "dino04tricera",
-                                 "food05cupcake", "space06rover", "tale01castle",  "toys02teddy",
-                                 "shapes02star",  "farm04sheep", "sea05crab",      "dino01trex"};
+const char* const kLineArts[] = {"farm01cow",     "sea02octopus", "vehicle03train", "dino04tricera",
+                                 "food05cupcake", "space06rover", "tale01castle",   "toys02teddy",
+                                 "shapes02star",  "farm04sheep",  "sea05crab",      "dino01trex"};
 
 // A coloured page: white, 60 cells of flat colour with white gaps between them.
 const std::vector<Rgba32>& ColourLayer() {
@@ -157,6 +162,16 @@ bool OpenGallery(App& app) {
   return true;
 }
 
+// Loads the small UI test scene and lets it run a few frames: the scene the gallery is then
+// loaded from, standing for the painting screen that a save returns from.
+bool LeaveGallery(App& app) {
+  Engine& engine = app.engine();
+  engine.LoadScene("UiTest");
+  for (int i = 0; i < 120 && engine.isLoadingScene(); ++i) app.Step();
+  for (int i = 0; i < 5; ++i) app.Step();
+  return engine.scene() && engine.scene()->name() == "UiTest";
+}
+
 void GalleryFirstFrame(benchmark::State& state, int count, bool thumbnails, bool onStudio) {
   const std::string dir = PreparedFolder(count, thumbnails);
   App app;
@@ -164,18 +179,24 @@ void GalleryFirstFrame(benchmark::State& state, int count, bool thumbnails, bool
     state.SkipWithError("the app did not start");
     return;
   }
-  // Once untimed: the sprites that every gallery shows are then in the sprite cache. Then
-  // each load replaces the gallery with a new one, as a delete does.
+  // Once untimed: the sprites that every gallery shows are then in the sprite cache.
   Gamevars::isReloadingGallery = onStudio;
   OpenGallery(app);
   for (int i = 0; i < 120; ++i) app.Step();
   for (auto _ : state) {
+    // Untimed: the gallery that came to rest is left for the small scene.
+    state.PauseTiming();
+    if (!LeaveGallery(app)) {
+      state.SkipWithError("the test scene did not open");
+      break;
+    }
+    state.ResumeTiming();
     Gamevars::isReloadingGallery = onStudio;
     if (!OpenGallery(app)) {
       state.SkipWithError("the gallery did not open");
       break;
     }
-    // Untimed: the gallery comes to rest (its thumbnails loaded) before the next load.
+    // Untimed: the gallery comes to rest (its thumbnails loaded) before the next round.
     state.PauseTiming();
     for (int i = 0; i < 120; ++i) app.Step();
     state.ResumeTiming();
@@ -226,9 +247,9 @@ void Flick(benchmark::State& state, int count, bool thumbnails) {
       for (int i = 0; i < n; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         app.Step();
-        times.push_back(std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - t0)
-                            .count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
       }
     };
     // Input coordinates: origin bottom-left. The list's view spans about y 200..800.
@@ -296,35 +317,57 @@ void Cleanup() {
   std::filesystem::remove_all(BenchRoot());
 }
 
-BENCHMARK_CAPTURE(GalleryFirstFrame, Arts_0, 0, true, false)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
-BENCHMARK_CAPTURE(GalleryFirstFrame, Arts_1000, 1000, true, false)->Iterations(300);
-BENCHMARK_CAPTURE(GalleryFirstFrame, Arts_1000x, 1000, true, false)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
-BENCHMARK_CAPTURE(GalleryFirstFrame, Arts_1000_OldPictures, 1000, false, false)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
-BENCHMARK_CAPTURE(GalleryFirstFrame, Studio_0, 0, true, true)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
-BENCHMARK_CAPTURE(GalleryFirstFrame, Studio_1000, 1000, true, true)->Iterations(200);
-BENCHMARK_CAPTURE(GalleryFirstFrame, Studio_1000x, 1000, true, true)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+// The plain reference: what a list that reads every picture at set-up pays per picture
+// (the file read, the full decode, a full-size texture), on the same files.
+void EagerReference(benchmark::State& state) {
+  const std::string dir = PreparedFolder(1000, true);
+  DataFolder folder(dir);
+  int n = 0;
+  for (auto _ : state) {
+    n = n % 1000 + 1;
+    std::optional<std::vector<uint8_t>> bytes = folder.Read(SavedPictures::FileName(n));
+    std::optional<DecodedImage> image = bytes ? DecodePng(*bytes) : std::nullopt;
+    if (!image) {
+      state.SkipWithError("a picture did not decode");
+      break;
+    }
+    Texture texture(image->width, image->height);
+    texture.SetPixels32(image->pixels);
+    benchmark::DoNotOptimize(texture.data());
+  }
+}
+
+#define VEL_FIRST_FRAME(name, count, thumbnails, onStudio)                \
+  BENCHMARK_CAPTURE(GalleryFirstFrame, name, count, thumbnails, onStudio) \
+      ->Unit(benchmark::kMillisecond)                                     \
+      ->Iterations(20)                                                    \
+      ->Repetitions(3)                                                    \
+      ->ReportAggregatesOnly(true)                                        \
+      ->ComputeStatistics("min", [](const std::vector<double>& v) {       \
+        return *std::min_element(v.begin(), v.end());                     \
+      })
+VEL_FIRST_FRAME(Arts_0, 0, true, false);
+VEL_FIRST_FRAME(Arts_1000, 1000, true, false);
+VEL_FIRST_FRAME(Arts_1000_OldPictures, 1000, false, false);
+VEL_FIRST_FRAME(Studio_0, 0, true, true);
+VEL_FIRST_FRAME(Studio_10, 10, true, true);
+VEL_FIRST_FRAME(Studio_1000, 1000, true, true);
+VEL_FIRST_FRAME(Studio_1000_OldPictures, 1000, false, true);
+BENCHMARK(EagerReference)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK_CAPTURE(Flick, 10, 10, true)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(Flick, 1000, 1000, true)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(Flick, 1000_OldPictures, 1000, false)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK_CAPTURE(Save, 1, 1)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(Save, 1000, 1000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(Save, 1, 1)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK_CAPTURE(Save, 1000, 1000)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 }  // namespace vel
 
 int main(int argc, char** argv) {
+  // Only warnings and errors: the app's info lines would bury the table.
+  vel::Log::SetMinLevel(vel::LogLevel::kWarning);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

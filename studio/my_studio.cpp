@@ -162,6 +162,16 @@ void MyStudio::MakeCard(Thumbnail& slot, RectTransform* holder) {
     del->onClick.AddListener([this, id] { OnPressDeleteImage(id); });
   else
     Log::Error("MyStudio: the thumbnail template has no 'DeleteBtn' button");
+
+  // Empty images are not drawn at all (the card behind them shows) until the pictures come.
+  if (slot.picture) slot.pictureAlpha = slot.picture->color.a;
+  if (slot.lineArt) slot.lineArtAlpha = slot.lineArt->color.a;
+  SetImagesDrawn(slot, false);
+}
+
+void MyStudio::SetImagesDrawn(Thumbnail& t, bool drawn) {
+  if (t.picture) t.picture->color.a = drawn ? t.pictureAlpha : 0;
+  if (t.lineArt) t.lineArt->color.a = drawn ? t.lineArtAlpha : 0;
 }
 
 bool MyStudio::Show(Thumbnail& t) {
@@ -184,6 +194,7 @@ bool MyStudio::Show(Thumbnail& t) {
     t.picture->sprite =
         Sprite::Create(std::move(texture), {0.5f, 0.5f}, 100.0f, SavedPictures::FileName(t.id));
   if (t.lineArt) t.lineArt->sprite = lineArts_.Get(t.lineArtName);
+  SetImagesDrawn(t, true);
   t.state = Thumbnail::State::kShown;
   return true;
 }
@@ -192,6 +203,7 @@ void MyStudio::Hide(Thumbnail& t) {
   if (t.state != Thumbnail::State::kShown) return;
   if (t.picture) t.picture->sprite = nullptr;
   if (t.lineArt) t.lineArt->sprite = nullptr;
+  SetImagesDrawn(t, false);
   t.state = Thumbnail::State::kEmpty;
 }
 

@@ -33,9 +33,9 @@
 // each strip at its full width (120 units per picture and 20, as LoadImage would grow it).
 // A row's thumbnail objects (with their buttons) are made in order, as far as the part of the
 // strip within one screen of the visible part, when the row comes within a row of it, before
-// it is drawn. A thumbnail's images stay empty (a white card) until it comes near the screen:
-// each frame in which the list is shown, the thumbnails within one screen ahead of the
-// visible part (a row above and below, a screen's width to either side in a row) get their
+// it is drawn. A thumbnail's images stay empty and undrawn (the card alone shows) until it comes
+// near the screen: each frame in which the list is shown, the thumbnails within one screen ahead of
+// the visible part (a row above and below, a screen's width to either side in a row) get their
 // pictures from ThumbnailCache (a small file beside each picture, made from the picture when
 // missing or stale) and their line art from LineArtThumbnails, nearest first, within a time
 // budget per frame (at least one). The loads start on the second frame in which the list is
@@ -131,6 +131,7 @@ class MyStudio : public ComponentOf<MyStudio> {
     std::string lineArtName;
     Image* picture = nullptr;
     Image* lineArt = nullptr;
+    float pictureAlpha = 1, lineArtAlpha = 1;  // the template's, for when they are drawn
     GameObject* object = nullptr;
     enum class State { kEmpty, kShown, kFailed } state = State::kEmpty;
     static Thumbnail Of(int32_t id) {
@@ -151,6 +152,9 @@ class MyStudio : public ComponentOf<MyStudio> {
   // Instantiates the thumbnail template for `slot` as the last child of `holder`, with its
   // buttons; its images stay empty.
   void MakeCard(Thumbnail& slot, RectTransform* holder);
+  // Whether the thumbnail's picture and line art are drawn (their alpha, 0 while empty; the
+  // line art's button takes presses either way).
+  void SetImagesDrawn(Thumbnail& t, bool drawn);
   bool Show(Thumbnail& t);
   void Hide(Thumbnail& t);
   void UpdateThumbnails();
