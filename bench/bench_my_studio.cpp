@@ -350,7 +350,8 @@ VEL_FIRST_FRAME(Arts_0, 0, true, false);
 VEL_FIRST_FRAME(Arts_1000, 1000, true, false);
 VEL_FIRST_FRAME(Arts_1000_OldPictures, 1000, false, false);
 VEL_FIRST_FRAME(Studio_0, 0, true, true);
-VEL_FIRST_FRAME(Studio_10, 10, true, true);
+// Three full months: the same screen as with 1000, drawn from 75 pictures.
+VEL_FIRST_FRAME(Studio_75, 75, true, true);
 VEL_FIRST_FRAME(Studio_1000, 1000, true, true);
 VEL_FIRST_FRAME(Studio_1000_OldPictures, 1000, false, true);
 BENCHMARK(EagerReference)->Unit(benchmark::kMillisecond)->Iterations(40);

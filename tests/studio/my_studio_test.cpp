@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -86,6 +88,10 @@ class MyStudioTest : public testing::StudioStoreFixture {
     studio->savedImageTemplate = thumb;
     studio->alert = dialog;
     studio->loading = loadingObject;
+    // The tap sound: a clip with a file name counts as played (no output in unit tests).
+    tapSound = controller->AddComponent<AudioSource>();
+    tapSound->SetClip(std::make_shared<AudioClip>("tap", "tap.wav"));
+    studio->onPressAudio = tapSound;
   }
 
   void OpenGallery() {
@@ -128,6 +134,7 @@ class MyStudioTest : public testing::StudioStoreFixture {
   FakeDialog* dialog = nullptr;
   GameObject* warning = nullptr;
   GameObject* loadingObject = nullptr;
+  AudioSource* tapSound = nullptr;
 };
 
 TEST_F(MyStudioTest, RowsFollowTheirSmallestNumbersNewestFirstWithinARow) {
@@ -214,7 +221,9 @@ TEST_F(MyStudioTest, ReopeningReadsThePictureAsItIsWhenOpened) {
   const std::vector<uint8_t> now = *folder->Read("1.png");
 
   Gamevars::isLoadingImage = false;
+  EXPECT_EQ(tapSound->playCount(), 0);
   OpenButton(Rows()->GetChild(0), 0)->Click();
+  EXPECT_EQ(tapSound->playCount(), 1);
   EXPECT_TRUE(Gamevars::isLoadingImage);
   EXPECT_EQ(Gamevars::currentImageLoaded, 1);
   EXPECT_EQ(Gamevars::currentSelectedImage, "trelvo05");
