@@ -79,8 +79,10 @@ void MyStudio::InstantiateSeparators() {
   std::reverse(allFilesDates.begin(), allFilesDates.end());
   for (size_t i = 0; i < allFilesDates.size(); ++i) {
     ImageDates& group = allFilesDates[i];
+    // Switched on only when it comes within a row of the visible part (UpdateThumbnails),
+    // before the frame is drawn; until then none of its parts takes part in a frame.
     GameObject* row = engine.Instantiate(*separatorTemplate, content);
-    row->SetActive(true);
+    row->SetActive(false);
     if (Text* title = row->GetComponentInChildren<Text>()) title->text = RowTitle(group.date);
     if (i > 0) {
       RectTransform* rowRect = row->GetComponent<RectTransform>();
