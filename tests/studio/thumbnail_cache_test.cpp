@@ -122,6 +122,8 @@ TEST_F(ThumbnailCacheTest, AThumbnailThatCannotBeWrittenIsStillShownAndNeverCost
   Gamevars::isLoadingImage = false;
   ASSERT_TRUE(store->SaveNew(Png(40, 8, 8), "trelvo01"));  // saved as bytes: no thumbnail
   EXPECT_FALSE(folder->Exists("1.thumb"));
+  const std::optional<std::vector<uint8_t>> saved = folder->Read("1.png");
+  ASSERT_TRUE(saved);
   DataFolder::SetWriteFailureAfterBytesForTesting(0);
   bool made = false;
   std::optional<DecodedImage> t = Get(1, &made);
@@ -131,7 +133,7 @@ TEST_F(ThumbnailCacheTest, AThumbnailThatCannotBeWrittenIsStillShownAndNeverCost
   EXPECT_EQ(t->width, 8);  // small pictures are kept at their size
   EXPECT_EQ(t->pixels[0], (Rgba32{40, 0, 0, 255}));
   EXPECT_FALSE(folder->Exists("1.thumb"));
-  EXPECT_EQ(folder->Read("1.png"), Png(40, 8, 8));
+  EXPECT_EQ(folder->Read("1.png"), saved);  // the picture is untouched
 }
 
 TEST_F(ThumbnailCacheTest, DeletingAPictureRemovesItsThumbnail) {
