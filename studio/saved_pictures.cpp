@@ -216,19 +216,23 @@ int32_t SavedPictures::StoredCount() const {
 
 std::vector<SavedPictureEntry> SavedPictures::Enumerate() {
   std::vector<SavedPictureEntry> out;
-  AdoptOrphans();
+  // The folder is listed once, for the orphans and for the walk (a long list costs).
+  const std::vector<std::string> names = folder_.Names();
+  AdoptOrphans(names);
   if (!HasCounter()) return out;
   const int32_t counter = StoredCount();
   Gamevars::numberOfImagesSaved = counter;
   // Only numbers whose file is in the folder can be listed: the walk is over the folder's
   // files, never over 1..counter, whatever the counter says.
   std::set<int32_t> files;
-  for (const std::string& name : folder_.Names()) {
+  for (const std::string& name : names) {
     if (std::optional<int32_t> n = NumberOfFileName(name); n && *n <= counter) files.insert(*n);
   }
   for (int32_t n : files) {
-    // Deleted, or a file whose line art is not known (it was not adopted): not listed.
-    if (!IsLive(n)) continue;
+    // Deleted, or a file whose line art is not known (it was not adopted): not listed. (IsLive,
+    // with the counter read once.)
+    const std::string lineArt = LineArtName(n);
+    if (n < 1 || lineArt.empty() || lineArt == prefkeys::kDeletedMarker) continue;
     std::optional<LocalDateTime> modified = folder_.LastModified(FileName(n));
     if (!modified) continue;  // not a plain file (a link, a folder): not a picture
     out.push_back({n, *modified});
@@ -252,9 +256,13 @@ std::vector<SavedPictureEntry> SavedPictures::Enumerate() {
 }
 
 int SavedPictures::AdoptOrphans() {
+  return AdoptOrphans(folder_.Names());
+}
+
+int SavedPictures::AdoptOrphans(const std::vector<std::string>& names) {
   const int32_t counter = StoredCount();
   std::vector<int32_t> orphans;
-  for (const std::string& name : folder_.Names()) {
+  for (const std::string& name : names) {
     const std::optional<int32_t> n = NumberOfFileName(name);
     if (!n) continue;
     // A number past the counter, or one the store has no key for, is a picture whose record

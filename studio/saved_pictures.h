@@ -143,6 +143,8 @@ class SavedPictures {
   // keys, raises the counter to the highest and writes the store. Others are left untouched.
   // How many were adopted.
   int AdoptOrphans();
+  // The same over `names`, the folder's names as DataFolder::Names lists them.
+  int AdoptOrphans(const std::vector<std::string>& names);
 
   // True for 1 <= number <= counter whose line-art key is set and not "deleted" (a number
   // without a line art cannot be shown or reopened).

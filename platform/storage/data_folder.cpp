@@ -1,6 +1,7 @@
 #include "platform/storage/data_folder.h"
 
 #include <SDL.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -406,14 +407,16 @@ void DataFolder::CleanStaleTemporaries() {
 }
 
 std::vector<std::string> DataFolder::Names() const {
+  // readdir directly: a folder of a thousand pictures and their thumbnails is listed each time
+  // the gallery opens, and std::filesystem builds a path object per entry.
   std::vector<std::string> names;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(dir_, ec);
-  if (ec) return names;
-  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    std::string file = it->path().filename().string();
-    if (IsValidName(file)) names.push_back(std::move(file));
+  DIR* dir = ::opendir(dir_.c_str());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view file(entry->d_name);
+    if (IsValidName(file)) names.emplace_back(file);
   }
+  ::closedir(dir);
   return names;
 }
 
