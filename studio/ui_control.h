@@ -84,7 +84,7 @@ class uiControl : public ComponentOf<uiControl> {
   SavePageScreenShoot* saveScreenShoot = nullptr;
   GameObject* loading = nullptr;
   ParentalGate* parentalGate = nullptr;  // asked before every share
-  AudioSource* errorAudio = nullptr;  // played when a save fails
+  AudioSource* errorAudio = nullptr;     // played when a save fails
 
   // ----- kept by the component -----
   std::string phase = kPhasePainting;
