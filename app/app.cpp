@@ -8,6 +8,7 @@
 #include "platform/render/render_service.h"
 #include "platform/render/sprite_library.h"
 #include "platform/storage/png_codec.h"
+#include "platform/storage/stored_format.h"
 #include "scenes/choose_image_scene.h"
 #include "scenes/intro_scene.h"
 #include "scenes/paint_scene.h"
@@ -74,6 +75,9 @@ bool App::Start(const AppOptions& options) {
     return false;
   }
   platform_.Attach(*engine_);
+  // Before anything is written, and once the platform makes writes durable (the browser's
+  // IndexedDB): a newer build's folder is left as it is.
+  StoredFormat::Open(*data_folder_);
   platform_.SetLifecycleHandler([this](AppLifecycle event) {
     if (event == AppLifecycle::kBackground) SavePrefs("going to the background");
     if (event == AppLifecycle::kQuit) SavePrefs("quitting");

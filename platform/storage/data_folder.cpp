@@ -279,8 +279,16 @@ std::optional<FileStamp> DataFolder::Stamp(std::string_view name) const {
                    static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
+bool DataFolder::RefusedReadOnly(std::string_view name, std::string_view op) const {
+  if (!read_only_) return false;
+  Log::Error("data folder: " + std::string(op) + " " + JoinPath(name) +
+             " refused: the folder is read-only in this run");
+  return true;
+}
+
 bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> bytes) {
   if (!CheckName(name, "WriteAtomic")) return false;
+  if (RefusedReadOnly(name, "WriteAtomic")) return false;
   const std::string path = JoinPath(name);
   const std::string temp = path + std::string(kTempSuffix);
   auto fail = [&](std::string_view what, int err) {
@@ -371,6 +379,7 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
 
 bool DataFolder::Delete(std::string_view name) {
   if (!CheckName(name, "Delete")) return false;
+  if (RefusedReadOnly(name, "Delete")) return false;
   const std::string path = JoinPath(name);
   std::optional<std::vector<uint8_t>> previous;
   if (g_persist_hook && Exists(name)) previous = Read(name);

@@ -95,6 +95,11 @@ class DataFolder {
   // Removes every "*.tmp" file in the folder. Run by the constructor.
   void CleanStaleTemporaries();
 
+  // A read-only folder (a newer build's, see StoredFormat) is read as usual, but WriteAtomic and
+  // Delete change nothing: each logs one line and fails, as on a full disk.
+  void SetReadOnly(bool read_only) { read_only_ = read_only; }
+  bool readOnly() const { return read_only_; }
+
   // Makes the changes so far durable; false when it could not. Empty: changes are durable once
   // written (a real disk).
   using PersistHook = std::function<bool()>;
@@ -125,7 +130,11 @@ class DataFolder {
   static bool CheckName(std::string_view name, std::string_view op);
   std::string JoinPath(std::string_view name) const;
 
+  // True (with one log line) when the folder is read-only and `op` on `name` must not run.
+  bool RefusedReadOnly(std::string_view name, std::string_view op) const;
+
   std::string dir_;
+  bool read_only_ = false;
 };
 
 }  // namespace vel

@@ -564,6 +564,130 @@ async function updateVisit(s, opt, url, profile) {
   }
 }
 
+// --- The stored format of the data folder across builds ---
+
+// The files of the data folder as IndexedDB holds them (Emscripten's IDBFS: one database named
+// after the mount point, one record per path), read or changed from a page of the app's origin
+// while no page runs the app, so that nothing copies the folder back over the change.
+// op: 'list' -> { path: { time, size, sum, text } }; 'put' (path, text); 'delete' (path).
+async function storedFiles(dev, op, filePath, text) {
+  return dev.page.evaluate((op, filePath, text) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/libsdl');
+    open.onerror = () => reject(new Error('IndexedDB: ' + open.error));
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) return resolve({});
+      const tx = db.transaction(['FILE_DATA'], op === 'list' ? 'readonly' : 'readwrite');
+      const store = tx.objectStore('FILE_DATA');
+      const files = {};
+      if (op === 'put') {
+        store.put({ timestamp: new Date(), mode: 0o100644, contents: new TextEncoder().encode(text) }, filePath);
+      } else if (op === 'delete') {
+        store.delete(filePath);
+      } else {
+        store.openCursor().onsuccess = (e) => {
+          const c = e.target.result;
+          if (!c) return;
+          const v = c.value;
+          const bytes = v.contents ? new Uint8Array(v.contents) : null;
+          let sum = 0;
+          if (bytes) for (const x of bytes) sum = (sum * 31 + x) >>> 0;
+          files[c.key] = {
+            time: v.timestamp.getTime(), size: bytes ? bytes.length : -1, sum,
+            text: bytes && bytes.length <= 64 ? new TextDecoder().decode(bytes) : null,
+          };
+          c.continue();
+        };
+      }
+      tx.oncomplete = () => resolve(files);
+      tx.onerror = () => reject(new Error('IndexedDB: ' + tx.error));
+    };
+  }), op, filePath || '', text || '');
+}
+
+// A page of the origin that does not run the app, for storedFiles.
+async function storagePage(browser, url, log) {
+  const dev = await b.openDevice(browser, phone, log);
+  await dev.page.goto(new URL('manifest.webmanifest', url).href);
+  return dev;
+}
+
+const formatPath = (files) => Object.keys(files).find((p) => p.endsWith('/data-format'));
+const pictureFiles = (files) => Object.keys(files).filter((p) => /\/\d+\.png$/.test(p));
+
+// Opens the app and My Studio; the number of pictures its newest month lists.
+async function openStudio(dev, url) {
+  await dev.page.goto(url);
+  await waitScene(dev, 'ChooseImage', 30000);
+  await tapObject(dev, 'Canvas/TabBar/StudioButton');
+  await b.sleep(800);
+  return (await b.app.probe(dev, kStudioMonth)).children;
+}
+
+// The data as the build before the stored format wrote it (the same files without the format
+// record) opens with every picture; a folder marked with a newer format than this build's is
+// read but left exactly as it is, a save refused and the child told.
+async function storedFormatVisit(s, opt, url, profile) {
+  const browser = await b.launch(opt.chromium, profile);
+  try {
+    let files;
+    let store = await storagePage(browser, url, s.log);
+    await s.step('the data folder records its stored format', store, async () => {
+      files = await storedFiles(store, 'list');
+      const p = formatPath(files);
+      expect(p && files[p].text === 'velurim-data 1\n', 'stored format: ' + JSON.stringify(p && files[p]));
+      expect(pictureFiles(files).length >= s.figures.picturesBeforeUpdate,
+             'pictures stored: ' + pictureFiles(files).join(', '));
+    });
+    const markerPath = formatPath(files);
+    await storedFiles(store, 'delete', markerPath);
+    await store.page.close();
+
+    let dev = await b.openDevice(browser, phone, s.log);
+    await s.step('data without a stored format (the previous build\'s) opens with every picture', dev, async () => {
+      const n = await openStudio(dev, url);
+      expect(n === s.figures.picturesBeforeUpdate, 'My Studio lists ' + n + ' pictures, not ' + s.figures.picturesBeforeUpdate);
+      const now = await b.until(async () => {
+        const f = await storedFiles(dev, 'list');
+        return f[markerPath] && f[markerPath].text;
+      }, 5000);
+      expect(now === 'velurim-data 1\n', 'the stored format was not recorded again: ' + JSON.stringify(now));
+    });
+    await dev.page.close();
+
+    store = await storagePage(browser, url, s.log);
+    await storedFiles(store, 'put', markerPath, 'velurim-data 2\n');
+    const before = await storedFiles(store, 'list');
+    await store.page.close();
+    dev = await b.openDevice(browser, phone, s.log);
+    await s.step('a newer stored format is read and left untouched', dev, async () => {
+      const n = await openStudio(dev, url);
+      expect(s.log.some((l) => l.includes('stored format 2 is newer')), 'the newer format was not noticed');
+      expect(n === s.figures.picturesBeforeUpdate, 'My Studio lists ' + n + ' pictures, not ' + s.figures.picturesBeforeUpdate);
+      await tapObject(dev, 'Canvas/TabBar/ArtsButton');
+      await b.sleep(600);
+      await openPicture(dev);
+      await b.touch.tap(dev, await onPicture(dev, 100, 100));
+      await dev.page.evaluate(() => history.back());
+      expect(await b.until(() => visible(dev, kDialog), 3000), 'no question after Back');
+      await tapObject(dev, kDialog + '/Panel/YesButton');
+      expect(await b.until(() => visible(dev, kDialog + '/Panel/OkButton'), 5000), 'the refused save was not told');
+      expect((await b.app.scene(dev.page)) === 'Paint', 'after the refused save the scene is ' + (await b.app.scene(dev.page)));
+      await s.shot(dev, 'newer-format');
+      await dev.page.close();
+      store = await storagePage(browser, url, s.log);
+      const after = await storedFiles(store, 'list');
+      const changed = Object.keys({ ...before, ...after })
+        .filter((p) => JSON.stringify(before[p]) !== JSON.stringify(after[p]));
+      expect(changed.length === 0, 'changed in IndexedDB: ' + changed.join(', '));
+      // Back to this build's format, for whatever runs on this profile next.
+      await storedFiles(store, 'put', markerPath, 'velurim-data 1\n');
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
 (async () => {
   const opt = b.args(process.argv.slice(2));
   fs.rmSync(opt.out, { recursive: true, force: true });
@@ -582,6 +706,7 @@ async function updateVisit(s, opt, url, profile) {
     secondBuild(opt.build, second);
     server = await b.serve(second, Number(url.split(':')[2].replace('/', '')));
     await updateVisit(s, opt, url, profile);
+    await storedFormatVisit(s, opt, url, profile);
   } catch (e) {
     code = 1;
     if (!s.failed) console.log('FAIL ' + e.stack);
