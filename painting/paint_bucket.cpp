@@ -1,6 +1,8 @@
 #include "painting/paint_bucket.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "painting/tools_control.h"
 #include "platform/audio/audio_source.h"
@@ -84,6 +86,9 @@ void PaintBucket::Update() {
 
 void PaintBucket::Paint() {
   if (!tools || !imageSprite) return;
+  // The tap's own time (snapshot, fill, marking the upload) goes to the debug log, so that the
+  // same tap can be timed in every build, the browser's included.
+  const auto started = std::chrono::steady_clock::now();
   tools->SaveImageBytesBeforeAlteration();
   tools->HideSliders();
   Texture& texture = *imageSprite->texture;
@@ -98,6 +103,12 @@ void PaintBucket::Paint() {
   if (r.fill.dirty.empty()) return;
   texture.Apply(r.fill.dirty);
   tools->NoteLayerChanged(r.fill.dirty);
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  char line[120];
+  std::snprintf(line, sizeof line, "bucket tap: %.3f ms, %d pixels from (%d, %d)", ms,
+                r.fill.pixelsWritten, r.seed.x, r.seed.y);
+  Log::Debug(line);
   if (fillAudio) fillAudio->Play();
 }
 

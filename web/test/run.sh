@@ -7,6 +7,8 @@
 #   web/test/run.sh [WEB_BUILD]          screenshots and logs go to $WEB_BUILD/test-web/
 #   web/test/run.sh WEB_BUILD --look     screenshots at a phone's and a tablet's size, for a
 #                                        person to look at, into $WEB_BUILD/look/
+#   web/test/run.sh WEB_BUILD --bench [NATIVE_VELURIM]   the bucket tap and the first frame in
+#                                        the browser beside the native app (bench_tap.js)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 web_build="$(cd "${1:-build-web}" && pwd)"
@@ -30,6 +32,10 @@ fi
 export NODE_PATH="$modules/node_modules"
 if [ "${2:-}" = "--look" ]; then
   exec node "$here/look.js" --build "$web_build" --chromium "$chromium" --out "$web_build/look"
+fi
+if [ "${2:-}" = "--bench" ]; then
+  exec node "$here/bench_tap.js" --build "$web_build" --chromium "$chromium" \
+    --native "${3:-build/app/velurim}"
 fi
 exec node "$here/web_test.js" --build "$web_build" --chromium "$chromium" \
   --out "$web_build/test-web" "${@:2}"
