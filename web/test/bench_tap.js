@@ -16,7 +16,7 @@ const b = require('./browser');
 const phone = { name: 'phone', width: 412, height: 915, dpr: 2.625 };
 const kColours = 'Canvas/BottomBar/ColorMenu/Scroll View/Viewport/Content';
 const kPicture = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/trelvo00/Frame';
-const kTaps = 8;
+const kTaps = 16;
 const kStarts = 3;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -127,6 +127,8 @@ async function visible(dev, p) {
   console.log('bucket tap, native  (ms): ' + fmt(nt.map((t) => t.ms)) + ' (' + [...new Set(nt.map((t) => t.pixels))].join('/') + ' pixels)');
   if (bt.length && nt.length) {
     const ratio = median(bt.map((t) => t.ms)) / median(nt.map((t) => t.ms));
+    const best = (ts) => Math.min(...ts.map((t) => t.ms)).toFixed(2);
+    console.log('fastest: browser ' + best(bt) + ' ms, native ' + best(nt) + ' ms');
     console.log('median: browser ' + median(bt.map((t) => t.ms)).toFixed(2) + ' ms, native ' +
                 median(nt.map((t) => t.ms)).toFixed(2) + ' ms, ratio ' + ratio.toFixed(2) + ' (goal under 2.5)');
   } else {
