@@ -16,6 +16,7 @@
 #   scripts/web-deps.sh --print-prefix   # the install prefix: "$VELURIM_WEB_CACHE/<emcc>/prefix"
 set -euo pipefail
 
+here="$(cd "$(dirname "$0")" && pwd)"
 cache="${VELURIM_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velurim-web}"
 jobs="${JOBS:-4}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
@@ -42,7 +43,8 @@ recipe() {
   {
     echo "$emcc_version"
     apt-cache showsrc "$name" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n1
-    declare -f "$fn" cmake_lib
+    declare -f "$fn" cmake_lib sdl_checks
+    [ "$name" != libsdl2 ] || cat "$here"/web-checks/libsdl2-*.cmake 2>/dev/null
     printf '%s\n' "${common_cmake[@]}"
   } | sha256sum | cut -c1-16
 }
@@ -116,8 +118,35 @@ build_freetype() {  # over our zlib: its own copy would clash with it at link ti
   cmake_lib freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
+# SDL2's configure runs about 190 checks of the C library, each a compile and link with emcc
+# (1 to 1.5 s each on two cores): most of the cold build. Their results depend only on emcc and
+# on SDL2's source, so they are recorded once per pair in scripts/web-checks/ and handed to
+# CMake as an initial cache (-C), which skips every check it holds. A pair with no file yet runs
+# the checks and leaves the file to commit in $root/logs/. The subsystems the app does not use
+# (joystick, haptic, HIDAPI, power, sensors, locale) are left out.
+sdl_checks() {  # the committed check file for this emcc and this SDL2 source
+  local v
+  v="$(dpkg-parsechangelog -l "$root/src/libsdl2/debian/changelog" -S Version)"
+  echo "$here/web-checks/libsdl2-$(printf '%s\n%s\n' "$emcc_version" "$v" | sha256sum | cut -c1-12).cmake"
+}
 build_libsdl2() {
-  cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
+  local checks seed=()
+  checks="$(sdl_checks)"
+  [ -f "$checks" ] && seed=(-C "$checks")
+  cmake_lib libsdl2 "${seed[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF \
+    -DSDL_LOCALE=OFF || return 1
+  if [ ! -f "$checks" ]; then
+    {
+      echo "# The results of SDL2's configure checks for SDL2 $(dpkg-parsechangelog \
+        -l "$root/src/libsdl2/debian/changelog" -S Version) under"
+      echo "# $emcc_version"
+      echo "# (scripts/web-deps.sh, from a configure that ran them)."
+      sed -n -E 's/^((HAVE_[A-Za-z0-9_]+|LIBC_IS_GLIBC|STDC_HEADERS):INTERNAL=(.*))$/set(\2 "\3" CACHE INTERNAL "")/p' \
+        "$root/build/libsdl2/CMakeCache.txt"
+    } >"$root/logs/$(basename "$checks")"
+    echo "web-deps: SDL2 ran its configure checks; commit $root/logs/$(basename "$checks") as $checks to skip them" >&2
+  fi
 }
 build_libsdl2-ttf() {
   cmake_lib libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
