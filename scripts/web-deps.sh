@@ -163,8 +163,10 @@ build_libsdl2-mixer() {
 step() {
   local name="$1" step_jobs="$2"
   current "$name" && return 0
+  local t0=$SECONDS
   logged "$name" fetch "$name" && logged "$name-build" "build_$name" "$step_jobs" &&
-    recipe "$name" >"$root/stamps/$name"
+    recipe "$name" >"$root/stamps/$name" &&
+    echo "web-deps: $name in $((SECONDS - t0)) s"
 }
 
 # Runs the steps "name:jobs" side by side; fails when any fails.
