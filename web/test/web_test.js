@@ -525,10 +525,17 @@ async function updateVisit(s, opt, url, profile) {
     await s.step('a new version waits while the app is open', dev, async () => {
       await dev.page.goto(url);
       await waitScene(dev, 'ChooseImage', 30000);
+      // The child switches to another tab for a moment, and the update is found meanwhile.
+      // Headless Chromium draws on the CPU, and while the app draws its frames the new worker's
+      // start waits about a minute for the page's process; hidden, the page draws nothing.
+      const other = await browser.newPage();
+      await other.bringToFront();
       const waiting = await b.until(() => dev.page.evaluate(async () => {
         const r = await navigator.serviceWorker.getRegistration();
         return !!(r && (r.waiting || r.installing));
       }), 60000, 250);
+      await other.close();
+      await dev.page.bringToFront();
       const state = await dev.page.evaluate(async () => {
         const r = await navigator.serviceWorker.getRegistration();
         if (!r) return 'no registration';
