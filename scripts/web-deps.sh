@@ -43,7 +43,7 @@ recipe() {
   {
     echo "$emcc_version"
     apt-cache showsrc "$name" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n1
-    declare -f "$fn" cmake_lib sdl_checks
+    declare -f "$fn" cmake_lib sdl_version sdl_checks
     [ "$name" != libsdl2 ] || cat "$here"/web-checks/libsdl2-*.cmake 2>/dev/null
     printf '%s\n' "${common_cmake[@]}"
   } | sha256sum | cut -c1-16
@@ -124,9 +124,16 @@ build_freetype() {  # over our zlib: its own copy would clash with it at link ti
 # CMake as an initial cache (-C), which skips every check it holds. A pair with no file yet runs
 # the checks and leaves the file to commit in $root/logs/. The subsystems the app does not use
 # (joystick, haptic, HIDAPI, power, sensors, locale) are left out.
-sdl_checks() {  # the committed check file for this emcc and this SDL2 source
+# SDL2's upstream version: a new Debian revision of the same release keeps its checks.
+sdl_version() {
   local v
   v="$(dpkg-parsechangelog -l "$root/src/libsdl2/debian/changelog" -S Version)"
+  v="${v#*:}"
+  echo "${v%-*}"
+}
+sdl_checks() {  # the committed check file for this emcc and this SDL2 upstream version
+  local v
+  v="$(sdl_version)"
   echo "$here/web-checks/libsdl2-$(printf '%s\n%s\n' "$emcc_version" "$v" | sha256sum | cut -c1-12).cmake"
 }
 build_libsdl2() {
@@ -138,8 +145,7 @@ build_libsdl2() {
     -DSDL_LOCALE=OFF || return 1
   if [ ! -f "$checks" ]; then
     {
-      echo "# The results of SDL2's configure checks for SDL2 $(dpkg-parsechangelog \
-        -l "$root/src/libsdl2/debian/changelog" -S Version) under"
+      echo "# The results of SDL2's configure checks for SDL2 $(sdl_version) under"
       echo "# $emcc_version"
       echo "# (scripts/web-deps.sh, from a configure that ran them)."
       sed -n -E 's/^((HAVE_[A-Za-z0-9_]+|LIBC_IS_GLIBC|STDC_HEADERS):INTERNAL=(.*))$/set(\2 "\3" CACHE INTERNAL "")/p' \

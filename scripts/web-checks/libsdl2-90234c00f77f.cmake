@@ -1,4 +1,4 @@
-# The results of SDL2's configure checks for SDL2 2.26.5+dfsg-1 under
+# The results of SDL2's configure checks for SDL2 2.26.5+dfsg under
 # emcc (Emscripten gcc/clang-like replacement + linker emulating GNU ld) 3.1.6 ()
 # (scripts/web-deps.sh, from a configure that ran them).
 set(HAVE_ABS "1" CACHE INTERNAL "")
