@@ -43,8 +43,11 @@ recipe() {
   {
     echo "$emcc_version"
     apt-cache showsrc "$name" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n1
-    declare -f "$fn" cmake_lib sdl_version sdl_checks
-    [ "$name" != libsdl2 ] || cat "$here"/web-checks/libsdl2-*.cmake 2>/dev/null
+    declare -f "$fn" cmake_lib
+    if [ "$name" = libsdl2 ]; then
+      declare -f sdl_version sdl_checks
+      cat "$here"/web-checks/libsdl2-*.cmake 2>/dev/null
+    fi
     printf '%s\n' "${common_cmake[@]}"
   } | sha256sum | cut -c1-16
 }
@@ -151,7 +154,6 @@ build_libsdl2() {
       sed -n -E 's/^((HAVE_[A-Za-z0-9_]+|LIBC_IS_GLIBC|STDC_HEADERS):INTERNAL=(.*))$/set(\2 "\3" CACHE INTERNAL "")/p' \
         "$root/build/libsdl2/CMakeCache.txt"
     } >"$root/logs/$(basename "$checks")"
-    echo "web-deps: SDL2 ran its configure checks; commit $root/logs/$(basename "$checks") as $checks to skip them" >&2
   fi
 }
 build_libsdl2-ttf() {
@@ -200,3 +202,7 @@ phase "zlib:$jobs"
 phase "libsdl2:$most" freetype:1 libspng:1
 phase "libsdl2-mixer:$half" "libsdl2-ttf:$half"
 echo "web-deps: done in $(($(date +%s) - start)) s"
+if [ ! -f "$(sdl_checks)" ]; then
+  echo "web-deps: SDL2 ran its configure checks; commit $root/logs/$(basename "$(sdl_checks)")" \
+    "as scripts/web-checks/$(basename "$(sdl_checks)") to skip them next time"
+fi
