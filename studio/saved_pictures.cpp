@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <set>
+#include <utility>
 
 #include "platform/engine/log.h"
 #include "platform/render/texture.h"
@@ -149,15 +150,7 @@ std::optional<int32_t> SavedPictures::NumberOfFileName(std::string_view name) {
   constexpr std::string_view kSuffix = ".png";
   if (name.size() <= kSuffix.size() || name.substr(name.size() - kSuffix.size()) != kSuffix)
     return std::nullopt;
-  const std::string_view digits = name.substr(0, name.size() - kSuffix.size());
-  if (digits.size() > 10 || digits.front() == '0') return std::nullopt;
-  int64_t n = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  if (n < 1 || n > INT32_MAX) return std::nullopt;
-  return static_cast<int32_t>(n);
+  return NumberOfDigits(name.substr(0, name.size() - kSuffix.size()));
 }
 
 bool SavedPictures::SaveOver(int32_t number, std::span<const uint8_t> png) {
@@ -214,38 +207,68 @@ int32_t SavedPictures::StoredCount() const {
   return std::max(prefs_.GetInt(prefkeys::kSavedImages, 0), 0);
 }
 
+std::optional<int32_t> SavedPictures::NumberOfDigits(std::string_view digits) {
+  if (digits.empty() || digits.size() > 10 || digits.front() == '0') return std::nullopt;
+  int64_t n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || n > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(n);
+}
+
+SavedPictures::Records SavedPictures::ReadRecords() const {
+  Records records;
+  const std::string_view prefix = prefkeys::kOriginalImagePrefix;
+  prefs_.ForEachWithPrefix(prefix, [&](std::string_view key, std::string_view lineArt) {
+    if (std::optional<int32_t> n = NumberOfDigits(key.substr(prefix.size())))
+      records[*n] = {lineArt.empty()                       ? Record::kNoLineArt
+                     : lineArt == prefkeys::kDeletedMarker ? Record::kDeleted
+                                                           : Record::kLive};
+  });
+  return records;
+}
+
 std::vector<SavedPictureEntry> SavedPictures::Enumerate() {
   std::vector<SavedPictureEntry> out;
-  // The folder is listed once, for the orphans and for the walk (a long list costs).
+  // The folder is listed once and the line-art keys read once, for the orphans and for the
+  // walk: with a thousand pictures a look-up per number (a key built, a string copied) and a
+  // path per file cost more than the listing itself.
   const std::vector<std::string> names = folder_.Names();
-  AdoptOrphans(names);
+  Records records = ReadRecords();
+  if (AdoptOrphans(names, records) > 0) records = ReadRecords();
   if (!HasCounter()) return out;
   const int32_t counter = StoredCount();
   Gamevars::numberOfImagesSaved = counter;
   // Only numbers whose file is in the folder can be listed: the walk is over the folder's
   // files, never over 1..counter, whatever the counter says.
-  std::set<int32_t> files;
+  std::vector<std::pair<int32_t, const std::string*>> files;
   for (const std::string& name : names) {
-    if (std::optional<int32_t> n = NumberOfFileName(name); n && *n <= counter) files.insert(*n);
+    const std::optional<int32_t> n = NumberOfFileName(name);
+    if (!n || *n > counter) continue;
+    auto record = records.find(*n);
+    if (record == records.end()) continue;
+    record->second.hasFile = true;
+    // Deleted, or a file whose line art is not known (it was not adopted): not listed.
+    if (record->second.state == Record::kLive) files.emplace_back(*n, &name);
   }
-  for (int32_t n : files) {
-    // Deleted, or a file whose line art is not known (it was not adopted): not listed. (IsLive,
-    // with the counter read once.)
-    const std::string lineArt = LineArtName(n);
-    if (n < 1 || lineArt.empty() || lineArt == prefkeys::kDeletedMarker) continue;
-    std::optional<LocalDateTime> modified = folder_.LastModified(FileName(n));
-    if (!modified) continue;  // not a plain file (a link, a folder): not a picture
-    out.push_back({n, *modified});
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> listed;
+  listed.reserve(files.size());
+  for (const auto& file : files) listed.push_back(*file.second);
+  const std::vector<std::optional<LocalDateTime>> dates = folder_.LastModifiedEach(listed);
+  out.reserve(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    // Not a plain file (a link, a folder): not a picture.
+    if (dates[i]) out.push_back({files[i].first, *dates[i]});
   }
   // Live numbers the store lists whose file is gone: one summary line.
   size_t missing = 0;
   int32_t firstMissing = 0;
-  const std::string prefix = prefkeys::kOriginalImagePrefix;
-  for (const std::string& key : prefs_.KeysWithPrefix(prefix)) {
-    const std::optional<int32_t> n = NumberOfFileName(key.substr(prefix.size()) + ".png");
-    if (!n || *n > counter || files.count(*n) || LineArtName(*n) == prefkeys::kDeletedMarker)
-      continue;
-    if (missing++ == 0) firstMissing = *n;
+  for (const auto& [n, record] : records) {
+    if (n > counter || record.hasFile || record.state == Record::kDeleted) continue;
+    if (missing++ == 0 || n < firstMissing) firstMissing = n;
   }
   if (missing > 0) {
     Log::Warning("saved pictures: " + std::to_string(missing) +
@@ -256,10 +279,14 @@ std::vector<SavedPictureEntry> SavedPictures::Enumerate() {
 }
 
 int SavedPictures::AdoptOrphans() {
-  return AdoptOrphans(folder_.Names());
+  return AdoptOrphans(folder_.Names(), ReadRecords());
 }
 
 int SavedPictures::AdoptOrphans(const std::vector<std::string>& names) {
+  return AdoptOrphans(names, ReadRecords());
+}
+
+int SavedPictures::AdoptOrphans(const std::vector<std::string>& names, const Records& records) {
   const int32_t counter = StoredCount();
   std::vector<int32_t> orphans;
   for (const std::string& name : names) {
@@ -267,7 +294,7 @@ int SavedPictures::AdoptOrphans(const std::vector<std::string>& names) {
     if (!n) continue;
     // A number past the counter, or one the store has no key for, is a picture whose record
     // was lost (a crash between the file and the store, an older store).
-    if (*n > counter || !prefs_.HasKey(prefkeys::OriginalImageKey(*n))) orphans.push_back(*n);
+    if (*n > counter || !records.count(*n)) orphans.push_back(*n);
   }
   if (orphans.empty()) return 0;
   std::sort(orphans.begin(), orphans.end());

@@ -47,6 +47,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/services/local_time.h"
@@ -159,6 +160,18 @@ class SavedPictures {
   DataFolder& folder() { return folder_; }
 
  private:
+  // What the store records of a number: its line-art key (absent numbers have no entry).
+  struct Record {
+    enum State : uint8_t { kNoLineArt, kLive, kDeleted };
+    State state = kNoLineArt;
+    bool hasFile = false;  // set by Enumerate's walk: the folder holds the number's name
+  };
+  using Records = std::unordered_map<int32_t, Record>;
+  // Every "originalImage" + N key of the store, read in one walk.
+  Records ReadRecords() const;
+  int AdoptOrphans(const std::vector<std::string>& names, const Records& records);
+  // 7 for "7"; nullopt for anything but 1..INT32_MAX without leading zeros or signs.
+  static std::optional<int32_t> NumberOfDigits(std::string_view digits);
   // The first number past `issued` whose name is free in the folder; nullopt when none is left.
   std::optional<int32_t> NextFreeNumber(int32_t issued) const;
   static bool IsPlainLineArtName(std::string_view name);

@@ -271,6 +271,23 @@ std::optional<LocalDateTime> DataFolder::LastModified(std::string_view name) con
   return ToLocalDateTime(st.st_mtime);
 }
 
+std::vector<std::optional<LocalDateTime>> DataFolder::LastModifiedEach(
+    std::span<const std::string> names) const {
+  std::vector<std::optional<LocalDateTime>> out(names.size());
+  if (names.empty()) return out;
+  const int dir = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return out;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (!CheckName(names[i], "LastModifiedEach")) continue;
+    struct stat st {};
+    if (::fstatat(dir, names[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+      continue;
+    out[i] = ToLocalDateTime(st.st_mtime);
+  }
+  ::close(dir);
+  return out;
+}
+
 std::optional<FileStamp> DataFolder::Stamp(std::string_view name) const {
   if (!CheckName(name, "Stamp")) return std::nullopt;
   struct stat st {};

@@ -85,6 +85,12 @@ class DataFolder {
   std::vector<std::string> Names() const;
   // The file's last modification, in local time; nullopt when it does not exist.
   std::optional<LocalDateTime> LastModified(std::string_view name) const;
+  // LastModified of each of `names`, in the same order, from one opening of the folder (each
+  // name looked up in it with fstatat, links not followed): for a long list, where a path per
+  // name costs more than the look-up. nullopt for a name that is invalid (logged), missing, or
+  // not a regular file; all nullopt when the folder cannot be opened.
+  std::vector<std::optional<LocalDateTime>> LastModifiedEach(
+      std::span<const std::string> names) const;
   // The file's size and modification time; nullopt when it does not exist or is not a regular
   // file.
   std::optional<FileStamp> Stamp(std::string_view name) const;

@@ -63,6 +63,18 @@ class PrefsStore {
   void DeleteKey(std::string_view key);
   // Every key that starts with `prefix`, in key order (bytewise).
   std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;
+  // Calls visit(key, value) for every key that starts with `prefix`, in key order, without a
+  // copy of either; an int value is given as "" (as GetString reads it, without its log line).
+  // `visit` must not change the store.
+  template <typename Visit>
+  void ForEachWithPrefix(std::string_view prefix, Visit&& visit) const {
+    for (auto it = values_.lower_bound(prefix);
+         it != values_.end() && std::string_view(it->first).substr(0, prefix.size()) == prefix;
+         ++it) {
+      const std::string* value = std::get_if<std::string>(&it->second);
+      visit(std::string_view(it->first), value ? std::string_view(*value) : std::string_view());
+    }
+  }
   // Removes every key (tests and resets).
   void DeleteAll();
 

@@ -297,6 +297,42 @@ TEST(DataFolderDeathTest, InvalidNameAssertsInDebug) {
 }
 #endif
 
+// The dates of a list, from one opening of the folder, are LastModified's, in the list's order:
+// a link (even to a file), a folder and a missing name have none.
+TEST(DataFolderTest, LastModifiedEachIsLastModifiedOfEachNameAndFollowsNoLink) {
+  TempDir tmp;
+  TempDir outside;
+  WriteRaw(outside.path() + "/secret", "outside");
+  DataFolder folder(tmp.path());
+  ASSERT_TRUE(folder.WriteAtomic("1.png", Bytes("one")));
+  ASSERT_TRUE(folder.WriteAtomic("5.png", Bytes("five")));
+  fs::create_symlink(outside.path() + "/secret", tmp.path() + "/2.png");
+  fs::create_directory(tmp.path() + "/3.png");
+  const std::vector<std::string> names = {"5.png", "2.png", "3.png", "4.png", "1.png"};
+
+  const std::vector<std::optional<LocalDateTime>> dates = folder.LastModifiedEach(names);
+  ASSERT_EQ(dates.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::optional<LocalDateTime> one = folder.LastModified(names[i]);
+    ASSERT_EQ(dates[i].has_value(), one.has_value()) << names[i];
+    if (one) {
+      EXPECT_EQ(dates[i]->year, one->year) << names[i];
+      EXPECT_EQ(dates[i]->month, one->month) << names[i];
+      EXPECT_EQ(dates[i]->day, one->day) << names[i];
+      EXPECT_EQ(dates[i]->second, one->second) << names[i];
+    }
+  }
+  EXPECT_TRUE(dates[0] && dates[4]);
+  EXPECT_FALSE(dates[1] || dates[2] || dates[3]);
+  EXPECT_TRUE(folder.LastModifiedEach({}).empty());
+
+  // A folder that is gone: no dates, one per name.
+  DataFolder gone(tmp.path() + "/nowhere");
+  const std::vector<std::optional<LocalDateTime>> none = gone.LastModifiedEach(names);
+  ASSERT_EQ(none.size(), names.size());
+  for (const auto& date : none) EXPECT_FALSE(date);
+}
+
 // Runs with a time zone far from UTC, so a UTC time would be hours off.
 TEST(DataFolderTest, LastModifiedIsLocalTime) {
   ScopedTimeZone tz("VLT-05:30");

@@ -156,6 +156,28 @@ TEST_F(PrefsStoreTest, KeyHoldsOneValueOfOneType) {
   EXPECT_EQ(store->size(), 0u);
 }
 
+// The walk over a prefix sees what KeysWithPrefix and GetString see: only the prefix's keys, in
+// key order, an int value as "".
+TEST_F(PrefsStoreTest, ForEachWithPrefixVisitsThePrefixsKeysInOrder) {
+  auto store = Restart();
+  store->SetString("originalImage2", "cat");
+  store->SetString("originalImage10", "deleted");
+  store->SetInt("originalImage3", 7);
+  store->SetString("originalImag", "not it");
+  store->SetString("originalImagf", "nor this");
+  store->SetInt("savedImages", 10);
+  std::vector<std::pair<std::string, std::string>> seen;
+  LogCapture log;
+  store->ForEachWithPrefix("originalImage", [&](std::string_view key, std::string_view value) {
+    seen.emplace_back(std::string(key), std::string(value));
+  });
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"originalImage10", "deleted"}, {"originalImage2", "cat"}, {"originalImage3", ""}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(log.Count(LogLevel::kWarning), 0);
+  ASSERT_EQ(store->KeysWithPrefix("originalImage").size(), seen.size());
+}
+
 // Damage to the main file, of each kind, starts the store from the backup's values with one log
 // line; the next save repairs the main file.
 TEST_F(PrefsStoreTest, DamagedFileStartsFromLastGoodValues) {

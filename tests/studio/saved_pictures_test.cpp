@@ -264,6 +264,31 @@ TEST_F(SavedPicturesTest, APictureWhoseRecordWasLostIsListedAgainFromItsFile) {
   EXPECT_EQ(store->SaveNew(Png(4), "d"), 4);
 }
 
+// The listing reads the records in one walk of the store and the dates in one opening of the
+// folder; it lists exactly the live numbers with a plain file, whatever else the store holds.
+TEST_F(SavedPicturesTest, TheListIsTheLiveNumbersWithAPlainFileWhateverTheStoreHolds) {
+  for (int i = 1; i <= 7; ++i) ASSERT_EQ(store->SaveNew(Png(i), "p" + std::to_string(i)), i);
+  prefs->SetInt("originalImage2", 5);      // a key of the wrong type: no line art
+  prefs->SetString("originalImage3", "");  // no line art
+  ASSERT_TRUE(store->Delete(4));
+  ASSERT_TRUE(std::filesystem::remove(dir + "/5.png"));  // a link under a live number's name
+  std::filesystem::create_symlink(dir + "/1.png", dir + "/5.png");
+  ASSERT_TRUE(std::filesystem::remove(dir + "/6.png"));  // live, its file gone
+  prefs->SetString("originalImage07", "x");              // no number's key
+  prefs->SetString("originalImage9", "far");             // past the counter, no file
+  ASSERT_TRUE(prefs->Save());
+  Restart();
+
+  LogCapture log;
+  std::vector<int32_t> numbers;
+  for (const SavedPictureEntry& e : store->Enumerate()) numbers.push_back(e.number);
+  EXPECT_EQ(numbers, (std::vector<int32_t>{1, 7}));
+  EXPECT_EQ(log.CountContaining("1 listed picture(s) have no file (the first is 6)"), 1);
+  EXPECT_EQ(log.CountContaining("again that the store had lost"), 0) << "nothing is adopted";
+  EXPECT_EQ(prefs->GetString("originalImage3"), "");
+  EXPECT_EQ(store->StoredCount(), 7);
+}
+
 TEST_F(SavedPicturesTest, ACraftedCounterCostsOneWalkOverTheFilesAndOneLogLine) {
   struct Case {
     int32_t counter;
