@@ -180,8 +180,8 @@ step() {
 # Runs the steps "name:jobs" side by side; fails when any fails.
 phase() {
   local pids=() failed=0
-  for spec in "$@"; do
-    step "${spec%%:*}" "${spec##*:}" &
+  for entry in "$@"; do
+    step "${entry%%:*}" "${entry##*:}" &
     pids+=($!)
   done
   for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
