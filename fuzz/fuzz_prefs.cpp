@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/storage/crc32.h"
 #include "platform/storage/prefs_store.h"
 
 namespace {
@@ -21,22 +22,6 @@ void Require(bool holds, const char* what) {
   if (holds) return;
   std::fprintf(stderr, "fuzz_prefs: broken promise: %s\n", what);
   std::abort();
-}
-
-// CRC-32 (IEEE, reflected 0xEDB88320), as the store file's trailer holds it.
-uint32_t Crc32(const uint8_t* data, size_t size) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
 }
 
 void ReadOne(std::span<const uint8_t> bytes) {
@@ -59,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadOne(std::span<const uint8_t>(data, size));
   if (size >= 4) {
     std::vector<uint8_t> fixed(data, data + size);
-    const uint32_t crc = Crc32(fixed.data(), size - 4);
+    const uint32_t crc = vel::Crc32(fixed.data(), size - 4);
     for (int i = 0; i < 4; ++i) fixed[size - 4 + i] = static_cast<uint8_t>(crc >> (8 * i));
     ReadOne(fixed);
   }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "platform/storage/crc32.h"
 
 namespace vel {
 namespace {
@@ -43,22 +44,6 @@ uint32_t ReadU32(const uint8_t* p) {
 
 void PutU32Be(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-// CRC-32 (IEEE, reflected 0xEDB88320) as PNG chunks carry it.
-uint32_t Crc32(const uint8_t* data, size_t size) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
 }
 
 // Calls `visit(type, data, length)` for each whole chunk after the signature, in file order,

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/engine/log.h"
+#include "platform/storage/crc32.h"
 
 namespace vel {
 namespace {
@@ -19,22 +20,6 @@ constexpr size_t kMinFileBytes = kMagic.size() + 4 + 4;  // magic, count, checks
 constexpr size_t kMinRecordBytes = 1 + 4 + 4;            // type, key length, int or length
 
 PrefsStore* g_instance = nullptr;
-
-// CRC-32 with the IEEE polynomial (reflected 0xEDB88320), as zlib and PNG compute it.
-uint32_t Crc32(const uint8_t* data, size_t size) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
