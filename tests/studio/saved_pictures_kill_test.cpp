@@ -23,7 +23,20 @@
 namespace vel {
 namespace {
 
-using SavedPicturesKillTest = testing::StudioStoreFixture;
+class SavedPicturesKillTest : public testing::StudioStoreFixture {
+ protected:
+  // An empty folder and a new process, then pictures 1 and 2 saved and the process started
+  // again: the state each kill point starts from.
+  void StartAgainWithTwoPictures() {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Gamevars::ResetForNewProcess();
+    RestartAfterKill();
+    EXPECT_EQ(store->SaveNew(Png(1), "a"), 1);
+    EXPECT_EQ(store->SaveNew(Png(2), "b"), 2);
+    RestartAfterKill();
+  }
+};
 using Step = DataFolder::WriteStep;
 
 constexpr int kKilledExit = 99;
@@ -91,13 +104,7 @@ TEST_F(SavedPicturesKillTest, ANewPictureIsListedWholeOrNotAtAllAndItsNumberIsNo
   const int tried = ForEachKillPoint([&](int call, Step step) {
     SCOPED_TRACE("write " + std::to_string(call) + ", step " +
                  std::to_string(static_cast<int>(step)));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Gamevars::ResetForNewProcess();
-    RestartAfterKill();
-    EXPECT_EQ(store->SaveNew(Png(1), "a"), 1);
-    EXPECT_EQ(store->SaveNew(Png(2), "b"), 2);
-    RestartAfterKill();
+    StartAgainWithTwoPictures();
     store->Enumerate();  // as My Studio does on the way to the save
 
     const ChildRun run = RunKilledAt(call, step, [&] { return store->SaveNew(Png(3), "c") == 3; });
@@ -154,13 +161,7 @@ TEST_F(SavedPicturesKillTest, ADeletedNumberStaysOutAndIsNeverIssuedAgain) {
   const int tried = ForEachKillPoint([&](int call, Step step) {
     SCOPED_TRACE("write " + std::to_string(call) + ", step " +
                  std::to_string(static_cast<int>(step)));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Gamevars::ResetForNewProcess();
-    RestartAfterKill();
-    EXPECT_EQ(store->SaveNew(Png(1), "a"), 1);
-    EXPECT_EQ(store->SaveNew(Png(2), "b"), 2);
-    RestartAfterKill();
+    StartAgainWithTwoPictures();
     const ChildRun run = RunKilledAt(call, step, [&] { return store->Delete(1); });
     if (!run.killed) {
       EXPECT_TRUE(run.succeeded);
