@@ -27,6 +27,11 @@ class Log {
   static void SetMinLevel(LogLevel level);
 };
 
+// Outside text fit for a log line: printable ASCII as is, every other byte (control bytes, escape
+// sequences, invalid UTF-8) and the backslash as \xNN, cut at `max_bytes` of the text with "..."
+// after it.
+std::string EscapedForLog(std::string_view text, size_t max_bytes);
+
 // Collects log lines while alive, for tests; restores the previous sink when destroyed.
 class LogCapture {
  public:

@@ -16,22 +16,9 @@ namespace {
 // Coordinates beyond this are typing errors, not screens.
 constexpr float kMaxCoordinate = 100000.0f;
 
-// Text fit for a log line: printable ASCII as is, every other byte (control bytes, escape
-// sequences, invalid UTF-8) as \xNN, cut at 120 bytes.
+// Script text fit for a log line, cut at 120 bytes.
 std::string Escaped(std::string_view text) {
-  constexpr size_t kMaxShown = 120;
-  std::string out;
-  for (char c : text.substr(0, kMaxShown)) {
-    if (c >= 0x20 && c < 0x7f && c != '\\') {
-      out += c;
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
-      out += hex;
-    }
-  }
-  if (text.size() > kMaxShown) out += "...";
-  return out;
+  return EscapedForLog(text, 120);
 }
 
 std::vector<std::string_view> Tokens(std::string_view line) {

@@ -62,20 +62,9 @@ class Reader {
   size_t pos_ = 0;
 };
 
-// Key text fit for a log line: printable ASCII as is, everything else as \xNN, cut at 64 bytes.
+// Key text fit for a log line, cut at 64 bytes.
 std::string Shown(std::string_view key) {
-  std::string out;
-  for (char c : key.substr(0, 64)) {
-    if (c >= 0x20 && c < 0x7f && c != '\\') {
-      out += c;
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
-      out += hex;
-    }
-  }
-  if (key.size() > 64) out += "...";
-  return out;
+  return EscapedForLog(key, 64);
 }
 
 // The outcome of reading one store file.
