@@ -419,9 +419,9 @@ async function openPicture(dev) {
   }
 }
 
-// From the gallery: opens the first free picture, fills its sky, saves through Back and Yes;
-// the number of pictures in My Studio's newest month afterwards.
-async function paintAndSave(dev) {
+// From the gallery: opens the first free picture, fills its sky, and answers Yes to the question
+// that Back asks.
+async function paintAndAnswerYes(dev) {
   await tapObject(dev, 'Canvas/TabBar/ArtsButton');
   await b.sleep(600);
   await openPicture(dev);
@@ -429,6 +429,12 @@ async function paintAndSave(dev) {
   await dev.page.evaluate(() => history.back());
   expect(await b.until(() => visible(dev, kDialog), 3000), 'no question after Back');
   await tapObject(dev, kDialog + '/Panel/YesButton');
+}
+
+// From the gallery: opens the first free picture, fills its sky, saves through Back and Yes;
+// the number of pictures in My Studio's newest month afterwards.
+async function paintAndSave(dev) {
+  await paintAndAnswerYes(dev);
   await waitScene(dev, 'ChooseImage', 10000);
   await b.sleep(600);
   return (await b.app.probe(dev, kStudioMonth)).children;
@@ -671,13 +677,7 @@ async function storedFormatVisit(s, opt, url, profile) {
       const n = await openStudio(dev, url);
       expect(s.log.some((l) => l.includes('stored format 2 is newer')), 'the newer format was not noticed');
       expect(n === s.figures.picturesBeforeUpdate, 'My Studio lists ' + n + ' pictures, not ' + s.figures.picturesBeforeUpdate);
-      await tapObject(dev, 'Canvas/TabBar/ArtsButton');
-      await b.sleep(600);
-      await openPicture(dev);
-      await b.touch.tap(dev, await onPicture(dev, 100, 100));
-      await dev.page.evaluate(() => history.back());
-      expect(await b.until(() => visible(dev, kDialog), 3000), 'no question after Back');
-      await tapObject(dev, kDialog + '/Panel/YesButton');
+      await paintAndAnswerYes(dev);
       expect(await b.until(() => visible(dev, kDialog + '/Panel/OkButton'), 5000), 'the refused save was not told');
       expect((await b.app.scene(dev.page)) === 'Paint', 'after the refused save the scene is ' + (await b.app.scene(dev.page)));
       await s.shot(dev, 'newer-format');
