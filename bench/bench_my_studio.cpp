@@ -100,13 +100,28 @@ std::string PreparedFolder(int count, bool thumbnails, const std::string& tag = 
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   DataFolder folder(dir);
+  // 25 pictures a month from January 2023 on, each at noon.
+  auto dateOf = [](int n) {
+    const int month = (n - 1) / kPerMonth;
+    std::tm tm{};
+    tm.tm_year = 2023 + month / 12 - 1900;
+    tm.tm_mon = month % 12;
+    tm.tm_mday = 1 + (n - 1) % kPerMonth;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+  };
   {
     PrefsStore prefs(folder);
     prefs.SetInt("initializedApp", 1);
     prefs.SetInt("ageSelected", 1);
     if (count > 0) prefs.SetInt(prefkeys::kSavedImages, count);
-    for (int n = 1; n <= count; ++n)
+    for (int n = 1; n <= count; ++n) {
       prefs.SetString(prefkeys::OriginalImageKey(n), kLineArts[n % std::size(kLineArts)]);
+      // Old pictures were saved before the store kept their dates: the first listing takes
+      // them from the files.
+      if (thumbnails) prefs.SetString(prefkeys::SavedDateKey(n), std::to_string(dateOf(n)));
+    }
     prefs.Save();
   }
   const std::vector<uint8_t> png = EncodePngRgba(ColourLayer(), kWidth, kHeight);
@@ -115,14 +130,7 @@ std::string PreparedFolder(int count, bool thumbnails, const std::string& tag = 
     const std::string name = SavedPictures::FileName(n);
     std::ofstream(dir + "/" + name, std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    const int month = (n - 1) / kPerMonth;
-    std::tm tm{};
-    tm.tm_year = 2023 + month / 12 - 1900;
-    tm.tm_mon = month % 12;
-    tm.tm_mday = 1 + (n - 1) % kPerMonth;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);
+    const std::time_t t = dateOf(n);
     utimbuf times{t, t};
     utime((dir + "/" + name).c_str(), &times);
     if (thumbnails) {

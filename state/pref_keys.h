@@ -19,12 +19,18 @@ inline constexpr const char* kSavedImages = "savedImages";
 // string per picture number N (from 1): the line-art name, or kDeletedMarker.
 inline constexpr const char* kOriginalImagePrefix = "originalImage";
 inline constexpr const char* kDeletedMarker = "deleted";
+// string per live picture number N: when its file was last written, as the decimal seconds
+// since 1970 UTC of the file's own date. Absent for pictures saved before it was kept.
+inline constexpr const char* kSavedDatePrefix = "savedDate";
 
 inline std::string PackageKey(int pack) {
   return kPackagePrefix + std::to_string(pack);
 }
 inline std::string OriginalImageKey(int number) {
   return kOriginalImagePrefix + std::to_string(number);
+}
+inline std::string SavedDateKey(int number) {
+  return kSavedDatePrefix + std::to_string(number);
 }
 
 }  // namespace vel::prefkeys

@@ -97,9 +97,14 @@ std::optional<int32_t> SavedPictures::SaveNew(std::span<const uint8_t> png,
   const std::string lineKey = prefkeys::OriginalImageKey(number);
   const bool hadLineKey = prefs_.HasKey(lineKey);
   const std::string oldLine = hadLineKey ? prefs_.GetString(lineKey) : std::string();
+  const std::string dateKey = prefkeys::SavedDateKey(number);
+  const bool hadDateKey = prefs_.HasKey(dateKey);
+  const std::string oldDate = hadDateKey ? prefs_.GetString(dateKey) : std::string();
   const bool hadCounter = prefs_.HasKey(prefkeys::kSavedImages);
   const int32_t oldCounter = prefs_.GetInt(prefkeys::kSavedImages, 0);
   prefs_.SetString(lineKey, lineArtName);
+  // Without a date the picture is listed under its file's date, looked up then.
+  if (!SetSavedDateFromFile(number, file)) prefs_.DeleteKey(dateKey);
   prefs_.SetInt(prefkeys::kSavedImages, number);
   if (!prefs_.Save()) {
     // Put memory back as the disk has it and take the new file away: nothing recorded.
@@ -107,6 +112,11 @@ std::optional<int32_t> SavedPictures::SaveNew(std::span<const uint8_t> png,
       prefs_.SetString(lineKey, oldLine);
     } else {
       prefs_.DeleteKey(lineKey);
+    }
+    if (hadDateKey) {
+      prefs_.SetString(dateKey, oldDate);
+    } else {
+      prefs_.DeleteKey(dateKey);
     }
     if (hadCounter) {
       prefs_.SetInt(prefkeys::kSavedImages, oldCounter);
@@ -169,8 +179,40 @@ bool SavedPictures::SaveOver(int32_t number, std::span<const uint8_t> png) {
     Log::Error("saved pictures: could not rewrite " + FileName(number) + "; the old one is kept");
     return false;
   }
+  // The picture is saved; its date follows. A stop between the two leaves the old date (the
+  // picture listed in the month it was saved before), never a picture lost.
+  if (!SetSavedDateFromFile(number, FileName(number)))
+    prefs_.DeleteKey(prefkeys::SavedDateKey(number));
+  if (!prefs_.Save()) {
+    Log::Warning("saved pictures: saved picture " + std::to_string(number) +
+                 " again, but the store could not be written: its new date is not kept");
+    return true;
+  }
   Log::Info("saved pictures: saved picture " + std::to_string(number) + " again");
   return true;
+}
+
+bool SavedPictures::SetSavedDateFromFile(int32_t number, const std::string& file) {
+  const std::optional<FileStamp> stamp = folder_.Stamp(file);
+  // A date before 1970 (set by hand) is not kept: the file is asked each time instead.
+  if (!stamp || stamp->modifiedNs < 0) return false;
+  const int64_t seconds = stamp->modifiedNs / 1'000'000'000;
+  prefs_.SetString(prefkeys::SavedDateKey(number), std::to_string(seconds));
+  return true;
+}
+
+std::optional<std::time_t> SavedPictures::ParseSavedDate(std::string_view value) {
+  // Up to the end of the year 9999: beyond it is damage, and the conversion to a calendar
+  // date must not overflow.
+  constexpr int64_t kLast = 253402300799;
+  if (value.empty() || value.size() > 12) return std::nullopt;
+  int64_t seconds = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    seconds = seconds * 10 + (c - '0');
+  }
+  if (seconds > kLast) return std::nullopt;
+  return static_cast<std::time_t>(seconds);
 }
 
 bool SavedPictures::Delete(int32_t number) {
@@ -184,6 +226,7 @@ bool SavedPictures::Delete(int32_t number) {
     return false;
   }
   prefs_.SetString(prefkeys::OriginalImageKey(number), prefkeys::kDeletedMarker);
+  prefs_.DeleteKey(prefkeys::SavedDateKey(number));
   // The thumbnail goes with its picture, whether or not the store is written below.
   ThumbnailCache(folder_).Remove(number);
   if (!prefs_.Save()) {
@@ -223,46 +266,85 @@ SavedPictures::Records SavedPictures::ReadRecords() const {
   const std::string_view prefix = prefkeys::kOriginalImagePrefix;
   prefs_.ForEachWithPrefix(prefix, [&](std::string_view key, std::string_view lineArt) {
     if (std::optional<int32_t> n = NumberOfDigits(key.substr(prefix.size())))
-      records[*n] = {lineArt.empty()                       ? Record::kNoLineArt
-                     : lineArt == prefkeys::kDeletedMarker ? Record::kDeleted
-                                                           : Record::kLive};
+      records[*n].state = lineArt.empty()                       ? Record::kNoLineArt
+                          : lineArt == prefkeys::kDeletedMarker ? Record::kDeleted
+                                                                : Record::kLive;
+  });
+  // Dates belong to records: one without a line-art key is not listed whatever its date.
+  const std::string_view datePrefix = prefkeys::kSavedDatePrefix;
+  prefs_.ForEachWithPrefix(datePrefix, [&](std::string_view key, std::string_view date) {
+    if (std::optional<int32_t> n = NumberOfDigits(key.substr(datePrefix.size())))
+      if (auto record = records.find(*n); record != records.end())
+        record->second.saved = ParseSavedDate(date);
   });
   return records;
 }
 
 std::vector<SavedPictureEntry> SavedPictures::Enumerate() {
   std::vector<SavedPictureEntry> out;
-  // The folder is listed once and the line-art keys read once, for the orphans and for the
-  // walk: with a thousand pictures a look-up per number (a key built, a string copied) and a
-  // path per file cost more than the listing itself.
-  const std::vector<std::string> names = folder_.Names();
+  // The folder is listed once (with each entry's type) and the keys read once, for the orphans
+  // and for the walk: with a thousand pictures a look-up per number (a key built, a string
+  // copied) or a system call per file costs more than the listing itself.
+  const std::vector<FolderEntry> entries = folder_.Entries();
   Records records = ReadRecords();
-  if (AdoptOrphans(names, records) > 0) records = ReadRecords();
+  if (AdoptOrphans(entries, records) > 0) records = ReadRecords();
   if (!HasCounter()) return out;
   const int32_t counter = StoredCount();
   Gamevars::numberOfImagesSaved = counter;
   // Only numbers whose file is in the folder can be listed: the walk is over the folder's
   // files, never over 1..counter, whatever the counter says.
-  std::vector<std::pair<int32_t, const std::string*>> files;
-  for (const std::string& name : names) {
-    const std::optional<int32_t> n = NumberOfFileName(name);
+  struct Listed {
+    int32_t number;
+    const Record* record;  // records is not changed below: its nodes stay where they are
+    const std::string* name;
+    bool operator<(const Listed& other) const { return number < other.number; }
+  };
+  std::vector<Listed> files;
+  for (const FolderEntry& entry : entries) {
+    const std::optional<int32_t> n = NumberOfFileName(entry.name);
     if (!n || *n > counter) continue;
     auto record = records.find(*n);
     if (record == records.end()) continue;
     record->second.hasFile = true;
-    // Deleted, or a file whose line art is not known (it was not adopted): not listed.
-    if (record->second.state == Record::kLive) files.emplace_back(*n, &name);
+    // Deleted, not a plain file (a link, a folder), or a file whose line art is not known (it
+    // was not adopted): not listed.
+    if (record->second.state == Record::kLive && entry.regularFile)
+      files.push_back({*n, &record->second, &entry.name});
   }
   std::sort(files.begin(), files.end());
-  std::vector<std::string> listed;
-  listed.reserve(files.size());
-  for (const auto& file : files) listed.push_back(*file.second);
-  const std::vector<std::optional<LocalDateTime>> dates = folder_.LastModifiedEach(listed);
-  out.reserve(files.size());
+  // Each date as the store keeps it; pictures saved before it kept dates (or whose date is
+  // damaged) take their file's, recorded now so the next listing need not ask again.
+  std::vector<std::optional<std::time_t>> dates(files.size());
+  std::vector<std::string> undated;
+  std::vector<size_t> undatedAt;
   for (size_t i = 0; i < files.size(); ++i) {
-    // Not a plain file (a link, a folder): not a picture.
-    if (dates[i]) out.push_back({files[i].first, *dates[i]});
+    if (files[i].record->saved) {
+      dates[i] = files[i].record->saved;
+    } else {
+      undated.push_back(*files[i].name);
+      undatedAt.push_back(i);
+    }
   }
+  if (!undated.empty()) {
+    const std::vector<std::optional<std::time_t>> fromFiles = folder_.ModifiedEach(undated);
+    int recorded = 0;
+    for (size_t k = 0; k < undated.size(); ++k) {
+      const size_t i = undatedAt[k];
+      dates[i] = fromFiles[k];  // nullopt: gone since the listing, not listed
+      if (!fromFiles[k] || *fromFiles[k] < 0 || folder_.readOnly()) continue;
+      prefs_.SetString(prefkeys::SavedDateKey(files[i].number), std::to_string(*fromFiles[k]));
+      ++recorded;
+    }
+    if (recorded > 0) {
+      const bool saved = prefs_.Save();
+      Log::Info("saved pictures: recorded the dates of " + std::to_string(recorded) +
+                " picture(s) from their files" +
+                (saved ? "" : " (the store could not be written; read again next time)"));
+    }
+  }
+  out.reserve(files.size());
+  for (size_t i = 0; i < files.size(); ++i)
+    if (dates[i]) out.push_back({files[i].number, ToLocalDateTime(*dates[i])});
   // Live numbers the store lists whose file is gone: one summary line.
   size_t missing = 0;
   int32_t firstMissing = 0;
@@ -279,18 +361,16 @@ std::vector<SavedPictureEntry> SavedPictures::Enumerate() {
 }
 
 int SavedPictures::AdoptOrphans() {
-  return AdoptOrphans(folder_.Names(), ReadRecords());
+  return AdoptOrphans(folder_.Entries(), ReadRecords());
 }
 
-int SavedPictures::AdoptOrphans(const std::vector<std::string>& names) {
-  return AdoptOrphans(names, ReadRecords());
-}
-
-int SavedPictures::AdoptOrphans(const std::vector<std::string>& names, const Records& records) {
+int SavedPictures::AdoptOrphans(const std::vector<FolderEntry>& entries, const Records& records) {
   const int32_t counter = StoredCount();
   std::vector<int32_t> orphans;
-  for (const std::string& name : names) {
-    const std::optional<int32_t> n = NumberOfFileName(name);
+  for (const FolderEntry& entry : entries) {
+    // Only a plain file can be a picture (Read refuses anything else).
+    if (!entry.regularFile) continue;
+    const std::optional<int32_t> n = NumberOfFileName(entry.name);
     if (!n) continue;
     // A number past the counter, or one the store has no key for, is a picture whose record
     // was lost (a crash between the file and the store, an older store).
@@ -311,6 +391,7 @@ int SavedPictures::AdoptOrphans(const std::vector<std::string>& names, const Rec
       continue;
     }
     prefs_.SetString(prefkeys::OriginalImageKey(n), *lineArt);
+    if (!SetSavedDateFromFile(n, FileName(n))) prefs_.DeleteKey(prefkeys::SavedDateKey(n));
     highest = std::max(highest, n);
     ++adopted;
   }

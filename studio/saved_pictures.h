@@ -9,6 +9,13 @@
 //   - FileName(N) == N + ".png" in the data folder: the colour layer alone, PNG encoded, with
 //     one tEXt chunk kLineArtTextKeyword = the line-art name (readers that do not know it skip
 //     it). Its last-modified time (local time) is the picture's date; My Studio groups by it.
+//   - "savedDate" + N (string): that date as the file had it when this store wrote it, in
+//     decimal seconds since 1970 UTC, so listing a thousand pictures asks the folder for no
+//     file's date. Set by every save (new or over) with the file's keys, removed by Delete.
+//     Pictures saved before it was kept (or whose value is damaged) take their file's date,
+//     which Enumerate then records once. The file's date stays the truth the key copies: a
+//     kill between an overwrite's file and its store leaves the old date (the picture shows in
+//     the month it was saved before; nothing is lost).
 //   Numbers are issued 1, 2, 3, ... and never reused, not even after a deletion.
 //
 // Where saving could lose or misreport a picture, this store does the sound thing:
@@ -42,6 +49,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <span>
@@ -62,7 +70,7 @@ class Texture;
 // One live picture as Enumerate lists it.
 struct SavedPictureEntry {
   int32_t number = 0;
-  LocalDateTime modified;  // the file's last-modified time, local time
+  LocalDateTime modified;  // the picture's date: when its file was last written, local time
 };
 
 // A picture as Load gives it.
@@ -111,18 +119,21 @@ class SavedPictures {
   std::optional<int32_t> Save(const Texture& colourLayer, const std::string& lineArtName);
 
   // A new picture: number = max(Gamevars::numberOfImagesSaved, stored counter) + 1, moved past
-  // numbers whose file exists; writes the file, then "originalImage"+N = lineArtName and
-  // "savedImages" = N, writes the store, and sets Gamevars::numberOfImagesSaved = N. On any
-  // failure nothing is recorded (the new file is removed) and nullopt returned.
+  // numbers whose file exists; writes the file, then "originalImage"+N = lineArtName,
+  // "savedDate"+N = the file's date and "savedImages" = N, writes the store, and sets
+  // Gamevars::numberOfImagesSaved = N. On any failure nothing is recorded (the new file is removed)
+  // and nullopt returned.
   std::optional<int32_t> SaveNew(std::span<const uint8_t> png, const std::string& lineArtName);
-  // Rewrites the file of live picture `number` (renewing its date). No key is written and the
-  // counter is unchanged. False (nothing changed) for a number that is not live, for empty
-  // bytes, or when the write fails.
+  // Rewrites the file of live picture `number`, then renews its "savedDate" key and writes the
+  // store; the counter and the line art are unchanged. False (nothing changed) for a number
+  // that is not live, for empty bytes, or when the file's write fails. A store that cannot be
+  // written then keeps the old date on the disk (logged); the picture is saved all the same.
   bool SaveOver(int32_t number, std::span<const uint8_t> png);
 
   // --- Delete (My Studio's Yes to the delete question) ---
 
-  // Removes the file of `number`, then writes "originalImage"+N = "deleted" and the store. The
+  // Removes the file of `number`, then writes "originalImage"+N = "deleted" (and drops
+  // "savedDate"+N) and the store. The
   // counter is untouched. False (nothing marked) for a number outside 1..counter, one already
   // deleted, or when the file cannot be removed; false too (logged) when the file went but the
   // store could not be written.
@@ -136,16 +147,15 @@ class SavedPictures {
   int32_t StoredCount() const;
   // The enumeration: first AdoptOrphans; then when "savedImages" is absent, empty (and
   // Gamevars untouched); otherwise reads it into Gamevars::numberOfImagesSaved and lists the
-  // live numbers from 1 up to it in ascending order with their files' dates, leaving out
-  // deleted ones and (with one summary log line) those whose file is missing.
+  // live numbers from 1 up to it in ascending order with their dates ("savedDate"+N, else the
+  // file's, then recorded), leaving out deleted ones, names that are no plain file, and (with
+  // one summary log line) those whose file is missing.
   std::vector<SavedPictureEntry> Enumerate();
   // Lists again the numbered picture files the store does not know (past the counter, or with
   // no line-art key) whose text chunk names a plain line-art name and which decode: sets their
   // keys, raises the counter to the highest and writes the store. Others are left untouched.
   // How many were adopted.
   int AdoptOrphans();
-  // The same over `names`, the folder's names as DataFolder::Names lists them.
-  int AdoptOrphans(const std::vector<std::string>& names);
 
   // True for 1 <= number <= counter whose line-art key is set and not "deleted" (a number
   // without a line art cannot be shown or reopened).
@@ -165,11 +175,16 @@ class SavedPictures {
     enum State : uint8_t { kNoLineArt, kLive, kDeleted };
     State state = kNoLineArt;
     bool hasFile = false;  // set by Enumerate's walk: the folder holds the number's name
+    std::optional<std::time_t> saved;  // "savedDate" + N, when present and readable
   };
   using Records = std::unordered_map<int32_t, Record>;
   // Every "originalImage" + N key of the store, read in one walk.
   Records ReadRecords() const;
-  int AdoptOrphans(const std::vector<std::string>& names, const Records& records);
+  int AdoptOrphans(const std::vector<FolderEntry>& entries, const Records& records);
+  // "savedDate" + N = the date `file` has now; false (nothing set) when it cannot be read.
+  bool SetSavedDateFromFile(int32_t number, const std::string& file);
+  // Seconds since 1970 for a stored date; nullopt for anything else (not digits, out of range).
+  static std::optional<std::time_t> ParseSavedDate(std::string_view value);
   // 7 for "7"; nullopt for anything but 1..INT32_MAX without leading zeros or signs.
   static std::optional<int32_t> NumberOfDigits(std::string_view digits);
   // The first number past `issued` whose name is free in the folder; nullopt when none is left.

@@ -271,18 +271,18 @@ std::optional<LocalDateTime> DataFolder::LastModified(std::string_view name) con
   return ToLocalDateTime(st.st_mtime);
 }
 
-std::vector<std::optional<LocalDateTime>> DataFolder::LastModifiedEach(
+std::vector<std::optional<std::time_t>> DataFolder::ModifiedEach(
     std::span<const std::string> names) const {
-  std::vector<std::optional<LocalDateTime>> out(names.size());
+  std::vector<std::optional<std::time_t>> out(names.size());
   if (names.empty()) return out;
   const int dir = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return out;
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!CheckName(names[i], "LastModifiedEach")) continue;
+    if (!CheckName(names[i], "ModifiedEach")) continue;
     struct stat st {};
     if (::fstatat(dir, names[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
       continue;
-    out[i] = ToLocalDateTime(st.st_mtime);
+    out[i] = st.st_mtime;
   }
   ::close(dir);
   return out;
@@ -433,17 +433,31 @@ void DataFolder::CleanStaleTemporaries() {
 }
 
 std::vector<std::string> DataFolder::Names() const {
-  // readdir directly: a folder of a thousand pictures and their thumbnails is listed each time
-  // the gallery opens, and std::filesystem builds a path object per entry.
   std::vector<std::string> names;
+  for (FolderEntry& entry : Entries()) names.push_back(std::move(entry.name));
+  return names;
+}
+
+std::vector<FolderEntry> DataFolder::Entries() const {
+  // readdir directly: a folder of a thousand pictures and their thumbnails is listed each time
+  // the gallery opens, and std::filesystem builds a path object per entry. The entry's type
+  // comes with it on most file systems; only where it does not is the name looked up.
+  std::vector<FolderEntry> entries;
   DIR* dir = ::opendir(dir_.c_str());
-  if (!dir) return names;
+  if (!dir) return entries;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view file(entry->d_name);
-    if (IsValidName(file)) names.emplace_back(file);
+    if (!IsValidName(file)) continue;
+    bool regular = entry->d_type == DT_REG;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      regular = ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(st.st_mode);
+    }
+    entries.push_back({std::string(file), regular});
   }
   ::closedir(dir);
-  return names;
+  return entries;
 }
 
 void DataFolder::SetPersistHook(PersistHook hook) {

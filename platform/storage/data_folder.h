@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <span>
@@ -47,6 +48,12 @@ struct FileStamp {
   uint64_t size = 0;
   int64_t modifiedNs = 0;  // since 1970 UTC
   bool operator==(const FileStamp&) const = default;
+};
+
+// One entry of the folder as Entries lists it.
+struct FolderEntry {
+  std::string name;
+  bool regularFile = false;  // false for a folder, a link (whatever it points to), a device
 };
 
 class DataFolder {
@@ -83,14 +90,17 @@ class DataFolder {
   bool Taken(std::string_view name) const;
   // The valid names of every entry of the folder, whatever its type, in no fixed order.
   std::vector<std::string> Names() const;
+  // The same with each entry's type, from the listing itself where the file system gives it
+  // (a look-up without following links where it does not).
+  std::vector<FolderEntry> Entries() const;
   // The file's last modification, in local time; nullopt when it does not exist.
   std::optional<LocalDateTime> LastModified(std::string_view name) const;
-  // LastModified of each of `names`, in the same order, from one opening of the folder (each
-  // name looked up in it with fstatat, links not followed): for a long list, where a path per
-  // name costs more than the look-up. nullopt for a name that is invalid (logged), missing, or
-  // not a regular file; all nullopt when the folder cannot be opened.
-  std::vector<std::optional<LocalDateTime>> LastModifiedEach(
-      std::span<const std::string> names) const;
+  // The last modification of each of `names` in whole seconds since 1970 UTC, in the same
+  // order, from one opening of the folder (each name looked up in it with fstatat, links not
+  // followed): for a long list, where a path per name costs more than the look-up. nullopt for
+  // a name that is invalid (logged), missing, or not a regular file; all nullopt when the
+  // folder cannot be opened.
+  std::vector<std::optional<std::time_t>> ModifiedEach(std::span<const std::string> names) const;
   // The file's size and modification time; nullopt when it does not exist or is not a regular
   // file.
   std::optional<FileStamp> Stamp(std::string_view name) const;

@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "state/gamevars.h"
+#include "state/pref_keys.h"
 #include "studio/my_studio.h"
 #include "studio/saved_pictures.h"
 #include "tests/support/app_driver.h"
@@ -51,6 +52,8 @@ class MyStudioE2E : public ::testing::Test {
         utimbuf times{t, t};
         const std::string path = app->dataDir() + "/" + SavedPictures::FileName(*n);
         ASSERT_EQ(utime(path.c_str(), &times), 0);
+        // The store keeps the date it wrote: it is moved with the file.
+        SavedPictures::Instance().prefs().SetString(prefkeys::SavedDateKey(*n), std::to_string(t));
       }
     Gamevars::isReloadingGallery = true;  // opens on My Studio
     ASSERT_TRUE(app->LoadScene("ChooseImage"));

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -298,8 +299,9 @@ TEST(DataFolderDeathTest, InvalidNameAssertsInDebug) {
 #endif
 
 // The dates of a list, from one opening of the folder, are LastModified's, in the list's order:
-// a link (even to a file), a folder and a missing name have none.
-TEST(DataFolderTest, LastModifiedEachIsLastModifiedOfEachNameAndFollowsNoLink) {
+// a link (even to a file), a folder and a missing name have none. The listing with types tells
+// the same files apart without a look-up per name.
+TEST(DataFolderTest, ModifiedEachAndEntriesSeeOnlyRegularFilesAndFollowNoLink) {
   TempDir tmp;
   TempDir outside;
   WriteRaw(outside.path() + "/secret", "outside");
@@ -310,27 +312,30 @@ TEST(DataFolderTest, LastModifiedEachIsLastModifiedOfEachNameAndFollowsNoLink) {
   fs::create_directory(tmp.path() + "/3.png");
   const std::vector<std::string> names = {"5.png", "2.png", "3.png", "4.png", "1.png"};
 
-  const std::vector<std::optional<LocalDateTime>> dates = folder.LastModifiedEach(names);
+  const std::vector<std::optional<std::time_t>> dates = folder.ModifiedEach(names);
   ASSERT_EQ(dates.size(), names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     const std::optional<LocalDateTime> one = folder.LastModified(names[i]);
     ASSERT_EQ(dates[i].has_value(), one.has_value()) << names[i];
     if (one) {
-      EXPECT_EQ(dates[i]->year, one->year) << names[i];
-      EXPECT_EQ(dates[i]->month, one->month) << names[i];
-      EXPECT_EQ(dates[i]->day, one->day) << names[i];
-      EXPECT_EQ(dates[i]->second, one->second) << names[i];
+      EXPECT_EQ(ToLocalDateTime(*dates[i]), *one) << names[i];
     }
   }
   EXPECT_TRUE(dates[0] && dates[4]);
   EXPECT_FALSE(dates[1] || dates[2] || dates[3]);
-  EXPECT_TRUE(folder.LastModifiedEach({}).empty());
+  EXPECT_TRUE(folder.ModifiedEach({}).empty());
 
-  // A folder that is gone: no dates, one per name.
+  std::map<std::string, bool> entries;
+  for (const FolderEntry& entry : folder.Entries()) entries[entry.name] = entry.regularFile;
+  EXPECT_EQ(entries, (std::map<std::string, bool>{
+                         {"1.png", true}, {"2.png", false}, {"3.png", false}, {"5.png", true}}));
+
+  // A folder that is gone: no dates, one per name; no entries.
   DataFolder gone(tmp.path() + "/nowhere");
-  const std::vector<std::optional<LocalDateTime>> none = gone.LastModifiedEach(names);
+  const std::vector<std::optional<std::time_t>> none = gone.ModifiedEach(names);
   ASSERT_EQ(none.size(), names.size());
   for (const auto& date : none) EXPECT_FALSE(date);
+  EXPECT_TRUE(gone.Entries().empty());
 }
 
 // Runs with a time zone far from UTC, so a UTC time would be hours off.

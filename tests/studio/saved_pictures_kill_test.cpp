@@ -134,6 +134,8 @@ TEST_F(SavedPicturesKillTest, ANewPictureIsListedWholeOrNotAtAllAndItsNumberIsNo
   EXPECT_EQ(tried, 15);
 }
 
+// The date follows the pixels into the store: a kill between them leaves the new pixels under
+// the old date, never the old pixels under the new one.
 TEST_F(SavedPicturesKillTest, AnOverwrittenPictureShowsTheOldPixelsOrTheNewNeverHalf) {
   const std::vector<Rgba32> before = Pixels(Png(1)), after = Pixels(Png(9));
   ASSERT_EQ(store->SaveNew(Png(1), "a"), 1);
@@ -141,20 +143,29 @@ TEST_F(SavedPicturesKillTest, AnOverwrittenPictureShowsTheOldPixelsOrTheNewNever
     SCOPED_TRACE("write " + std::to_string(call) + ", step " +
                  std::to_string(static_cast<int>(step)));
     EXPECT_TRUE(folder->WriteAtomic("1.png", Png(1)));
+    SetDate(1, 2025, 1);
     RestartAfterKill();
     const ChildRun run = RunKilledAt(call, step, [&] { return store->SaveOver(1, Png(9)); });
     RestartAfterKill();
     EXPECT_FALSE(HasTemporaries(dir));
-    EXPECT_EQ(Listed(*store), std::set<int32_t>{1});
+    const std::vector<SavedPictureEntry> listed = store->Enumerate();
+    EXPECT_EQ(listed.size(), 1u);
+    const bool oldDate = !listed.empty() && listed[0].modified.year == 2025;
     const std::vector<Rgba32> shown = Pixels(folder->Read("1.png"));
-    if (run.killed && step <= Step::kRename) {
+    if (run.killed && call == 1 && step <= Step::kRename) {
       EXPECT_EQ(shown, before);
+      EXPECT_TRUE(oldDate);
     } else {
       EXPECT_EQ(shown, after);
     }
+    if (!run.killed) {
+      EXPECT_TRUE(run.succeeded);
+      EXPECT_FALSE(oldDate) << "a finished overwrite keeps the old date";
+    }
     return run.killed;
   });
-  EXPECT_EQ(tried, 5);
+  // The picture's file, the store's backup and the store itself.
+  EXPECT_EQ(tried, 15);
 }
 
 TEST_F(SavedPicturesKillTest, ADeletedNumberStaysOutAndIsNeverIssuedAgain) {

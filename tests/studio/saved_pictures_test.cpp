@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <utime.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/engine/log.h"
 #include "platform/render/texture.h"
@@ -85,6 +87,8 @@ TEST_F(SavedPicturesTest, DeleteMarksTheNumberWhichIsNeverIssuedAgain) {
   EXPECT_TRUE(store->Delete(3));
   EXPECT_FALSE(folder->Exists("3.png"));
   EXPECT_EQ(prefs->GetString("originalImage3"), prefkeys::kDeletedMarker);
+  EXPECT_FALSE(prefs->HasKey("savedDate3"));
+  EXPECT_TRUE(prefs->HasKey("savedDate2"));
   EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 3);
   EXPECT_FALSE(store->Load(3));
   EXPECT_FALSE(store->Delete(3));  // already deleted
@@ -196,6 +200,7 @@ TEST_F(SavedPicturesTest, AStoreThatCannotBeWrittenRecordsNothingAndRemovesTheNe
     EXPECT_FALSE(folder->Exists("2.png"));
     EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 1);
     EXPECT_FALSE(prefs->HasKey("originalImage2"));
+    EXPECT_FALSE(prefs->HasKey("savedDate2"));
     EXPECT_EQ(Gamevars::numberOfImagesSaved, 1);
 
     RestartAfterKill();
@@ -287,6 +292,64 @@ TEST_F(SavedPicturesTest, TheListIsTheLiveNumbersWithAPlainFileWhateverTheStoreH
   EXPECT_EQ(log.CountContaining("again that the store had lost"), 0) << "nothing is adopted";
   EXPECT_EQ(prefs->GetString("originalImage3"), "");
   EXPECT_EQ(store->StoredCount(), 7);
+}
+
+// The store keeps each picture's date so that listing asks the folder for none. A picture saved
+// before it kept dates, or whose date is damaged, is listed under its file's date, which is then
+// recorded: the next listing no longer asks the file (seen by moving the file's date alone).
+TEST_F(SavedPicturesTest, APictureWithoutAStoredDateIsListedUnderItsFilesDateRecordedOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(PrefsStore&)> date;  // what the store holds as picture 1's date
+    bool readOnly = false;                  // a newer build's folder: nothing is recorded
+  };
+  const Case cases[] = {
+      {"absent", [](PrefsStore& p) { p.DeleteKey("savedDate1"); }},
+      {"not digits", [](PrefsStore& p) { p.SetString("savedDate1", "12ab"); }},
+      {"negative", [](PrefsStore& p) { p.SetString("savedDate1", "-86400"); }},
+      {"past the year 9999", [](PrefsStore& p) { p.SetString("savedDate1", "999999999999"); }},
+      {"empty", [](PrefsStore& p) { p.SetString("savedDate1", ""); }},
+      {"an int", [](PrefsStore& p) { p.SetInt("savedDate1", 5); }},
+      {"absent, read-only folder", [](PrefsStore& p) { p.DeleteKey("savedDate1"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    RestartAfterKill();
+    ASSERT_EQ(store->SaveNew(Png(1), "a"), 1);
+    ASSERT_EQ(store->SaveNew(Png(2), "b"), 2);
+    SetDate(2, 2021, 7);
+    SetDate(1, 2024, 3);
+    c.date(*prefs);
+    Restart();
+    folder->SetReadOnly(c.readOnly);
+
+    std::vector<SavedPictureEntry> live = store->Enumerate();
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_EQ(live[0].modified.year, 2024);
+    EXPECT_EQ(live[0].modified.month, 3);
+    EXPECT_EQ(live[1].modified.year, 2021) << "a stored date is kept as it is";
+    EXPECT_EQ(prefs->HasKey("savedDate1") && prefs->GetString("savedDate1") != "" &&
+                  prefs->GetString("savedDate1")[0] != '-',
+              !c.readOnly);
+
+    // Only the file's date moves; the recorded one stands, where it could be recorded.
+    std::tm tm{};
+    tm.tm_year = 2019 - 1900;
+    tm.tm_mon = 0;
+    tm.tm_mday = 15;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    utimbuf times{t, t};
+    ASSERT_EQ(utime((dir + "/1.png").c_str(), &times), 0);
+    RestartAfterKill();
+    folder->SetReadOnly(c.readOnly);
+    live = store->Enumerate();
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_EQ(live[0].modified.year, c.readOnly ? 2019 : 2024);
+  }
 }
 
 TEST_F(SavedPicturesTest, ACraftedCounterCostsOneWalkOverTheFilesAndOneLogLine) {

@@ -17,6 +17,7 @@
 #include "platform/storage/png_codec.h"
 #include "platform/storage/prefs_store.h"
 #include "state/gamevars.h"
+#include "state/pref_keys.h"
 #include "studio/saved_pictures.h"
 
 namespace vel::testing {
@@ -85,6 +86,9 @@ class StudioStoreFixture : public ::testing::Test {
     utimbuf times{t, t};
     const std::string path = dir + "/" + SavedPictures::FileName(number);
     ASSERT_EQ(utime(path.c_str(), &times), 0) << path;
+    // The store keeps the date it wrote: it is moved with the file.
+    prefs->SetString(prefkeys::SavedDateKey(number), std::to_string(t));
+    ASSERT_TRUE(prefs->Save());
   }
 
   std::string dir;
