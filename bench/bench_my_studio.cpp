@@ -135,7 +135,9 @@ std::string PreparedFolder(int count, bool thumbnails, const std::string& tag = 
     utime((dir + "/" + name).c_str(), &times);
     if (thumbnails) {
       const std::vector<uint8_t> thumb = ThumbnailCache::EncodeFile(*folder.Stamp(name), reduced);
-      std::ofstream(dir + "/" + ThumbnailCache::FileName(n), std::ios::binary)
+      std::filesystem::create_directories(dir + "/" + SavedPictures::kThumbnailFolder);
+      std::ofstream(dir + "/" + SavedPictures::kThumbnailFolder + "/" + ThumbnailCache::FileName(n),
+                    std::ios::binary)
           .write(reinterpret_cast<const char*>(thumb.data()), std::streamsize(thumb.size()));
     }
   }
@@ -236,7 +238,8 @@ void Flick(benchmark::State& state, int count, bool thumbnails) {
     // Old pictures get their thumbnails during the flick: start each round without them.
     if (!thumbnails)
       for (int n = 1; n <= count; ++n)
-        std::filesystem::remove(dir + "/" + ThumbnailCache::FileName(n));
+        std::filesystem::remove(dir + "/" + SavedPictures::kThumbnailFolder + "/" +
+                                ThumbnailCache::FileName(n));
     App app;
     if (!StartApp(app, dir)) {
       state.SkipWithError("the app did not start");

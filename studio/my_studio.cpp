@@ -179,7 +179,7 @@ void MyStudio::SetImagesDrawn(Thumbnail& t, bool drawn) {
 bool MyStudio::Show(Thumbnail& t) {
   if (t.state == Thumbnail::State::kShown) return true;
   if (t.state == Thumbnail::State::kFailed || !SavedPictures::HasInstance()) return false;
-  std::optional<DecodedImage> image = ThumbnailCache(SavedPictures::Instance().folder()).Get(t.id);
+  std::optional<DecodedImage> image = SavedPictures::Instance().thumbnails().Get(t.id);
   auto texture = image ? Texture::Create(image->width, image->height) : nullptr;
   if (!texture || !texture->SetPixels32(image->pixels)) {
     // The picture cannot be read: an empty card that cannot be opened, still deletable.

@@ -18,7 +18,13 @@ SavedPictures* g_instance = nullptr;
 }  // namespace
 
 SavedPictures::SavedPictures(PrefsStore& prefs, DataFolder& folder)
-    : prefs_(prefs), folder_(folder) {}
+    : prefs_(prefs), folder_(folder), thumbnails_(folder.Subfolder(kThumbnailFolder)) {
+  assert(thumbnails_ && "the thumbnail folder's name is a valid name");
+}
+
+ThumbnailCache SavedPictures::thumbnails() {
+  return ThumbnailCache(folder_, *thumbnails_);
+}
 
 SavedPictures::~SavedPictures() {
   if (g_instance == this) g_instance = nullptr;
@@ -61,8 +67,8 @@ std::optional<int32_t> SavedPictures::Save(const Texture& colourLayer,
   const std::optional<int32_t> number = Save(png, lineArtName);
   // The thumbnail from the pixels at hand, so My Studio need not decode the picture.
   if (number)
-    ThumbnailCache(folder_).WriteFor(*number, {colourLayer.data(), colourLayer.pixelCount()},
-                                     colourLayer.width(), colourLayer.height());
+    thumbnails().WriteFor(*number, {colourLayer.data(), colourLayer.pixelCount()},
+                          colourLayer.width(), colourLayer.height());
   return number;
 }
 
@@ -228,7 +234,7 @@ bool SavedPictures::Delete(int32_t number) {
   prefs_.SetString(prefkeys::OriginalImageKey(number), prefkeys::kDeletedMarker);
   prefs_.DeleteKey(prefkeys::SavedDateKey(number));
   // The thumbnail goes with its picture, whether or not the store is written below.
-  ThumbnailCache(folder_).Remove(number);
+  thumbnails().Remove(number);
   if (!prefs_.Save()) {
     // The file is gone; the number stays out of My Studio either way (a live number without
     // its file is not listed) and the marker is written by the next save that succeeds.
@@ -286,6 +292,7 @@ std::vector<SavedPictureEntry> SavedPictures::Enumerate() {
   // and for the walk: with a thousand pictures a look-up per number (a key built, a string
   // copied) or a system call per file costs more than the listing itself.
   const std::vector<FolderEntry> entries = folder_.Entries();
+  MoveOlderThumbnails(entries);
   Records records = ReadRecords();
   if (AdoptOrphans(entries, records) > 0) records = ReadRecords();
   if (!HasCounter()) return out;
@@ -358,6 +365,21 @@ std::vector<SavedPictureEntry> SavedPictures::Enumerate() {
                  "); left out");
   }
   return out;
+}
+
+void SavedPictures::MoveOlderThumbnails(const std::vector<FolderEntry>& entries) {
+  constexpr std::string_view kSuffix = ".thumb";
+  std::vector<std::string> older;
+  for (const FolderEntry& entry : entries) {
+    const std::string_view name = entry.name;
+    if (entry.regularFile && name.size() > kSuffix.size() &&
+        name.substr(name.size() - kSuffix.size()) == kSuffix)
+      older.push_back(entry.name);
+  }
+  if (older.empty() || folder_.readOnly()) return;
+  const int moved = folder_.MoveEachTo(older, *thumbnails_);
+  Log::Info("saved pictures: moved " + std::to_string(moved) + " of " +
+            std::to_string(older.size()) + " thumbnail(s) into " + kThumbnailFolder);
 }
 
 int SavedPictures::AdoptOrphans() {

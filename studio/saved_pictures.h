@@ -41,11 +41,14 @@
 //   - A live number whose file is missing is left out of Enumerate (logged); Load of a missing
 //     or undecodable file fails (logged), so My Studio shows neither.
 //
-// Each picture may have a thumbnail beside it (ThumbnailCache, thumbnail_cache.h), a cache that
-// is never trusted over the picture: Save of a texture writes it, Delete removes it.
+// Each picture may have a thumbnail (ThumbnailCache, thumbnail_cache.h) in the subfolder
+// kThumbnailFolder, a cache that is never trusted over the picture: Save of a texture writes
+// it, Delete removes it. Thumbnails that an older build kept beside the pictures ("N.thumb" in
+// the data folder) are moved into it by Enumerate, once.
 //
 // All calls are synchronous, on the main thread. The store holds no state of its own beyond
-// the two references: every call reads the preference store and the folder afresh.
+// the two references and the thumbnails' subfolder: every call reads the preference store and
+// the folder afresh.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +69,7 @@
 namespace vel {
 
 class Texture;
+class ThumbnailCache;
 
 // One live picture as Enumerate lists it.
 struct SavedPictureEntry {
@@ -106,6 +110,8 @@ class SavedPictures {
   static std::optional<int32_t> NumberOfFileName(std::string_view name);
   // The tEXt keyword under which a picture file carries its line-art name.
   static constexpr const char* kLineArtTextKeyword = "originalImage";
+  // The data folder's subfolder that holds the thumbnails.
+  static constexpr const char* kThumbnailFolder = "thumbnails";
 
   // --- Save (the caller switches painting off first and returns to the gallery after) ---
 
@@ -168,6 +174,9 @@ class SavedPictures {
 
   PrefsStore& prefs() { return prefs_; }
   DataFolder& folder() { return folder_; }
+  DataFolder& thumbnailFolder() { return *thumbnails_; }
+  // The pictures' thumbnails.
+  ThumbnailCache thumbnails();
 
  private:
   // What the store records of a number: its line-art key (absent numbers have no entry).
@@ -181,6 +190,9 @@ class SavedPictures {
   // Every "originalImage" + N key of the store, read in one walk.
   Records ReadRecords() const;
   int AdoptOrphans(const std::vector<FolderEntry>& entries, const Records& records);
+  // Moves the thumbnails among `entries` (an older build kept them beside the pictures) into
+  // the thumbnails' subfolder, where they are used as they are.
+  void MoveOlderThumbnails(const std::vector<FolderEntry>& entries);
   // "savedDate" + N = the date `file` has now; false (nothing set) when it cannot be read.
   bool SetSavedDateFromFile(int32_t number, const std::string& file);
   // Seconds since 1970 for a stored date; nullopt for anything else (not digits, out of range).
@@ -193,6 +205,7 @@ class SavedPictures {
 
   PrefsStore& prefs_;
   DataFolder& folder_;
+  std::unique_ptr<DataFolder> thumbnails_;  // folder_.Subfolder(kThumbnailFolder)
 };
 
 }  // namespace vel

@@ -24,7 +24,8 @@ uint64_t GetLe(std::span<const uint8_t> bytes, size_t at) {
 
 }  // namespace
 
-ThumbnailCache::ThumbnailCache(DataFolder& folder) : folder_(folder) {}
+ThumbnailCache::ThumbnailCache(DataFolder& pictures, DataFolder& thumbnails)
+    : folder_(pictures), thumbnails_(thumbnails) {}
 
 std::string ThumbnailCache::FileName(int32_t number) {
   return std::to_string(number) + ".thumb";
@@ -74,7 +75,7 @@ std::optional<DecodedImage> ThumbnailCache::DecodeFile(std::span<const uint8_t> 
 
 bool ThumbnailCache::Write(int32_t number, const FileStamp& stamp, const DecodedImage& thumbnail) {
   const std::vector<uint8_t> bytes = EncodeFile(stamp, thumbnail);
-  if (bytes.empty() || !folder_.WriteAtomic(FileName(number), bytes)) {
+  if (bytes.empty() || !thumbnails_.WriteAtomic(FileName(number), bytes)) {
     Log::Warning("thumbnails: could not write " + FileName(number) +
                  "; it is made again from the picture next time");
     return false;
@@ -101,7 +102,7 @@ std::optional<DecodedImage> ThumbnailCache::Get(int32_t number, bool* made) {
     Log::Warning("thumbnails: picture " + std::to_string(number) + " has no file");
     return std::nullopt;
   }
-  if (std::optional<std::vector<uint8_t>> bytes = folder_.Read(FileName(number))) {
+  if (std::optional<std::vector<uint8_t>> bytes = thumbnails_.Read(FileName(number))) {
     if (std::optional<DecodedImage> cached = DecodeFile(*bytes, *stamp)) return cached;
   }
   if (made) *made = true;
@@ -128,7 +129,7 @@ std::optional<DecodedImage> ThumbnailCache::Make(int32_t number, const FileStamp
 }
 
 bool ThumbnailCache::Remove(int32_t number) {
-  return folder_.Delete(FileName(number));
+  return thumbnails_.Delete(FileName(number));
 }
 
 }  // namespace vel

@@ -1,4 +1,6 @@
-// Small thumbnails of the saved pictures, kept beside them in the data folder as a cache.
+// Small thumbnails of the saved pictures, kept as a cache in a folder of their own beside them
+// (SavedPictures::kThumbnailFolder in the data folder), so that listing the pictures does not
+// also list their thumbnails.
 //
 // My Studio shows each saved picture (1024 x 1285, a quarter of a second to decode on a
 // phone) as a card about a quarter of its size; decoding every picture whenever the gallery
@@ -43,8 +45,9 @@ class ThumbnailCache {
   static constexpr int kMaxHeight = 322;
   static constexpr size_t kHeaderSize = 24;
 
-  // `folder` must outlive the cache.
-  explicit ThumbnailCache(DataFolder& folder);
+  // The pictures are read from `pictures`, their thumbnails kept in `thumbnails`; both must
+  // outlive the cache.
+  ThumbnailCache(DataFolder& pictures, DataFolder& thumbnails);
 
   // "7.thumb" for 7.
   static std::string FileName(int32_t number);
@@ -78,6 +81,7 @@ class ThumbnailCache {
   bool Write(int32_t number, const FileStamp& stamp, const DecodedImage& thumbnail);
 
   DataFolder& folder_;
+  DataFolder& thumbnails_;
 };
 
 }  // namespace vel

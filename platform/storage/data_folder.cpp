@@ -205,6 +205,7 @@ std::string DataFolder::PathOf(std::string_view name) const {
 
 std::optional<std::vector<uint8_t>> DataFolder::Read(std::string_view name) const {
   if (!CheckName(name, "Read")) return std::nullopt;
+  if (!Usable(false)) return std::nullopt;
   const std::string path = JoinPath(name);
   // O_NOFOLLOW: a link planted under a picture's name is refused, never read through.
   // O_NONBLOCK: a FIFO planted under the name cannot block the open (it is refused below).
@@ -297,7 +298,7 @@ std::optional<FileStamp> DataFolder::Stamp(std::string_view name) const {
 }
 
 bool DataFolder::RefusedReadOnly(std::string_view name, std::string_view op) const {
-  if (!read_only_) return false;
+  if (!readOnly()) return false;
   Log::Error("data folder: " + std::string(op) + " " + JoinPath(name) +
              " refused: the folder is read-only in this run");
   return true;
@@ -306,6 +307,7 @@ bool DataFolder::RefusedReadOnly(std::string_view name, std::string_view op) con
 bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> bytes) {
   if (!CheckName(name, "WriteAtomic")) return false;
   if (RefusedReadOnly(name, "WriteAtomic")) return false;
+  if (!Usable(true)) return false;
   const std::string path = JoinPath(name);
   const std::string temp = path + std::string(kTempSuffix);
   auto fail = [&](std::string_view what, int err) {
@@ -397,6 +399,8 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
 bool DataFolder::Delete(std::string_view name) {
   if (!CheckName(name, "Delete")) return false;
   if (RefusedReadOnly(name, "Delete")) return false;
+  // Nothing can be under a name in a subfolder that is not there (or is not a real one).
+  if (!Usable(false)) return true;
   const std::string path = JoinPath(name);
   std::optional<std::vector<uint8_t>> previous;
   if (g_persist_hook && Exists(name)) previous = Read(name);
@@ -410,6 +414,51 @@ bool DataFolder::Delete(std::string_view name) {
   if (errno == ENOENT) return true;
   Log::Error("data folder: cannot delete " + path + ": " + ErrnoText(errno));
   return false;
+}
+
+std::unique_ptr<DataFolder> DataFolder::Subfolder(std::string_view name) const {
+  if (!CheckName(name, "Subfolder")) return nullptr;
+  auto sub = std::make_unique<DataFolder>(JoinPath(name));
+  sub->parent_ = this;
+  return sub;
+}
+
+bool DataFolder::Usable(bool make) const {
+  if (!parent_) return true;
+  struct stat st {};
+  if (::lstat(dir_.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    Log::Error("data folder: " + dir_ + " is not a folder (a link or a file); not used");
+    return false;
+  }
+  if (errno != ENOENT || !make) return false;
+  if (::mkdir(dir_.c_str(), 0700) == 0 || errno == EEXIST) return Usable(false);
+  Log::Error("data folder: cannot make " + dir_ + ": " + ErrnoText(errno));
+  return false;
+}
+
+int DataFolder::MoveEachTo(std::span<const std::string> names, DataFolder& to) {
+  if (names.empty()) return 0;
+  if (RefusedReadOnly(names.front(), "MoveEachTo") ||
+      to.RefusedReadOnly(names.front(), "MoveEachTo") || !Usable(false) || !to.Usable(true))
+    return 0;
+  int moved = 0;
+  for (const std::string& name : names) {
+    if (!CheckName(name, "MoveEachTo")) continue;
+    const std::string from = JoinPath(name);
+    struct stat st {};
+    // Only regular files: a link is never moved (nor followed).
+    if (::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::rename(from.c_str(), to.JoinPath(name).c_str()) == 0) {
+      ++moved;
+    } else {
+      Log::Warning("data folder: cannot move " + from + " to " + to.dir_ + ": " + ErrnoText(errno));
+    }
+  }
+  if (moved > 0 && g_persist_hook && !g_persist_hook())
+    Log::Warning("data folder: moving " + std::to_string(moved) +
+                 " file(s) could not be made durable; tried again next time");
+  return moved;
 }
 
 void DataFolder::CleanStaleTemporaries() {
@@ -439,6 +488,7 @@ std::vector<std::string> DataFolder::Names() const {
 }
 
 std::vector<FolderEntry> DataFolder::Entries() const {
+  if (!Usable(false)) return {};
   // readdir directly: a folder of a thousand pictures and their thumbnails is listed each time
   // the gallery opens, and std::filesystem builds a path object per entry. The entry's type
   // comes with it on most file systems; only where it does not is the name looked up.

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -112,9 +113,21 @@ class DataFolder {
   void CleanStaleTemporaries();
 
   // A read-only folder (a newer build's, see StoredFormat) is read as usual, but WriteAtomic and
-  // Delete change nothing: each logs one line and fails, as on a full disk.
+  // Delete change nothing: each logs one line and fails, as on a full disk. A subfolder is
+  // read-only whenever its parent is.
   void SetReadOnly(bool read_only) { read_only_ = read_only; }
-  bool readOnly() const { return read_only_; }
+  bool readOnly() const { return read_only_ || (parent_ && parent_->readOnly()); }
+
+  // The folder `name` inside this one, for files that must not lengthen this folder's listing
+  // (a cache of a file per picture). It is made (0700) by its first WriteAtomic; until then it
+  // reads as empty. Its files follow the rules above, and anything but a real folder under
+  // its name (a link, a file) is never used: reads find nothing, writes fail, each logged.
+  // This folder must outlive it.
+  std::unique_ptr<DataFolder> Subfolder(std::string_view name) const;
+  // Moves each of `names` (regular files of this folder) into `to` under the same name,
+  // replacing what is there, then makes the moves durable at once (one persist for all): for
+  // cache files that belong in a subfolder. How many were moved; the rest stay (logged).
+  int MoveEachTo(std::span<const std::string> names, DataFolder& to);
 
   // Makes the changes so far durable; false when it could not. Empty: changes are durable once
   // written (a real disk).
@@ -149,8 +162,13 @@ class DataFolder {
   // True (with one log line) when the folder is read-only and `op` on `name` must not run.
   bool RefusedReadOnly(std::string_view name, std::string_view op) const;
 
+  // For a subfolder: true when its folder is a real folder (not a link), making it first when
+  // `make` and it is missing. Always true for a top folder.
+  bool Usable(bool make) const;
+
   std::string dir_;
   bool read_only_ = false;
+  const DataFolder* parent_ = nullptr;  // set for a Subfolder
 };
 
 }  // namespace vel

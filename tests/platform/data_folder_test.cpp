@@ -338,6 +338,57 @@ TEST(DataFolderTest, ModifiedEachAndEntriesSeeOnlyRegularFilesAndFollowNoLink) {
   EXPECT_TRUE(gone.Entries().empty());
 }
 
+// A subfolder is made on its first write, private; it is read-only with its parent; anything
+// but a real folder under its name is never used; files move into it whole.
+TEST(DataFolderTest, ASubfolderIsMadeOnItsFirstWriteAndNeverReachedThroughALink) {
+  TempDir tmp;
+  DataFolder folder(tmp.path());
+  std::unique_ptr<DataFolder> sub = folder.Subfolder("cache");
+  ASSERT_TRUE(sub);
+  EXPECT_FALSE(fs::exists(tmp.path() + "/cache"));
+  EXPECT_FALSE(sub->Read("1.thumb"));
+  EXPECT_TRUE(sub->Entries().empty());
+  EXPECT_TRUE(sub->Delete("1.thumb"));
+  EXPECT_FALSE(fs::exists(tmp.path() + "/cache")) << "only a write makes it";
+
+  folder.SetReadOnly(true);
+  EXPECT_TRUE(sub->readOnly());
+  EXPECT_FALSE(sub->WriteAtomic("1.thumb", Bytes("x")));
+  EXPECT_FALSE(fs::exists(tmp.path() + "/cache"));
+  folder.SetReadOnly(false);
+
+  ASSERT_TRUE(sub->WriteAtomic("1.thumb", Bytes("one")));
+  EXPECT_EQ(fs::status(tmp.path() + "/cache").permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(sub->Read("1.thumb"), Bytes("one"));
+  EXPECT_FALSE(folder.Exists("1.thumb"));
+
+  // Files of the parent move in whole, replacing what is there; links and folders stay.
+  ASSERT_TRUE(folder.WriteAtomic("1.thumb", Bytes("newer")));
+  ASSERT_TRUE(folder.WriteAtomic("2.thumb", Bytes("two")));
+  fs::create_symlink(tmp.path() + "/2.thumb", tmp.path() + "/3.thumb");
+  const std::vector<std::string> names = {"1.thumb", "2.thumb", "3.thumb", "4.thumb"};
+  EXPECT_EQ(folder.MoveEachTo(names, *sub), 2);
+  EXPECT_EQ(sub->Read("1.thumb"), Bytes("newer"));
+  EXPECT_EQ(sub->Read("2.thumb"), Bytes("two"));
+  EXPECT_FALSE(sub->Exists("3.thumb"));
+  EXPECT_TRUE(fs::is_symlink(tmp.path() + "/3.thumb"));
+
+  // A link (or a file) planted under the subfolder's name: nothing is read or written through it.
+  TempDir outside;
+  WriteRaw(outside.path() + "/1.thumb", "outside");
+  fs::remove_all(tmp.path() + "/cache");
+  fs::create_symlink(outside.path(), tmp.path() + "/cache");
+  {
+    LogCapture log;
+    EXPECT_FALSE(sub->Read("1.thumb"));
+    EXPECT_FALSE(sub->WriteAtomic("5.thumb", Bytes("x")));
+    EXPECT_TRUE(sub->Entries().empty());
+    EXPECT_GE(log.CountContaining("is not a folder"), 2);
+  }
+  EXPECT_FALSE(fs::exists(outside.path() + "/5.thumb"));
+  EXPECT_TRUE(fs::exists(outside.path() + "/1.thumb"));
+}
+
 // Runs with a time zone far from UTC, so a UTC time would be hours off.
 TEST(DataFolderTest, LastModifiedIsLocalTime) {
   ScopedTimeZone tz("VLT-05:30");
