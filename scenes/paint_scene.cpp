@@ -166,6 +166,8 @@ void BuildPaintScene(Scene& scene) {
   auto* pickSound = sounds->AddChild("Pick")->AddComponent<AudioSource>(AudioClip::Load("pick"));
   // The soft "no": a wrong answer at the gate, a tap on a button that cannot act just now.
   auto* errorSound = sounds->AddChild("Error")->AddComponent<AudioSource>(AudioClip::Load("error"));
+  // A picture saved: heard over the gallery the save returns to.
+  auto* savedSound = sounds->AddChild("Saved")->AddComponent<AudioSource>(AudioClip::Load("save"));
 
   // The painting components. Creation order is update order: the brush runs before the colour
   // picker (so the release that ends a long-press pick paints nothing) and the camera before
@@ -452,6 +454,7 @@ void BuildPaintScene(Scene& scene) {
   exitControl->loading = loading;
   exitControl->parentalGate = gateComponent;
   exitControl->errorAudio = errorSound;
+  exitControl->savedAudio = savedSound;
   screenShoot->share = shareComic;
   screenShoot->loading = loading;
   screenShoot->signature = signature;

@@ -127,6 +127,7 @@ void uiControl::SaveImage() {
     return;
   }
   Log::Info("uiControl: saved picture " + std::to_string(*saved));
+  if (savedAudio) savedAudio->Play();
   CloseImage();
 }
 

@@ -85,6 +85,9 @@ class uiControl : public ComponentOf<uiControl> {
   GameObject* loading = nullptr;
   ParentalGate* parentalGate = nullptr;  // asked before every share
   AudioSource* errorAudio = nullptr;     // played when a save fails
+  // Played when a save succeeds, just before the gallery is asked for: the clip outlives the
+  // scene, so the child hears it as the picture appears in My Studio.
+  AudioSource* savedAudio = nullptr;
 
   // ----- kept by the component -----
   std::string phase = kPhasePainting;

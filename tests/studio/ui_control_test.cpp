@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
@@ -36,6 +38,10 @@ class UiControlTest : public testing::StudioStoreFixture {
  protected:
   void SetUp() override {
     StudioStoreFixture::SetUp();
+    // The app's own sounds, so that playing one reaches the output.
+    oldSoundsRoot = AudioClip::assetsRoot();
+    AudioClip::SetAssetsRoot(VELURIM_ASSETS_DIR);
+    AudioClip::ClearCache();
     Gamevars::currentSelectedImage = "farm01cow";
     engine.RegisterScene("Paint", [this](Scene& s) {
       GameObject* dialogObject = s.CreateRoot("AlertModal");
@@ -56,7 +62,13 @@ class UiControlTest : public testing::StudioStoreFixture {
       ui->bucketCanPaint = [this](bool v) { bucketCanPaint = v; };
       ui->imageToPaint = renderer;
       ui->loading = loading;
+      GameObject* sounds = s.CreateRoot("Sounds");
+      ui->errorAudio =
+          sounds->AddChild("Error")->AddComponent<AudioSource>(AudioClip::Load("error"));
+      ui->savedAudio =
+          sounds->AddChild("Saved")->AddComponent<AudioSource>(AudioClip::Load("save"));
     });
+    AudioOutput::Set(&audio);
     engine.RegisterScene("ChooseImage", [](Scene& s) { s.CreateRoot("Gallery"); });
     engine.LoadScene("Paint");
     engine.Step();
@@ -76,6 +88,24 @@ class UiControlTest : public testing::StudioStoreFixture {
   std::string SceneName() const { return engine.scene()->name(); }
   bool DialogOpen() const { return dialog->gameObject()->activeSelf(); }
 
+  void TearDown() override {
+    AudioOutput::Set(nullptr);
+    AudioClip::SetAssetsRoot(oldSoundsRoot);
+    AudioClip::ClearCache();
+    StudioStoreFixture::TearDown();
+  }
+
+  // What reached the output, by clip name: it outlives the scenes, as the mixer does.
+  struct RecordingOutput : AudioOutput {
+    void Preload(const AudioClip&) override {}
+    void Play(const AudioClip& clip) override { played.push_back(clip.name()); }
+    void StopAll() override {}
+    void SetMasterVolume(float) override {}
+    std::vector<std::string> played;
+  };
+
+  std::string oldSoundsRoot;
+  RecordingOutput audio;
   Engine engine;
   uiControl* ui = nullptr;
   FakeDialog* dialog = nullptr;
@@ -188,6 +218,7 @@ TEST_F(UiControlTest, AFailedSaveRecordsNothingAndKeepsThePictureOnScreen) {
   EXPECT_EQ(Gamevars::numberOfImagesSaved, 0);
   // The child is told: the untitled dialog with a single OK that returns to the picture.
   Seconds(uiControl::kSaveFailedDelay);
+  EXPECT_EQ(audio.played, std::vector<std::string>{"error"}) << "no save sound for a failed save";
   ASSERT_TRUE(DialogOpen());
   EXPECT_EQ(dialog->shown, (std::vector<std::string>{"", "Não foi possível salvar o desenho.",
                                                      "ReturnToPaint", "", ""}));
@@ -205,6 +236,8 @@ TEST_F(UiControlTest, AFailedSaveRecordsNothingAndKeepsThePictureOnScreen) {
   Seconds(0.3);
   EXPECT_EQ(SceneName(), "ChooseImage");
   EXPECT_TRUE(folder->Exists("1.png"));
+  // The save is heard, once, over the gallery.
+  EXPECT_EQ(audio.played, (std::vector<std::string>{"error", "save"}));
 }
 
 TEST_F(UiControlTest, TheBackKeyWhileSavingRequestsTheGalleryAgain) {
