@@ -45,7 +45,11 @@ void MyStudio::Awake() {
     Log::Error("MyStudio: no saved-pictures store installed; the list stays empty");
     return;
   }
-  if (!SavedPictures::Instance().HasCounter()) return;
+  SavedPictures& store = SavedPictures::Instance();
+  // No counter: no picture was ever recorded, but one may have been written (a stop between the
+  // first picture's file and the store's first write). Listed again here, it is shown.
+  if (!store.HasCounter()) store.AdoptOrphans();
+  if (!store.HasCounter()) return;
   if (noImagesWarning) noImagesWarning->SetActive(false);
   OrganizeImagesByDate();
   InstantiateSeparators();

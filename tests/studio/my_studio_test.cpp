@@ -178,6 +178,18 @@ TEST_F(MyStudioTest, AResavedPictureStaysInTheRowOfItsNumberAndYearsAreApart) {
                                       " FEVEREIRO DE 2025", " ABRIL DE 2025"}));
 }
 
+// A stop between the first picture's file and the store's first write leaves the file alone:
+// it is shown, not the warning that nothing was ever saved.
+TEST_F(MyStudioTest, TheFirstPictureWhoseStoreWasNeverWrittenIsShown) {
+  SaveIn(2026, 5);
+  for (const char* key : {"savedImages", "originalImage1", "savedDate1"}) prefs->DeleteKey(key);
+  ASSERT_TRUE(prefs->Save());
+  OpenGallery();
+  EXPECT_FALSE(warning->activeSelf());
+  ASSERT_EQ(Rows()->childCount(), 1u);
+  EXPECT_EQ(Thumbs(Rows()->GetChild(0)), std::vector<std::string>{"1.png"});
+}
+
 TEST_F(MyStudioTest, TheWarningShowsUntilAPictureWasEverSaved) {
   OpenGallery();
   EXPECT_TRUE(warning->activeSelf());
