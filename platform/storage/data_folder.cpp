@@ -162,6 +162,9 @@ DataFolder::DataFolder(std::string dir) : dir_(StripTrailingSeparators(std::move
   CleanStaleTemporaries();
 }
 
+DataFolder::DataFolder(std::string dir, const DataFolder* parent)
+    : dir_(StripTrailingSeparators(std::move(dir))), parent_(parent) {}
+
 bool DataFolder::IsValidName(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameLength) return false;
   if (name.front() == '.') return false;
@@ -418,8 +421,10 @@ bool DataFolder::Delete(std::string_view name) {
 
 std::unique_ptr<DataFolder> DataFolder::Subfolder(std::string_view name) const {
   if (!CheckName(name, "Subfolder")) return nullptr;
-  auto sub = std::make_unique<DataFolder>(JoinPath(name));
-  sub->parent_ = this;
+  // Made without the constructor's clean-up, which would list whatever a link planted under
+  // the name points to: only a real folder is cleaned.
+  std::unique_ptr<DataFolder> sub(new DataFolder(JoinPath(name), this));
+  if (sub->Usable(false)) sub->CleanStaleTemporaries();
   return sub;
 }
 

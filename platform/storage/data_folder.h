@@ -162,6 +162,7 @@ class DataFolder {
   // True (with one log line) when the folder is read-only and `op` on `name` must not run.
   bool RefusedReadOnly(std::string_view name, std::string_view op) const;
 
+  DataFolder(std::string dir, const DataFolder* parent);
   // For a subfolder: true when its folder is a real folder (not a link), making it first when
   // `make` and it is missing. Always true for a top folder.
   bool Usable(bool make) const;

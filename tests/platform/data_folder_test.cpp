@@ -387,6 +387,10 @@ TEST(DataFolderTest, ASubfolderIsMadeOnItsFirstWriteAndNeverReachedThroughALink)
   }
   EXPECT_FALSE(fs::exists(outside.path() + "/5.thumb"));
   EXPECT_TRUE(fs::exists(outside.path() + "/1.thumb"));
+  // Opening the subfolder again cleans no temporary through the link.
+  WriteRaw(outside.path() + "/6.thumb.tmp", "someone else's");
+  { std::unique_ptr<DataFolder> again = folder.Subfolder("cache"); }
+  EXPECT_TRUE(fs::exists(outside.path() + "/6.thumb.tmp"));
 }
 
 // Runs with a time zone far from UTC, so a UTC time would be hours off.
