@@ -15,7 +15,29 @@ void CameraZoom::RemapReferences(const CloneMap& map) {
   map.Remap(debugText);
 }
 
+float CameraZoom::HomeSizeFor(int width, int height) {
+  if (width <= 0 || height <= 0) return kHomeSize;
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  return std::max(kHomeSize, kHomeHalfWidth / aspect);
+}
+
+void CameraZoom::FollowScreen() {
+  const Input& input = Engine::Current().input();
+  const float home = HomeSizeFor(input.screenWidth(), input.screenHeight());
+  if (home == maxZoom) return;
+  if (Camera* camera = Camera::main()) {
+    if (camera->orthographicSize() >= maxZoom) {
+      camera->SetOrthographicSize(home);
+      gameObject()->SetPosition(kHome);
+    } else if (camera->orthographicSize() > home) {
+      camera->SetOrthographicSize(home);
+    }
+  }
+  maxZoom = home;
+}
+
 void CameraZoom::Update() {
+  FollowScreen();
   if (!refTools || !refTools->CanMove()) return;
   Engine& engine = Engine::Current();
   if (engine.isMobile()) {

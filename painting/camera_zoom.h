@@ -8,6 +8,10 @@
 //   distance: comparing it with 0 would zoom in by a step the fingers never made.
 // - This component runs before the tool controller's step (it is created first), so on the
 //   first frame without fingers it still sees move mode and resets the gesture.
+// - The home size (the most zoomed-out view, maxZoom) is kHomeSize on screens of 9:16 and wider;
+//   on narrower ones (9:19.5, 9:20 phones) it grows so that the view stays as wide as on 9:16
+//   and the picture is never cut at its sides. It follows the screen every frame (a rotation,
+//   a resized window), moving a camera that rests at home to the new home.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -32,9 +36,18 @@ class CameraZoom : public ComponentOf<CameraZoom> {
   }
 
   static constexpr Vec3 kHome{0, 0, -10};
+  // The home size on a 9:16 screen, and the half-width of the view it gives there.
+  static constexpr float kHomeSize = 5.25f;
+  static constexpr float kHomeHalfWidth = kHomeSize * 9.0f / 16.0f;
+  // The home size for a screen of width x height pixels: kHomeSize, or more on a screen
+  // narrower than 9:16 so that the view is kHomeHalfWidth wide on each side.
+  static float HomeSizeFor(int width, int height);
+  // Makes maxZoom the home size of the present screen; a camera that rested at the old home is
+  // put at the new one, a zoomed-in one is kept within it.
+  void FollowScreen();
 
   int minZoom = 1;
-  float maxZoom = 5.25f;
+  float maxZoom = kHomeSize;
   float lastTouchDistance = 0;
   float currentTouchDistance = 0;
   ToolsControl* refTools = nullptr;

@@ -17,6 +17,8 @@
 #include "painting/tools_control.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/box_collider.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/input.h"
 #include "platform/engine/scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -48,11 +50,11 @@ using kit::Ui;
 using kit::UiStretch;
 
 // Picture geometry: the layers are 1024 x 1285 texels at 100 texels per unit, scaled to fit
-// between the tool bars of a 9:16 screen at the camera's home size.
+// between the tool bars of a 9:16 screen at the camera's home size (CameraZoom::kHomeSize;
+// narrower screens get a larger home size that keeps the same width).
 constexpr float kPictureW = 10.24f, kPictureH = 12.85f;
 constexpr float kPictureScale = 0.52f;
 constexpr float kPictureY = 0.62f;
-constexpr float kHomeSize = 5.25f;
 
 constexpr Rgba kBarColor{1.0f, 0.97f, 0.90f, 1.0f};
 constexpr Rgba kInk{0.24f, 0.18f, 0.36f, 1};
@@ -117,9 +119,11 @@ void BuildWorld(Scene& scene, Refs& refs, GameObject** pictureOut, SpriteRendere
   GameObject* eye = scene.CreateRoot("Main Camera");
   eye->SetPosition(CameraZoom::kHome);
   Camera* camera = eye->AddComponent<Camera>();
-  camera->SetOrthographicSize(kHomeSize);
+  const Input& input = Engine::Current().input();
+  camera->SetOrthographicSize(CameraZoom::HomeSizeFor(input.screenWidth(), input.screenHeight()));
   camera->SetBackgroundColor({0.80f, 0.91f, 0.98f, 1});
   *zoom = eye->AddComponent<CameraZoom>();
+  (*zoom)->maxZoom = camera->orthographicSize();
 
   GameObject* picture = scene.CreateRoot("Picture");
   picture->SetPosition({0, kPictureY, 0});
@@ -456,6 +460,7 @@ void BuildPaintScene(Scene& scene) {
   exitControl->errorAudio = errorSound;
   exitControl->savedAudio = savedSound;
   screenShoot->share = shareComic;
+  screenShoot->homeSize = [zoom] { return zoom->maxZoom; };
   screenShoot->loading = loading;
   screenShoot->signature = signature;
   // Frame the picture between its edges: its height, and the render's 4:5 width covers it.

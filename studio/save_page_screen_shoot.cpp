@@ -78,7 +78,7 @@ void SavePageScreenShoot::CaptureAndShare() {
   }
   if (camera) {
     camera->gameObject()->SetPosition(kHomePosition);
-    camera->SetOrthographicSize(kHomeSize);
+    camera->SetOrthographicSize(homeSize ? homeSize() : kHomeSize);
   }
   if (loading) loading->SetActive(false);
   if (signature) signature->SetActive(false);

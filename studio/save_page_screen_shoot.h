@@ -12,6 +12,7 @@
 // the same.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -43,6 +44,9 @@ class SavePageScreenShoot : public ComponentOf<SavePageScreenShoot> {
   ShareComic* share = nullptr;
   GameObject* loading = nullptr;    // the same indicator uiControl shows
   GameObject* signature = nullptr;  // visible only while a screenshot is taken
+  // The camera's home size to return to after the capture (the scene's zoom knows it: it is
+  // larger on screens narrower than 9:16); kHomeSize without it.
+  std::function<float()> homeSize;
   // The capture framing: the camera's centre and half-height while capturing.
   Vec3 capturePosition{0, 1.23f, -10};
   float captureSize = 3.2f;

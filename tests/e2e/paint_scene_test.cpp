@@ -20,6 +20,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "state/gamevars.h"
+#include "studio/save_page_screen_shoot.h"
 #include "studio/ui_control.h"
 #include "tests/support/app_driver.h"
 
@@ -225,6 +226,44 @@ TEST(PaintSceneE2E, APickWithTheBrushLeavesNoMarkAndLiftingTheFingersEndsTheGest
   EXPECT_FALSE(s.tools->CanMove());
   EXPECT_EQ(zoom->lastTouchDistance, 0.0f) << "the gesture was not reset";
   EXPECT_FALSE(zoom->hasDefinedZoomPoint);
+}
+
+// On every screen shape the whole picture is in view at home, between the screen's sides: a
+// 9:20 phone gets a larger home size instead of cutting the picture's edges. A share frames the
+// picture for its capture and brings the camera back to that same home.
+TEST(PaintSceneE2E, TheWholePictureIsInViewOnEveryScreenShapeAndAShareReturnsToIt) {
+  struct Size {
+    int w, h;
+  };
+  for (const Size& size : {Size{540, 960}, Size{540, 1200}, Size{1080, 2340}, Size{768, 1024}}) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    AppDriver::Options o = PaintSession::Start(/*mobile=*/true);
+    o.width = size.w;
+    o.height = size.h;
+    AppDriver app(o);
+    ASSERT_TRUE(app.ok());
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const float home = CameraZoom::HomeSizeFor(size.w, size.h);
+    EXPECT_FLOAT_EQ(camera->orthographicSize(), home);
+    const Vec2 left = app.ScreenPointOf("Picture/PointTopLeft");
+    const Vec2 right = app.ScreenPointOf("Picture/PointRight");
+    const Vec2 bottom = app.ScreenPointOf("Picture/PointBottom");
+    EXPECT_GE(left.x, 0.0f);
+    EXPECT_LE(right.x, static_cast<float>(size.w));
+    // On 9:16 and narrower the width is what limits the picture: it fills most of it.
+    if (size.w * 16 <= size.h * 9) {
+      EXPECT_GT(right.x - left.x, 0.85f * static_cast<float>(size.w)) << "and not much smaller";
+    }
+    EXPECT_LT(left.y, static_cast<float>(size.h));
+    EXPECT_GT(bottom.y, 0.0f);
+
+    app.Get<SavePageScreenShoot>("uiControl")->TakeScreenShoot();
+    app.Frames(3);
+    EXPECT_FLOAT_EQ(camera->orthographicSize(), home);
+    EXPECT_EQ(camera->gameObject()->position(), CameraZoom::kHome);
+    Gamevars::ResetForNewProcess();
+  }
 }
 
 }  // namespace

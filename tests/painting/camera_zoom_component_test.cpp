@@ -2,6 +2,8 @@
 // paint mode keeping the camera still.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/painting/paint_fixture.h"
 
 namespace vel::painttest {
@@ -120,6 +122,42 @@ TEST(CameraZoomComponent, PaintModeKeepsTheCameraStill) {
     EXPECT_EQ(s.camera->orthographicSize(), 3.0f);
     EXPECT_EQ(CameraPosition(s), CameraZoom::kHome);
   }
+}
+
+// The most zoomed-out view keeps the width of a 9:16 screen: screens as wide or wider get the
+// home size 5.25, narrower phones a larger one, so the picture is never cut at its sides.
+TEST(CameraZoomComponent, TheHomeViewOfANarrowScreenIsAsWideAsOnNineBySixteen) {
+  struct Case {
+    int w, h;
+    float home;
+  };
+  for (const Case& c :
+       {Case{1080, 1920, 5.25f}, Case{768, 1024, 5.25f}, Case{1920, 1080, 5.25f},
+        Case{1080, 2400, 5.25f * 2400 / 1920}, Case{1170, 2532, 0}, Case{0, 0, 5.25f}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const float home = CameraZoom::HomeSizeFor(c.w, c.h);
+    if (c.home > 0) {
+      EXPECT_NEAR(home, c.home, 1e-4);
+    }
+    if (c.w > 0) {
+      EXPECT_GE(home * c.w / c.h, CameraZoom::kHomeHalfWidth - 1e-4) << "as wide as on 9:16";
+    }
+  }
+
+  // It follows the screen: a camera at home moves to the new home, a zoomed-in one stays.
+  PaintScreen s;
+  s.camera->SetOrthographicSize(5.25f);
+  s.camera->gameObject()->SetPosition({0.3f, 0.2f, -10});
+  s.engine.input().SetScreenSize(1080, 2400);
+  s.Frames(1);
+  EXPECT_NEAR(s.camera->orthographicSize(), 6.5625f, 1e-4);
+  EXPECT_NEAR(s.zoom->maxZoom, 6.5625f, 1e-4);
+  EXPECT_EQ(CameraPosition(s), CameraZoom::kHome);
+  s.camera->SetOrthographicSize(2);
+  s.engine.input().SetScreenSize(1080, 1920);
+  s.Frames(1);
+  EXPECT_FLOAT_EQ(s.camera->orthographicSize(), 2.0f);
+  EXPECT_FLOAT_EQ(s.zoom->maxZoom, 5.25f);
 }
 
 }  // namespace
