@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <set>
 #include <utility>
 
@@ -100,29 +101,32 @@ std::optional<int32_t> SavedPictures::SaveNew(std::span<const uint8_t> png,
     return std::nullopt;
   }
   // Then the keys, and the store to the disk at once: the save is done only when both are.
-  const std::string lineKey = prefkeys::OriginalImageKey(number);
-  const bool hadLineKey = prefs_.HasKey(lineKey);
-  const std::string oldLine = hadLineKey ? prefs_.GetString(lineKey) : std::string();
-  const std::string dateKey = prefkeys::SavedDateKey(number);
-  const bool hadDateKey = prefs_.HasKey(dateKey);
-  const std::string oldDate = hadDateKey ? prefs_.GetString(dateKey) : std::string();
+  // Each string key as it was, to put back when the store cannot be written.
+  struct StringKey {
+    std::string key;
+    bool had;
+    std::string value;
+  };
+  auto keep = [&](std::string key) {
+    const bool had = prefs_.HasKey(key);
+    std::string value = had ? prefs_.GetString(key) : std::string();
+    return StringKey{std::move(key), had, std::move(value)};
+  };
+  const StringKey oldLine = keep(prefkeys::OriginalImageKey(number));
+  const StringKey oldDate = keep(prefkeys::SavedDateKey(number));
   const bool hadCounter = prefs_.HasKey(prefkeys::kSavedImages);
   const int32_t oldCounter = prefs_.GetInt(prefkeys::kSavedImages, 0);
-  prefs_.SetString(lineKey, lineArtName);
-  // Without a date the picture is listed under its file's date, looked up then.
-  if (!SetSavedDateFromFile(number, file)) prefs_.DeleteKey(dateKey);
+  prefs_.SetString(oldLine.key, lineArtName);
+  SetSavedDateFromFile(number, file);
   prefs_.SetInt(prefkeys::kSavedImages, number);
   if (!prefs_.Save()) {
     // Put memory back as the disk has it and take the new file away: nothing recorded.
-    if (hadLineKey) {
-      prefs_.SetString(lineKey, oldLine);
-    } else {
-      prefs_.DeleteKey(lineKey);
-    }
-    if (hadDateKey) {
-      prefs_.SetString(dateKey, oldDate);
-    } else {
-      prefs_.DeleteKey(dateKey);
+    for (const StringKey* old : {&oldLine, &oldDate}) {
+      if (old->had) {
+        prefs_.SetString(old->key, old->value);
+      } else {
+        prefs_.DeleteKey(old->key);
+      }
     }
     if (hadCounter) {
       prefs_.SetInt(prefkeys::kSavedImages, oldCounter);
@@ -187,8 +191,7 @@ bool SavedPictures::SaveOver(int32_t number, std::span<const uint8_t> png) {
   }
   // The picture is saved; its date follows. A stop between the two leaves the old date (the
   // picture listed in the month it was saved before), never a picture lost.
-  if (!SetSavedDateFromFile(number, FileName(number)))
-    prefs_.DeleteKey(prefkeys::SavedDateKey(number));
+  SetSavedDateFromFile(number, FileName(number));
   if (!prefs_.Save()) {
     Log::Warning("saved pictures: saved picture " + std::to_string(number) +
                  " again, but the store could not be written: its new date is not kept");
@@ -198,12 +201,21 @@ bool SavedPictures::SaveOver(int32_t number, std::span<const uint8_t> png) {
   return true;
 }
 
-bool SavedPictures::SetSavedDateFromFile(int32_t number, const std::string& file) {
+void SavedPictures::SetSavedDateFromFile(int32_t number, const std::string& file) {
   const std::optional<FileStamp> stamp = folder_.Stamp(file);
-  // A date before 1970 (set by hand) is not kept: the file is asked each time instead.
-  if (!stamp || stamp->modifiedNs < 0) return false;
-  const int64_t seconds = stamp->modifiedNs / 1'000'000'000;
-  prefs_.SetString(prefkeys::SavedDateKey(number), std::to_string(seconds));
+  const int64_t ns = stamp ? stamp->modifiedNs : -1;
+  SetSavedDate(number, ns >= 0 ? std::optional<std::time_t>(ns / 1'000'000'000) : std::nullopt);
+}
+
+bool SavedPictures::SetSavedDate(int32_t number, std::optional<std::time_t> seconds) {
+  const std::string key = prefkeys::SavedDateKey(number);
+  // No date, or one that would not read back (before 1970, set by hand): the key goes, and the
+  // picture is listed under its file's date, asked then.
+  if (!seconds || !ParseSavedDate(std::to_string(*seconds))) {
+    prefs_.DeleteKey(key);
+    return false;
+  }
+  prefs_.SetString(key, std::to_string(*seconds));
   return true;
 }
 
@@ -211,13 +223,10 @@ std::optional<std::time_t> SavedPictures::ParseSavedDate(std::string_view value)
   // Up to the end of the year 9999: beyond it is damage, and the conversion to a calendar
   // date must not overflow.
   constexpr int64_t kLast = 253402300799;
-  if (value.empty() || value.size() > 12) return std::nullopt;
   int64_t seconds = 0;
-  for (char c : value) {
-    if (c < '0' || c > '9') return std::nullopt;
-    seconds = seconds * 10 + (c - '0');
-  }
-  if (seconds > kLast) return std::nullopt;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, seconds);
+  if (error != std::errc() || stop != end || seconds < 0 || seconds > kLast) return std::nullopt;
   return static_cast<std::time_t>(seconds);
 }
 
@@ -338,9 +347,8 @@ std::vector<SavedPictureEntry> SavedPictures::Enumerate() {
     for (size_t k = 0; k < undated.size(); ++k) {
       const size_t i = undatedAt[k];
       dates[i] = fromFiles[k];  // nullopt: gone since the listing, not listed
-      if (!fromFiles[k] || *fromFiles[k] < 0 || folder_.readOnly()) continue;
-      prefs_.SetString(prefkeys::SavedDateKey(files[i].number), std::to_string(*fromFiles[k]));
-      ++recorded;
+      if (fromFiles[k] && !folder_.readOnly() && SetSavedDate(files[i].number, fromFiles[k]))
+        ++recorded;
     }
     if (recorded > 0) {
       const bool saved = prefs_.Save();
@@ -413,7 +421,7 @@ int SavedPictures::AdoptOrphans(const std::vector<FolderEntry>& entries, const R
       continue;
     }
     prefs_.SetString(prefkeys::OriginalImageKey(n), *lineArt);
-    if (!SetSavedDateFromFile(n, FileName(n))) prefs_.DeleteKey(prefkeys::SavedDateKey(n));
+    SetSavedDateFromFile(n, FileName(n));
     highest = std::max(highest, n);
     ++adopted;
   }

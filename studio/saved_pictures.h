@@ -193,8 +193,11 @@ class SavedPictures {
   // Moves the thumbnails among `entries` (an older build kept them beside the pictures) into
   // the thumbnails' subfolder, where they are used as they are.
   void MoveOlderThumbnails(const std::vector<FolderEntry>& entries);
-  // "savedDate" + N = the date `file` has now; false (nothing set) when it cannot be read.
-  bool SetSavedDateFromFile(int32_t number, const std::string& file);
+  // "savedDate" + N = the date `file` has now (SetSavedDate).
+  void SetSavedDateFromFile(int32_t number, const std::string& file);
+  // "savedDate" + N = `seconds` since 1970; without a date that ParseSavedDate would read back
+  // the key is removed instead (the file's date is then asked at listing). True when set.
+  bool SetSavedDate(int32_t number, std::optional<std::time_t> seconds);
   // Seconds since 1970 for a stored date; nullopt for anything else (not digits, out of range).
   static std::optional<std::time_t> ParseSavedDate(std::string_view value);
   // 7 for "7"; nullopt for anything but 1..INT32_MAX without leading zeros or signs.
