@@ -4,9 +4,10 @@
 // The pictures are real saved files: a 1024 x 1285 colour layer (flat cells, like a bucket-
 // filled page; about 60 kB as PNG) written under 1000 numbers with the store's keys, dated over
 // 40 months (25 a month), their line art spread over the catalogue's pictures. "with
-// thumbnails" has the thumbnail file beside each picture, as every save writes it; "old
-// pictures" has none, as after an update from a version without them, so each thumbnail is
-// made from its picture the first time it comes near the screen.
+// thumbnails" has a thumbnail file and a stored date for each picture, as every save writes
+// them; "old pictures" has neither, as after an update from a version without them, so each
+// date is taken from its file once and each thumbnail is made from its picture the first
+// time it comes near the screen.
 //
 //   gallery first frame   the app runs on the small UI test scene (standing for the painting
 //                         screen); then the gallery scene is loaded, as after a save, and

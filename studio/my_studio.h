@@ -36,9 +36,9 @@
 // it is drawn. A thumbnail's images stay empty and undrawn (the card alone shows) until it comes
 // near the screen: each frame in which the list is shown, the thumbnails within one screen ahead of
 // the visible part (a row above and below, a screen's width to either side in a row) get their
-// pictures from ThumbnailCache (a small file beside each picture, made from the picture when
-// missing or stale) and their line art from LineArtThumbnails, nearest first, within a time
-// budget per frame (at least one). The loads start on the second frame in which the list is
+// pictures from ThumbnailCache (a small file per picture in the thumbnails folder, made from the
+// picture when missing or stale) and their line art from LineArtThumbnails, nearest first, within a
+// time budget per frame (at least one). The loads start on the second frame in which the list is
 // shown: the first draws the cards alone, at the same cost for one picture as for a
 // thousand. Thumbnails more than three screens away give their images back, and only the rows
 // within a row of the visible part are switched on, so neither memory nor the frame's UI work

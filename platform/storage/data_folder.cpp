@@ -494,9 +494,9 @@ std::vector<std::string> DataFolder::Names() const {
 
 std::vector<FolderEntry> DataFolder::Entries() const {
   if (!Usable(false)) return {};
-  // readdir directly: a folder of a thousand pictures and their thumbnails is listed each time
-  // the gallery opens, and std::filesystem builds a path object per entry. The entry's type
-  // comes with it on most file systems; only where it does not is the name looked up.
+  // readdir directly: a folder of a thousand pictures is listed each time the gallery opens, and
+  // std::filesystem builds a path object per entry. The entry's type comes with it on most file
+  // systems; only where it does not is the name looked up.
   std::vector<FolderEntry> entries;
   DIR* dir = ::opendir(dir_.c_str());
   if (!dir) return entries;
