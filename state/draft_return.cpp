@@ -52,8 +52,7 @@ bool DraftReturn::OpenPending() {
   Gamevars::bitesImageLoaded = draft.png;
   Gamevars::draftLayerLoaded = std::move(draft.png);
   Log::Info("draft return: opening the picture in progress (" + draft.lineArtName +
-            (draft.number > 0 ? ", saved picture " + std::to_string(draft.number) : ", new") +
-            ")");
+            (draft.number > 0 ? ", saved picture " + std::to_string(draft.number) : ", new") + ")");
   engine.LoadScene(kPaintScene);
   return true;
 }

@@ -1,10 +1,14 @@
 #include "studio/draft_keeper.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
+#include "platform/storage/crc32.h"
 #include "state/gamevars.h"
 #include "studio/picture_draft.h"
 #include "studio/saved_pictures.h"
@@ -43,6 +47,19 @@ void DraftKeeper::Start() {
   // The layer as it was opened is what the picture (or the draft it came from) already holds.
   seen_ = held_ = layerChanges ? layerChanges() : 0;
   g_current = this;
+  trace_ = std::getenv("VELURIM_TRACE_DRAFT") != nullptr;
+  traced_ = seen_;
+  if (trace_) Trace("opened");
+}
+
+void DraftKeeper::Trace(const char* what) {
+  const Texture* layer =
+      imageToPaint && imageToPaint->sprite() ? imageToPaint->sprite()->texture.get() : nullptr;
+  if (!layer) return;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(layer->data());
+  char crc[16];
+  std::snprintf(crc, sizeof crc, "%08x", Crc32(bytes, layer->pixelCount() * sizeof(Rgba32)));
+  Log::Info(std::string("draft trace: ") + what + " " + std::to_string(seen_) + " crc " + crc);
 }
 
 void DraftKeeper::OnDestroy() {
@@ -61,14 +78,17 @@ void DraftKeeper::Update() {
     seen_ = changes;
     lastChange_ = now;
   }
+  if (trace_ && seen_ != traced_ && !(strokeUnderWay && strokeUnderWay())) {
+    traced_ = seen_;
+    Trace("change");
+  }
   if (writing_) {
     if (job_->Busy()) return;
     Collect();
   }
   if (seen_ == held_ || (failed_ && seen_ == failedAt_)) return;
   if (strokeUnderWay && strokeUnderWay()) return;
-  if (!Elapsed(lastChange_, now, kQuietSeconds) &&
-      !Elapsed(firstUnheld_, now, kLongestWaitSeconds))
+  if (!Elapsed(lastChange_, now, kQuietSeconds) && !Elapsed(firstUnheld_, now, kLongestWaitSeconds))
     return;
   StartWrite(seen_, false);
 }
@@ -110,7 +130,8 @@ void DraftKeeper::StartWrite(uint64_t changes, bool beforeStroke) {
   const int32_t number = Gamevars::isLoadingImage ? Gamevars::currentImageLoaded : 0;
   job_->Start([folder, pixels = &pixels_, ok = writeOk_, width, height,
                lineArt = Gamevars::currentSelectedImage, number] {
-    *ok = PictureDraft(*folder).Write(PictureDraft::Encode(*pixels, width, height, lineArt, number));
+    *ok =
+        PictureDraft(*folder).Write(PictureDraft::Encode(*pixels, width, height, lineArt, number));
   });
 }
 

@@ -17,6 +17,10 @@
 // both in the engine's time and on the wall clock, whichever passes first, so a slow frame
 // (or a fast replay) never delays a draft past its promise.
 //
+// With the environment variable VELURIM_TRACE_DRAFT set (the kill test), each change that has
+// ended (no stroke under way) is logged with the CRC-32 of the layer's pixels, and so is the
+// layer the screen opened on, so that a test can tell which change a draft on the disk holds.
+//
 // Discard (Yes once the picture is saved, or No) waits for a write under way, removes the draft
 // and keeps no more drafts on this screen. A write that fails is logged and tried again at the
 // next change.
@@ -87,6 +91,7 @@ class DraftKeeper : public ComponentOf<DraftKeeper> {
   void StartWrite(uint64_t changes, bool beforeStroke);
   // Takes the result of a finished write.
   void Collect();
+  void Trace(const char* what);
 
   std::shared_ptr<BackgroundJob> job_;  // made at start; clones share no job
   std::vector<Rgba32> pixels_;          // the copy a write encodes; the job's while busy
@@ -98,6 +103,8 @@ class DraftKeeper : public ComponentOf<DraftKeeper> {
   uint64_t failedAt_ = 0;               // a write of this many changes failed: wait for more
   bool failed_ = false;
   bool discarded_ = false;
+  bool trace_ = false;
+  uint64_t traced_ = 0;  // changes traced so far
   Moment lastChange_, firstUnheld_;
 };
 

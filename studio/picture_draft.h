@@ -31,7 +31,7 @@ namespace vel {
 
 struct DraftContents {
   std::string lineArtName;
-  int32_t number = 0;  // the saved picture it reopens; 0 for a new one
+  int32_t number = 0;                               // the saved picture it reopens; 0 for a new one
   std::shared_ptr<const std::vector<uint8_t>> png;  // the file's bytes
   DecodedImage image;                               // the bytes decoded
 };
