@@ -69,7 +69,7 @@ void DraftKeeper::OnDestroy() {
   if (g_current == this) g_current = nullptr;
 }
 
-void DraftKeeper::Update() {
+void DraftKeeper::LateUpdate() {
   if (discarded_ || !enabledForTesting || !layerChanges || !job_) return;
   const Moment now = Now();
   const uint64_t changes = layerChanges();

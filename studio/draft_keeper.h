@@ -13,7 +13,8 @@
 //   - off the frame: the frame only copies the layer; the encoding and the atomic, durable
 //     write run as a BackgroundJob (on a thread of its own on the desktop; in the browser, which
 //     has no threads, within the frame).
-// A change is anything the layer's writers report (fills, stroke frames, undo). Time is counted
+// A change is anything the layer's writers report (fills, stroke frames, undo); the keeper
+// looks in LateUpdate, after the brush has reported its frame. Time is counted
 // both in the engine's time and on the wall clock, whichever passes first, so a slow frame
 // (or a fast replay) never delays a draft past its promise.
 //
@@ -48,7 +49,7 @@ class DraftKeeper : public ComponentOf<DraftKeeper> {
   static constexpr double kLongestWaitSeconds = 1.0;
 
   void Start() override;
-  void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
   void RemapReferences(const CloneMap& map) override;
 

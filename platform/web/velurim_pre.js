@@ -77,20 +77,29 @@ Module.velurimShare = function (path, subject, text) {
   var started = false;
   Module.onRuntimeInitialized = function () { started = true; };
 
-  // A hidden page gets no more frames: the app saves what it keeps at once.
+  // A hidden page gets no more frames, and a phone may drop it at any time: the app saves what
+  // it keeps (the preferences, the draft of the picture in progress) at once. A page being
+  // closed or left is hidden first in current browsers; pagehide covers the others (a second
+  // call finds nothing new to write).
   document.addEventListener('visibilitychange', function () {
     if (!started) return;
     if (document.visibilityState === 'hidden') Module._vel_web_page_hidden();
     else Module._vel_web_page_shown();
   });
+  window.addEventListener('pagehide', function () {
+    if (started) Module._vel_web_page_hidden();
+  });
 
   // The Back button: one history entry of our own sits above the page; going back from it
-  // becomes the app's Back. Browsers skip entries pushed without a user gesture, so the entry
-  // is (re)made on the child's next touch.
+  // becomes the app's Back, and the entry is made again at once, in the same handler, so that
+  // any number of Backs in a row (a toddler's thumb on the edge of the phone) only ever reach
+  // the app. Browsers may skip an entry pushed before the page had a user gesture, so the first
+  // one is made on the child's first touch (and again on a touch if it is ever missing).
   function guardHistory() {
     if (!history.state || !history.state.velurim) history.pushState({ velurim: true }, '');
   }
   window.addEventListener('popstate', function () {
+    guardHistory();
     if (started) Module._vel_web_back();
   });
 
