@@ -370,7 +370,10 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
     step = "sync";
     err = EIO;
   }
-  if (!step && ::fsync(fileno(f)) != 0) {
+  // Where a persist hook makes the folder durable (the browser) the file systems' own flushes
+  // are left to it: Emscripten's fsync of a file in IndexedDB's mount copies the whole folder
+  // and suspends the program meanwhile, even where the caller must not wait (a hidden page).
+  if (!step && !g_persist_hook && ::fsync(fileno(f)) != 0) {
     step = "sync";
     err = errno;
   }
@@ -389,7 +392,7 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
   // rename() replaces a link under the name by the new file; it never writes through it.
   if (std::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", errno);
   StepAllowed(name, WriteStep::kSyncFolder);
-  SyncFolder(dir_);
+  if (!g_persist_hook) SyncFolder(dir_);
   if (g_persist_hook && !g_persist_hook()) {
     const bool restored = previous ? WriteInPlace(path, *previous) : ::unlink(path.c_str()) == 0;
     Log::Error("data folder: " + path + " could not be made durable (storage full?); " +

@@ -81,14 +81,22 @@ Module.velurimShare = function (path, subject, text) {
   // it keeps (the preferences, the draft of the picture in progress) at once. A page being
   // closed or left is hidden first in current browsers; pagehide covers the others (a second
   // call finds nothing new to write).
+  // While a frame waits for IndexedDB (a save, a draft) the program must not be entered: what
+  // it is writing is in the folder already, and the copy under way is asked for again.
+  function pageHidden() {
+    if (!started) return;
+    if (typeof Asyncify !== 'undefined' && Asyncify.currData) {
+      Module.velurimPersist();
+      return;
+    }
+    Module._vel_web_page_hidden();
+  }
   document.addEventListener('visibilitychange', function () {
     if (!started) return;
-    if (document.visibilityState === 'hidden') Module._vel_web_page_hidden();
-    else Module._vel_web_page_shown();
+    if (document.visibilityState === 'hidden') pageHidden();
+    else if (!(typeof Asyncify !== 'undefined' && Asyncify.currData)) Module._vel_web_page_shown();
   });
-  window.addEventListener('pagehide', function () {
-    if (started) Module._vel_web_page_hidden();
-  });
+  window.addEventListener('pagehide', pageHidden);
 
   // The Back button: one history entry of our own sits above the page; going back from it
   // becomes the app's Back, and the entry is made again at once, in the same handler, so that
