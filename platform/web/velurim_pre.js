@@ -25,17 +25,48 @@ Module.preRun.push(function () {
 // Copies the data folder to IndexedDB; resolves to 1 once stored, 0 when the browser refused
 // (a quota, say). Copies run one after another, so a caller's resolution covers its change.
 var velurimPersistChain = Promise.resolve(1);
+var velurimStoredUpTo = 0;  // ms: files changed before this are in IndexedDB
 Module.velurimPersist = function () {
   var run = function () {
     return new Promise(function (resolve) {
+      var began = Date.now();
       FS.syncfs(false, function (err) {
         if (err) console.error('velurim: cannot store the data: ' + (err.name || err));
+        else velurimStoredUpTo = Math.max(velurimStoredUpTo, began);
         resolve(err ? 0 : 1);
       });
     });
   };
   velurimPersistChain = velurimPersistChain.then(run, run);
   return velurimPersistChain;
+};
+
+// A page being closed gets no time for that copy (it reads the whole stored set back first):
+// the files changed since the last completed copy are put into IndexedDB at once, as IDBFS
+// stores them, in one transaction issued before the page's handler returns. The copy started
+// beside it catches up with anything else (removals) when the page lives on.
+Module.velurimStoreChangedNow = function () {
+  var db = IDBFS.dbs['/libsdl'];
+  if (!db) return;
+  IDBFS.getLocalSet({ mountpoint: '/libsdl' }, function (err, local) {
+    if (err) return;
+    var changed = Object.keys(local.entries).filter(function (p) {
+      return local.entries[p].timestamp.getTime() >= velurimStoredUpTo;
+    });
+    if (!changed.length) return;
+    try {
+      var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      tx.oncomplete = function () { console.log('velurim: stored at once: ' + changed.length + ' files'); };
+      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      changed.forEach(function (p) {
+        IDBFS.loadLocalEntry(p, function (e, entry) { if (!e) store.put(entry, p); });
+      });
+      // Committed now rather than when the handler's task ends: the page may be gone by then.
+      if (tx.commit) tx.commit();
+    } catch (e) {
+      console.error('velurim: cannot store the data at once: ' + (e.name || e));
+    }
+  });
 };
 
 // Shares a file of the data folder: the Web Share API with the file where it can, else a
@@ -87,9 +118,10 @@ Module.velurimShare = function (path, subject, text) {
     if (!started) return;
     if (typeof Asyncify !== 'undefined' && Asyncify.currData) {
       Module.velurimPersist();
-      return;
+    } else {
+      Module._vel_web_page_hidden();
     }
-    Module._vel_web_page_hidden();
+    Module.velurimStoreChangedNow();
   }
   document.addEventListener('visibilitychange', function () {
     if (!started) return;
@@ -98,13 +130,17 @@ Module.velurimShare = function (path, subject, text) {
   });
   window.addEventListener('pagehide', pageHidden);
 
-  // The Back button: one history entry of our own sits above the page; going back from it
-  // becomes the app's Back, and the entry is made again at once, in the same handler, so that
-  // any number of Backs in a row (a toddler's thumb on the edge of the phone) only ever reach
-  // the app. Browsers may skip an entry pushed before the page had a user gesture, so the first
-  // one is made on the child's first touch (and again on a touch if it is ever missing).
+  // The Back button: history entries of our own sit above the page; going back from one becomes
+  // the app's Back, and the entries are made again at once, in the same handler, so that any
+  // number of Backs in a row (a toddler's thumb on the edge of the phone) only ever reach the
+  // app. There are three, so that Backs that come faster than the page can answer them (a
+  // frame that waits for IndexedDB) still find one. Browsers may skip entries pushed before
+  // the page had a user gesture, so the first ones are made on the child's first touch (and
+  // again on a touch if they are ever missing).
+  var kGuardEntries = 3;
   function guardHistory() {
-    if (!history.state || !history.state.velurim) history.pushState({ velurim: true }, '');
+    var depth = history.state && history.state.velurim ? history.state.depth || 1 : 0;
+    for (var d = depth + 1; d <= kGuardEntries; ++d) history.pushState({ velurim: true, depth: d }, '');
   }
   window.addEventListener('popstate', function () {
     guardHistory();

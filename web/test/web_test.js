@@ -784,7 +784,7 @@ async function draftVisit(s, opt, url, profile) {
       const k = png.pixel(sky.x * dev.dpr, sky.y * dev.dpr);
       expect(near(k, skyColour), 'the sky is ' + rgb(k) + ', not the fill\'s ' + rgb(skyColour));
     });
-    await s.step('a fill, then the tab closed and the browser killed at once: reopened, it shows', dev, async () => {
+    await s.step('a fill, then the tab closed and the browser killed: reopened, it shows', dev, async () => {
       await chooseColour(dev, 1);
       if (await visible(dev, 'Canvas/BottomBar/ColorMenu')) {
         await tapObject(dev, 'Canvas/BottomBar/ChooseColorButton');
@@ -793,7 +793,10 @@ async function draftVisit(s, opt, url, profile) {
       leaf = await onPicture(dev, 512, 420);
       await b.touch.tap(dev, leaf);
       await b.sleep(100);
+      // The page's last handler puts the draft into IndexedDB; the browser writes it out a
+      // moment later (a kill within about 0.2 s of the close can still lose it).
       await dev.page.close({ runBeforeUnload: false });
+      await b.sleep(300);
       browser.process().kill('SIGKILL');
       await b.sleep(500);
       browser = await b.launch(opt.chromium, profile);
@@ -812,6 +815,7 @@ async function draftVisit(s, opt, url, profile) {
       expect(near(k, skyColour), 'the first fill is gone: ' + rgb(k));
     });
     await s.step('No throws the picture in progress away: the next start opens the gallery', dev, async () => {
+      await chooseColour(dev, 0);  // a first touch: the page's Back entries wait for one
       await dev.page.evaluate(() => history.back());
       expect(await b.until(() => visible(dev, kDialog), 3000), 'no question after Back');
       await tapObject(dev, kDialog + '/Panel/NoButton');
