@@ -108,19 +108,27 @@ def emscripten_notice(path):
     return "\n\n".join(chosen + licences)
 
 
-def dpkg_owner(path):
-    """The Debian package that installed the file at `path` (a merged /usr counts both ways)."""
-    candidates = [path, os.path.realpath(path)]
-    for p in list(candidates):
+def candidates(path):
+    """The names dpkg may know a library file by (a merged /usr counts both ways)."""
+    out = []
+    for p in (path, os.path.realpath(path)):
+        out.append(p)
         if p.startswith("/usr/lib/"):
-            candidates.append(p[len("/usr"):])
+            out.append(p[len("/usr"):])
         elif p.startswith("/lib"):
-            candidates.append("/usr" + p)
-    for p in candidates:
-        r = subprocess.run(["dpkg-query", "-S", p], capture_output=True, text=True)
-        if r.returncode == 0 and r.stdout:
-            return r.stdout.split(":")[0].split(",")[0].strip()
-    return None
+            out.append("/usr" + p)
+    return out
+
+
+def dpkg_owners(paths):
+    """{path: package} for the files dpkg installed, asked in one call."""
+    r = subprocess.run(["dpkg-query", "-S"] + sorted(set(paths)), capture_output=True, text=True)
+    owners = {}
+    for line in r.stdout.splitlines():
+        package, sep, path = line.partition(": ")
+        if sep and not package.startswith("diversion by"):
+            owners.setdefault(path.strip(), package.split(",")[0].split(":")[0].strip())
+    return owners
 
 
 def package_version(package):
@@ -132,25 +140,26 @@ def desktop_entries(binary):
     r = subprocess.run(["ldd", binary], capture_output=True, text=True)
     if r.returncode != 0:
         fail("ldd " + binary + ": " + r.stderr.strip())
-    entries, missing = [], []
+    linked = []
     for line in r.stdout.splitlines():
         m = re.match(r"\s*(\S+)\s+=>\s+(\S+)", line)
-        if not m:
-            m2 = re.match(r"\s*(/\S+)\s+\(", line)  # the dynamic loader itself
-            if not m2:
-                continue
-            soname, path = os.path.basename(m2.group(1)), m2.group(1)
+        if m:
+            if m.group(2) == "not":
+                fail(binary + " links " + m.group(1) + ", which is not found")
+            linked.append((m.group(1), m.group(2)))
         else:
-            soname, path = m.group(1), m.group(2)
-            if path == "not":
-                fail(binary + " links " + soname + ", which is not found")
-        package = dpkg_owner(path)
-        copyright_path = package and "/usr/share/doc/%s/copyright" % package.split(":")[0]
-        text = copyright_path and read(copyright_path)
+            m = re.match(r"\s*(/\S+)\s+\(", line)  # the dynamic loader itself
+            if m:
+                linked.append((os.path.basename(m.group(1)), m.group(1)))
+    owners = dpkg_owners([c for _, path in linked for c in candidates(path)])
+    entries, missing = [], []
+    for soname, path in linked:
+        package = next((owners[c] for c in candidates(path) if c in owners), None)
+        text = package and read("/usr/share/doc/%s/copyright" % package)
         if not text:
             missing.append("%s (%s, package %s)" % (soname, path, package or "none"))
             continue
-        entries.append((soname, package.split(":")[0], package_version(package), text))
+        entries.append((soname, package, package_version(package), text))
     if missing:
         fail("linked without a licence notice: " + "; ".join(missing))
     return entries
