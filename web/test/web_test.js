@@ -732,6 +732,34 @@ async function insecureVisit(s, opt, url) {
       await b.sleep(300);
       expect(!(await noteShown(dev)), 'the note shows again on the second opening');
     });
+    await s.step('the credits show the build\'s licence notices, scrolling', dev, async () => {
+      await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/OkButton');
+      await b.sleep(300);
+      await tapObject(dev, 'Canvas/TabBar/ConfigButton');
+      await b.sleep(500);
+      await tapObject(dev, 'Canvas/ConfigArea/ConfigMenu/CreditsButton');
+      await b.sleep(300);
+      await tapObject(dev, 'Canvas/ConfigArea/CreditsScreen/CreditsBody/LicensesButton');
+      await b.sleep(500);
+      const content = 'Canvas/ConfigArea/CreditsScreen/LicensesView/Scroll View/Viewport/Content';
+      const first = await b.app.text(dev, content + '/Chunk0');
+      expect(/Velurim: licenças/.test(first) && /SDL2/.test(first), 'the first lines: ' + first);
+      await s.shot(dev, 'licences');
+      // A flick upwards moves the text on: other chunks come into view.
+      const view = await b.app.probe(dev, content.replace('/Content', ''));
+      const before = await b.app.probe(dev, content);
+      const from = { x: view.x, y: view.y + view.h * 0.35 };
+      await b.touch.send(dev, 'touchStart', [from]);
+      for (let i = 1; i <= 8; ++i) {
+        await b.touch.send(dev, 'touchMove', [{ x: from.x, y: from.y - i * view.h * 0.08 }]);
+        await b.sleep(30);
+      }
+      await b.touch.send(dev, 'touchEnd', []);
+      await b.sleep(1500);
+      const later = await b.app.probe(dev, content);
+      expect(later.y < before.y - view.h * 0.3, 'the notices did not scroll: ' + JSON.stringify([before, later]));
+      await s.shot(dev, 'licences-scrolled');
+    });
     await dev.page.close();
     // On localhost (a secure origin, with its own storage) there is no note.
     dev = await b.openDevice(browser, phone, s.log);
