@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "gallery/notices_text.h"
 #include "gallery/outbound_links.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/engine.h"
@@ -206,7 +207,7 @@ void Configs::OnPressLicenses() {
       Log::Error("Configs: cannot read the licence notices '" + noticesPath + "'");
       licensesText->SetText("Os avisos de licença não foram encontrados neste aparelho.");
     } else {
-      licensesText->SetText(text.str());
+      licensesText->SetText(ReflowNotices(text.str()));
     }
   }
   // Each opening starts at the top of the notices.

@@ -48,10 +48,9 @@ EMSCRIPTEN_PARTS = [
 HEADER = """Velurim: licenças
 =================
 
-Este programa usa as bibliotecas e a fonte abaixo. Cada uma vem com o seu aviso de licença,
-reproduzido aqui por inteiro, como o seu pacote o traz.
-This program contains or links the libraries and the font below; each one's licence notice
-follows in full, as its package states it.
+Este programa usa as bibliotecas e a fonte abaixo. Cada uma vem com o seu aviso de licença, reproduzido aqui por inteiro, como o seu pacote o traz.
+
+This program contains or links the libraries and the font below; each one's licence notice follows in full, as its package states it.
 
 """
 

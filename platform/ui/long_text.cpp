@@ -35,19 +35,53 @@ void MeasureLines(float fontSize, float scale, float& first, float& step) {
   step = static_cast<float>(two->height() - one->height()) / scale;
 }
 
+// The average advance of each kind of character at `fontSize` units drawn at `scale` pixels per
+// unit, from single lines the rasterizer draws. Without one: 0.6 x the size for all.
+LongText::GlyphWidths MeasureGlyphs(float fontSize, float scale) {
+  LongText::GlyphWidths w;
+  w.upper = w.lower = w.digit = w.space = w.other = fontSize * 0.6f;
+  TextRasterizer* r = TextRasterizer::Get();
+  if (!r || scale <= 0) return w;
+  TextStyle style;
+  style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+  auto each = [&](std::string_view sample, int count, float& out) {
+    auto t = r->Render(sample, style);
+    if (t && t->width() > 0) out = static_cast<float>(t->width()) / count / scale;
+  };
+  each("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 26, w.upper);
+  each("abcdefghijklmnopqrstuvwxyz", 26, w.lower);
+  each("0123456789", 10, w.digit);
+  each(".,;:!?'\"()[]/-_*&@#%+=<>", 24, w.other);
+  auto with = r->Render("a a a a a", style), without = r->Render("aaaaa", style);
+  if (with && without && with->width() > without->width()) {
+    w.space = static_cast<float>(with->width() - without->width()) / 4 / scale;
+  }
+  return w;
+}
+
 }  // namespace
 
-std::vector<std::string> LongText::Wrap(std::string_view text, int columns) {
-  columns = std::max(columns, 1);
+float LongText::GlyphWidths::Of(std::string_view ch) const {
+  const unsigned char c = static_cast<unsigned char>(ch[0]);
+  if (ch.size() > 1) return lower;  // accented letters, mostly small ones
+  if (c >= 'A' && c <= 'Z') return upper;
+  if (c >= 'a' && c <= 'z') return lower;
+  if (c >= '0' && c <= '9') return digit;
+  if (c == ' ') return space;
+  return other;
+}
+
+std::vector<std::string> LongText::Wrap(std::string_view text, float width,
+                                        const GlyphWidths& widths) {
   std::vector<std::string> lines;
   std::string line;
-  int count = 0;                          // code points in `line`
+  float line_w = 0;
   size_t last_space = std::string::npos;  // byte index in `line` of its last breakable space
-  int count_at_space = 0;
+  float w_at_space = 0, space_w = 0;      // the line's width before that space, and its own
   auto end_line = [&]() {
     lines.push_back(line);
     line.clear();
-    count = 0;
+    line_w = 0;
     last_space = std::string::npos;
   };
   for (size_t i = 0; i < text.size();) {
@@ -62,32 +96,41 @@ std::vector<std::string> LongText::Wrap(std::string_view text, int columns) {
       continue;
     }
     if (ch == "\t") ch = " ";
-    if (count == columns) {
+    const float cw = widths.Of(ch);
+    bool dropped = false;
+    while (!line.empty() && line_w + cw > width + 1e-3f) {
       if (ch == " ") {  // the line is full at a space: break there, the space dropped
         end_line();
-        continue;
+        dropped = true;
+        break;
       }
-      if (last_space != std::string::npos) {
-        std::string rest = line.substr(last_space + 1);
-        line.resize(last_space);
-        const int rest_count = count - count_at_space - 1;
+      if (last_space == std::string::npos) {  // one word longer than a line: cut it
         end_line();
-        line = rest;
-        count = rest_count;
-      } else {
-        end_line();
+        break;
       }
+      std::string rest = line.substr(last_space + 1);
+      const float rest_w = line_w - w_at_space - space_w;
+      line.resize(last_space);
+      end_line();
+      line = std::move(rest);
+      line_w = rest_w;
     }
+    if (dropped) continue;
     // A space after something else on the line is where it may break; leading ones are kept.
-    if (ch == " " && count > 0 && line.find_first_not_of(' ') != std::string::npos) {
+    if (ch == " " && line.find_first_not_of(' ') != std::string::npos) {
       last_space = line.size();
-      count_at_space = count;
+      w_at_space = line_w;
+      space_w = cw;
     }
     line += ch;
-    ++count;
+    line_w += cw;
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
+}
+
+std::vector<std::string> LongText::Wrap(std::string_view text, float width) {
+  return Wrap(text, width, GlyphWidths{});
 }
 
 void LongText::SetText(std::string text) {
@@ -112,7 +155,7 @@ Text* LongText::Slot(size_t i) {
     auto* r = o->AddComponent<RectTransform>();
     r->anchorMin = {0, 1};
     r->anchorMax = {1, 1};
-    r->pivot = {0.5f, 1};
+    r->pivot = {0, 1};
     Text* t = o->AddComponent<Text>();
     t->raycastTarget = false;
     t->alignment = UiAlignment::kUpperLeft;
@@ -127,8 +170,9 @@ void LongText::Layout(float width, float scale) {
   laid_out_scale_ = scale;
   MeasureLines(fontSize, scale, first_line_, line_height_);
   const float inner = std::max(1.0f, width - 2 * padding);
-  const int cols = columns > 0 ? columns : std::max(8, static_cast<int>(inner / (fontSize * 0.6f)));
-  lines_ = Wrap(text_, cols);
+  // A little short of the width: the averages are not every line's exact width, and a line
+  // the rasterizer had to break again would push its chunk onto the next.
+  lines_ = Wrap(text_, inner * 0.94f, MeasureGlyphs(fontSize, scale));
   auto* r = gameObject()->GetComponent<RectTransform>();
   const float height =
       2 * padding + (lines_.empty() ? 0 : first_line_ + line_height_ * (lines_.size() - 1));
@@ -179,8 +223,10 @@ void LongText::LateUpdate() {
       slot_chunk_[slot] = c;
     }
     auto* tr = t->gameObject()->GetComponent<RectTransform>();
-    tr->sizeDelta = {-2 * padding, first_line_ + line_height_ * (per - 1) + 2};
-    tr->anchoredPosition = {0, -(padding + chunk_step * c)};
+    // From the left margin to the right edge: the right margin is room for a line a little
+    // wider than measured.
+    tr->sizeDelta = {-padding, first_line_ + line_height_ * (per - 1) + 2};
+    tr->anchoredPosition = {padding, -(padding + chunk_step * c)};
   }
 }
 

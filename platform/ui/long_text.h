@@ -1,7 +1,8 @@
 // LongText: a text too long to draw at once (the licence notices, say), on the content of a
-// vertical ScrollRect. The text is broken into lines of at most `columns` characters (code
-// points; 0: as many as the element's width holds at about 0.6 of the font size each) at
-// spaces, its own line breaks kept; the element is made as tall as all the lines. Only what
+// vertical ScrollRect. The text is broken into lines that fit the element's width (less its
+// padding) at spaces, its own line breaks kept, measuring each character by the average width
+// of its kind (capitals, small letters, digits, spaces, the rest) as the rasterizer draws them
+// at that size; the element is made as tall as all the lines. Only what
 // meets the scroll view's viewport is drawn: the lines go in chunks of `chunkLines`, and a few
 // Text children, reused as the content moves, each show one chunk, so a chunk is rasterized
 // when it comes into view and the whole text never is. The line height is the rasterizer's at
@@ -28,7 +29,6 @@ class LongText : public ComponentOf<LongText> {
  public:
   float fontSize = 14;
   Rgba color{0, 0, 0, 1};
-  int columns = 0;
   int chunkLines = 24;
   float padding = 10;  // canvas units around the text
   ScrollRect* scroll = nullptr;
@@ -44,10 +44,18 @@ class LongText : public ComponentOf<LongText> {
   void LateUpdate() override;
   void RemapReferences(const CloneMap& map) override;
 
-  // `text` broken into lines of at most `columns` code points: at the last space that fits
-  // (the space dropped), else inside the word; '\n' ends a line, a line's leading spaces are
-  // kept, '\r' and tabs become nothing and a space.
-  static std::vector<std::string> Wrap(std::string_view text, int columns);
+  // The width of one character (a code point, given as its UTF-8 bytes) by its kind; any
+  // other code point counts as a small letter.
+  struct GlyphWidths {
+    float upper = 1, lower = 1, digit = 1, space = 1, other = 1;
+    float Of(std::string_view ch) const;
+  };
+  // `text` broken into lines no wider than `width`: at the last space that fits (the space
+  // dropped), else inside the word; '\n' ends a line, a line's leading spaces are kept, '\r'
+  // and tabs become nothing and a space. With the default widths, `width` counts code points.
+  static std::vector<std::string> Wrap(std::string_view text, float width,
+                                       const GlyphWidths& widths);
+  static std::vector<std::string> Wrap(std::string_view text, float width);
 
  private:
   void Layout(float width, float scale);

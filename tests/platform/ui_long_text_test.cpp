@@ -33,8 +33,14 @@ TEST(LongTextWrap, BreaksAtSpacesKeepsLineBreaksAndCountsCodePoints) {
       {"x\r\ny\tz", 5, {"x", "y z"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LongText::Wrap(c.text, c.columns), c.lines) << '"' << c.text << "\" at " << c.columns;
+    EXPECT_EQ(LongText::Wrap(c.text, static_cast<float>(c.columns)), c.lines)
+        << '"' << c.text << "\" at " << c.columns;
   }
+  // Capitals twice as wide as the rest: fewer of them fit on a line.
+  LongText::GlyphWidths wide_caps;
+  wide_caps.upper = 2;
+  EXPECT_EQ(LongText::Wrap("ABC d", 5, wide_caps), (std::vector<std::string>{"AB", "C d"}));
+  EXPECT_EQ(LongText::Wrap("abc d", 5, wide_caps), (std::vector<std::string>{"abc d"}));
 }
 
 // Every string renders as (characters x size / 2) wide and (lines x 1.5 size) tall, like a
@@ -42,7 +48,7 @@ TEST(LongTextWrap, BreaksAtSpacesKeepsLineBreaksAndCountsCodePoints) {
 class LineRasterizer : public TextRasterizer {
  public:
   std::shared_ptr<Texture> Render(std::string_view utf8, const TextStyle& style) override {
-    ++renders;
+    if (utf8.find("line ") != std::string_view::npos) ++renders;  // the text's, not a measure
     const int lines = 1 + static_cast<int>(std::count(utf8.begin(), utf8.end(), '\n'));
     return Texture::Create(std::max<int>(1, static_cast<int>(utf8.size()) * style.pixelSize / 2),
                            lines * style.pixelSize * 3 / 2);
@@ -105,7 +111,7 @@ TEST_F(LongTextTest, OnlyTheChunksInTheViewportAreDrawnAndTheyMeetWithoutAGap) {
   };
   EXPECT_EQ(drawn(), (std::vector<int>{0, 1, 2}));
   const int renders_at_top = fake.renders;
-  EXPECT_LT(renders_at_top, 10);
+  EXPECT_EQ(renders_at_top, 3);
 
   // Scrolled to line 500 (500 x 15 units down): the chunks there, each placed one chunk
   // below the one before.
@@ -123,7 +129,7 @@ TEST_F(LongTextTest, OnlyTheChunksInTheViewportAreDrawnAndTheyMeetWithoutAGap) {
   EXPECT_FLOAT_EQ(tops[2] - tops[1], 60);
   EXPECT_FLOAT_EQ(tops[2], -(5 + 60.0f * 125));
   // Only the new chunks were rasterized, never the whole text.
-  EXPECT_LT(fake.renders - renders_at_top, 10);
+  EXPECT_EQ(fake.renders - renders_at_top, 3);
 }
 
 }  // namespace
