@@ -716,7 +716,7 @@ async function insecureVisit(s, opt, url) {
       await dev.page.goto(lanUrl);
       expect((await dev.page.evaluate(() => window.isSecureContext)) === false,
              lanUrl + ' counts as a secure origin');
-      await waitScene(dev, 'ChooseImage', 30000);
+      // The note shows as the page opens (and goes by itself after 15 s).
       expect(await noteShown(dev), 'no note for the grown-up on ' + lanUrl);
       const text = await dev.page.evaluate(() => document.getElementById('insecure-note').textContent);
       expect(/Para o adulto/.test(text) && /https:\/\//.test(text), 'the note says: ' + text);
@@ -727,6 +727,7 @@ async function insecureVisit(s, opt, url) {
       });
       await b.touch.tap(dev, box);
       expect(!(await noteShown(dev)), 'the note stays after a tap');
+      await waitScene(dev, 'ChooseImage', 30000);
       await dev.page.reload();
       await waitScene(dev, 'ChooseImage', 30000);
       await b.sleep(300);
