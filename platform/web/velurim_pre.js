@@ -3,6 +3,9 @@
 // the share sheet. Everything it calls in the program is in platform/web/.
 'use strict';
 
+// ms: the files (and folders) of the data folder last changed before this are in IndexedDB.
+var velurimStoredUpTo = 0;
+
 // The data folder: SDL's preference path lies under /libsdl; IDBFS keeps that tree in
 // IndexedDB. The stored files are read back before main() starts.
 Module.preRun = Module.preRun || [];
@@ -12,6 +15,8 @@ Module.preRun.push(function () {
   addRunDependency('velurim-data');
   FS.syncfs(true, function (err) {
     if (err) console.error('velurim: cannot read the stored data: ' + err);
+    // What the folder holds now is what IndexedDB holds.
+    else velurimStoredUpTo = Date.now();
     removeRunDependency('velurim-data');
   });
   // Ask the browser not to evict the child's pictures when space runs short.
@@ -25,7 +30,6 @@ Module.preRun.push(function () {
 // Copies the data folder to IndexedDB; resolves to 1 once stored, 0 when the browser refused
 // (a quota, say). Copies run one after another, so a caller's resolution covers its change.
 var velurimPersistChain = Promise.resolve(1);
-var velurimStoredUpTo = 0;  // ms: files changed before this are in IndexedDB
 Module.velurimPersist = function () {
   var run = function () {
     return new Promise(function (resolve) {

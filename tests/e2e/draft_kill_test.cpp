@@ -234,6 +234,7 @@ struct Lane {
   int32_t number;  // the saved picture the draft reopens; 0 for a new picture
   fs::path root;
   Points points;
+  std::vector<std::vector<uint8_t>> pictures;  // the saved pictures' bytes, as prepared
 };
 
 // Two saved pictures and a first draft (of picture `number`, or of a new one), with the age
@@ -263,8 +264,7 @@ void RunLane(const Lane& lane, int kills, uint32_t seed, LaneResult& result) {
   auto fail = [&result](const std::string& why) {
     if (result.failure.empty()) result.failure = why;
   };
-  std::vector<std::vector<uint8_t>> pictures;
-  PrepareFolder(lane, pictures);
+  const std::vector<std::vector<uint8_t>>& pictures = lane.pictures;
   if (pictures.size() != 2) return fail("the folder could not be prepared");
   const fs::path data = lane.root / "data";
   std::mt19937 random(seed);
@@ -367,7 +367,12 @@ TEST(DraftKillE2E, KilledWhilePaintingItComesBackWithEveryChangeOlderThanTwoSeco
         {l, level % 2 == 0 ? 1 : 0, root / ("level" + std::to_string(level)), FindPoints(l)});
     ASSERT_FALSE(::testing::Test::HasFailure());
   }
-  for (Lane& lane : lanes) fs::create_directories(lane.root);
+  // One after another: the store numbers pictures through the process's Gamevars.
+  for (Lane& lane : lanes) {
+    fs::create_directories(lane.root);
+    PrepareFolder(lane, lane.pictures);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+  }
 
   std::vector<LaneResult> results(lanes.size());
   const Clock::time_point began = Clock::now();
