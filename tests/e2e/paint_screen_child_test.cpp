@@ -378,8 +378,9 @@ TEST(PaintScreenChildE2E, EveryWayOutOfTheGateBringsPaintingBackHalfASecondLater
         // A tap on the gate must not reach the picture: painting waits out the half second.
         // The Back key closes the gate with the pointer still on the top bar, whose area then
         // brings painting back as the pointer leaves it for the picture.
-        if (way != Way::kBackKey)
+        if (way != Way::kBackKey) {
           EXPECT_FALSE(s.TapFills(0.1f, 0.08f)) << "painting came back early";
+        }
         app.Seconds(0.15);
         EXPECT_TRUE(s.TapFills(0.1f, 0.08f)) << "painting is not back 0.5 s after the gate";
         EXPECT_EQ(app.Get<uiControl>("uiControl")->phase, uiControl::kPhasePainting);
