@@ -30,12 +30,13 @@ const std::array<const char*, 4> ChooseImage::kAgeSuffixes{"ou menos", "", "", "
 
 const MethodTable& ChooseImage::Methods() const {
   static const MethodTable table{
-      VEL_METHOD(ChooseImage, SelectCategory),  VEL_METHOD(ChooseImage, OnPressImage),
-      VEL_METHOD(ChooseImage, OnPressHelp),     VEL_METHOD(ChooseImage, OnPressOkHelp),
-      VEL_METHOD(ChooseImage, OnEnterCategory), VEL_METHOD(ChooseImage, OnExitCategory),
-      VEL_METHOD(ChooseImage, OnPressAdd),      VEL_METHOD(ChooseImage, OnPressMinus),
-      VEL_METHOD(ChooseImage, OnPressOK),       VEL_METHOD(ChooseImage, ChangeAgeInterface),
-      VEL_METHOD(ChooseImage, HidePackages),    VEL_METHOD(ChooseImage, SetCurrentAge)};
+      VEL_METHOD(ChooseImage, SelectCategory),   VEL_METHOD(ChooseImage, OnPressImage),
+      VEL_METHOD(ChooseImage, OnPressHelp),      VEL_METHOD(ChooseImage, OnPressOkHelp),
+      VEL_METHOD(ChooseImage, OnEnterCategory),  VEL_METHOD(ChooseImage, OnExitCategory),
+      VEL_METHOD(ChooseImage, OnPressAdd),       VEL_METHOD(ChooseImage, OnPressMinus),
+      VEL_METHOD(ChooseImage, OnPressOK),        VEL_METHOD(ChooseImage, ChangeAgeInterface),
+      VEL_METHOD(ChooseImage, HidePackages),     VEL_METHOD(ChooseImage, SetCurrentAge),
+      VEL_METHOD(ChooseImage, OnRowFlickedToEnd)};
   return table;
 }
 
@@ -53,6 +54,7 @@ void ChooseImage::RemapReferences(const CloneMap& map) {
   map.Remap(packagesView);
   map.Remap(onPressSoundSource);
   map.Remap(errorSoundSource);
+  map.Remap(pageTurnSoundSource);
   map.Remap(ageNumber);
   map.Remap(orLess);
   map.Remap(description);
@@ -86,6 +88,11 @@ void ChooseImage::Start() {
     SelectCategory(3);
   }
   HidePackages();
+  started_ = true;
+}
+
+void ChooseImage::OnRowFlickedToEnd() {
+  if (pageTurnSoundSource) pageTurnSoundSource->Play();
 }
 
 void ChooseImage::Update() {
@@ -111,6 +118,9 @@ void ChooseImage::HighlightTab(GameObject* tab, bool on) {
 }
 
 void ChooseImage::SelectCategory(int currentCategory) {
+  // A page turns when the tab changes once the gallery is shown (not for the tab it opens on).
+  if (started_ && currentCategory != currentSelectedCategory && pageTurnSoundSource)
+    pageTurnSoundSource->Play();
   for (GameObject* tab : {artsBtn, myStudioBtn, configBtn, moreAppsBtn}) HighlightTab(tab, false);
   currentSelectedCategory = currentCategory;
   for (GameObject* menu : {artsMenu, studioMenu, configMenu, webViewMenu})

@@ -80,6 +80,8 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   void OnPressOkHelp();
   void OnEnterCategory(GameObject* currentCat);
   void OnExitCategory(GameObject* currentCat);
+  // A pack's row flicked to its end (its scroll view's onFlickedToEnd): the page-turn sound.
+  void OnRowFlickedToEnd();
 
   // --- age menu ---
   void OnPressAdd();
@@ -126,6 +128,9 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   GameObject* loading = nullptr;
   AudioSource* onPressSoundSource = nullptr;
   AudioSource* errorSoundSource = nullptr;  // a tap on a picture that cannot be opened
+  // Played where a page turns: a change of tab (not the first tab the gallery opens on) and
+  // a pack's row flicked to its end.
+  AudioSource* pageTurnSoundSource = nullptr;
   // Age menu.
   Text* ageNumber = nullptr;
   Text* orLess = nullptr;
@@ -153,6 +158,7 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   bool isMovingVertical = false;
 
  private:
+  bool started_ = false;  // Start has run: later tab changes turn a page
   // The tab button's own image and the button on or under it.
   static void HighlightTab(GameObject* tab, bool on);
   static void Tint(GameObject* o, float alpha);

@@ -107,6 +107,7 @@ GameObject* BuildGroup(GameObject* list, std::string name, const GroupLook& look
   AddImage(view, nullptr, kClear);
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->vertical = false;
+  scroll->onFlickedToEnd.AddPersistentCall(gallery, VEL_NAME(ChooseImage, OnRowFlickedToEnd));
   GameObject* viewport = UiStretch(view, "Viewport");
   AddImage(viewport, nullptr, kClear);
   GameObject* content = Ui(viewport, "Content", {0, 0.5f}, {10, 160}, {0, 0}, {0, 0.5f});
@@ -444,6 +445,9 @@ void BuildChooseImageScene(Scene& scene) {
   // The soft "no": a wrong answer at the parental gate (as on the painting screen), a tap on a
   // picture that cannot be opened.
   auto* wrong = sounds->AddChild("Error")->AddComponent<AudioSource>(AudioClip::Load("error"));
+  // A page turns: a change of tab, a pack's row flicked to its end.
+  auto* pageTurn =
+      sounds->AddChild("PageTurn")->AddComponent<AudioSource>(AudioClip::Load("pageTurn"));
 
   // The controllers, on one object: the settings first (its creation loads the pack table that
   // the gallery's start reads), then the gallery.
@@ -452,6 +456,7 @@ void BuildChooseImageScene(Scene& scene) {
   auto* gallery = holder->AddComponent<ChooseImage>();
   gallery->onPressSoundSource = press;
   gallery->errorSoundSource = wrong;
+  gallery->pageTurnSoundSource = pageTurn;
   // Every address that leaves the app from the gallery asks the parental gate first.
   auto* links = holder->AddComponent<OutboundLinks>();
 
