@@ -275,18 +275,20 @@ std::optional<LocalDateTime> DataFolder::LastModified(std::string_view name) con
   return ToLocalDateTime(st.st_mtime);
 }
 
-std::vector<std::optional<std::time_t>> DataFolder::ModifiedEach(
+std::vector<std::optional<FileStamp>> DataFolder::StampEach(
     std::span<const std::string> names) const {
-  std::vector<std::optional<std::time_t>> out(names.size());
+  std::vector<std::optional<FileStamp>> out(names.size());
   if (names.empty()) return out;
   const int dir = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return out;
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!CheckName(names[i], "ModifiedEach")) continue;
+    if (!CheckName(names[i], "StampEach")) continue;
     struct stat st {};
     if (::fstatat(dir, names[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
       continue;
-    out[i] = st.st_mtime;
+    out[i] =
+        FileStamp{static_cast<uint64_t>(st.st_size),
+                  static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
   }
   ::close(dir);
   return out;

@@ -96,12 +96,12 @@ class DataFolder {
   std::vector<FolderEntry> Entries() const;
   // The file's last modification, in local time; nullopt when it does not exist.
   std::optional<LocalDateTime> LastModified(std::string_view name) const;
-  // The last modification of each of `names` in whole seconds since 1970 UTC, in the same
-  // order, from one opening of the folder (each name looked up in it with fstatat, links not
-  // followed): for a long list, where a path per name costs more than the look-up. nullopt for
-  // a name that is invalid (logged), missing, or not a regular file; all nullopt when the
-  // folder cannot be opened.
-  std::vector<std::optional<std::time_t>> ModifiedEach(std::span<const std::string> names) const;
+  // The stamp (size and last modification) of each of `names`, in the same order, from one
+  // opening of the folder (each name looked up in it with fstatat, links not followed): for a
+  // long list, where a path per name costs more than the look-up. nullopt for a name that is
+  // invalid (logged), missing, or not a regular file; all nullopt when the folder cannot be
+  // opened.
+  std::vector<std::optional<FileStamp>> StampEach(std::span<const std::string> names) const;
   // The file's size and modification time; nullopt when it does not exist or is not a regular
   // file.
   std::optional<FileStamp> Stamp(std::string_view name) const;

@@ -298,10 +298,10 @@ TEST(DataFolderDeathTest, InvalidNameAssertsInDebug) {
 }
 #endif
 
-// The dates of a list, from one opening of the folder, are LastModified's, in the list's order:
-// a link (even to a file), a folder and a missing name have none. The listing with types tells
+// The stamps of a list, from one opening of the folder, are Stamp's, in the list's order: a
+// link (even to a file), a folder and a missing name have none. The listing with types tells
 // the same files apart without a look-up per name.
-TEST(DataFolderTest, ModifiedEachAndEntriesSeeOnlyRegularFilesAndFollowNoLink) {
+TEST(DataFolderTest, StampEachAndEntriesSeeOnlyRegularFilesAndFollowNoLink) {
   TempDir tmp;
   TempDir outside;
   WriteRaw(outside.path() + "/secret", "outside");
@@ -312,18 +312,16 @@ TEST(DataFolderTest, ModifiedEachAndEntriesSeeOnlyRegularFilesAndFollowNoLink) {
   fs::create_directory(tmp.path() + "/3.png");
   const std::vector<std::string> names = {"5.png", "2.png", "3.png", "4.png", "1.png"};
 
-  const std::vector<std::optional<std::time_t>> dates = folder.ModifiedEach(names);
-  ASSERT_EQ(dates.size(), names.size());
-  for (size_t i = 0; i < names.size(); ++i) {
-    const std::optional<LocalDateTime> one = folder.LastModified(names[i]);
-    ASSERT_EQ(dates[i].has_value(), one.has_value()) << names[i];
-    if (one) {
-      EXPECT_EQ(ToLocalDateTime(*dates[i]), *one) << names[i];
-    }
-  }
-  EXPECT_TRUE(dates[0] && dates[4]);
-  EXPECT_FALSE(dates[1] || dates[2] || dates[3]);
-  EXPECT_TRUE(folder.ModifiedEach({}).empty());
+  const std::vector<std::optional<FileStamp>> stamps = folder.StampEach(names);
+  ASSERT_EQ(stamps.size(), names.size());
+  ASSERT_TRUE(stamps[0] && stamps[4]);
+  EXPECT_EQ(*stamps[0], *folder.Stamp("5.png"));
+  EXPECT_EQ(*stamps[4], *folder.Stamp("1.png"));
+  EXPECT_EQ(stamps[0]->size, 4u);
+  EXPECT_EQ(ToLocalDateTime(static_cast<std::time_t>(stamps[4]->modifiedNs / 1'000'000'000)),
+            *folder.LastModified("1.png"));
+  EXPECT_FALSE(stamps[1] || stamps[2] || stamps[3]);
+  EXPECT_TRUE(folder.StampEach({}).empty());
 
   std::map<std::string, bool> entries;
   for (const FolderEntry& entry : folder.Entries()) entries[entry.name] = entry.regularFile;
@@ -332,9 +330,9 @@ TEST(DataFolderTest, ModifiedEachAndEntriesSeeOnlyRegularFilesAndFollowNoLink) {
 
   // A folder that is gone: no dates, one per name; no entries.
   DataFolder gone(tmp.path() + "/nowhere");
-  const std::vector<std::optional<std::time_t>> none = gone.ModifiedEach(names);
+  const std::vector<std::optional<FileStamp>> none = gone.StampEach(names);
   ASSERT_EQ(none.size(), names.size());
-  for (const auto& date : none) EXPECT_FALSE(date);
+  for (const auto& stamp : none) EXPECT_FALSE(stamp);
   EXPECT_TRUE(gone.Entries().empty());
 }
 
