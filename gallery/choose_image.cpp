@@ -89,6 +89,13 @@ void ChooseImage::Start() {
   }
   HidePackages();
   started_ = true;
+  if (!Gamevars::picturesAreKept && !Gamevars::hasToldPicturesAreNotKept) {
+    // Once a process: the untitled look with a single OK that only closes it.
+    Gamevars::hasToldPicturesAreNotKept = true;
+    Log::Warning("ChooseImage: no folder keeps anything; telling the child once");
+    if (errorSoundSource) errorSoundSource->Play();
+    if (alert) alert->ShowBannner("", kPicturesNotKeptText, "", "", gameObject(), "");
+  }
 }
 
 void ChooseImage::OnRowFlickedToEnd() {

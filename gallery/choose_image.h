@@ -63,6 +63,9 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   static constexpr float kVerticalSlop = 10;    // pixels
   static constexpr float kForceDivisor = 750;
   static constexpr float kDecayPerSecond = 0.025f * 30;
+  // Told once a process when no folder keeps anything (Gamevars::picturesAreKept).
+  static constexpr const char* kPicturesNotKeptText =
+      "Os desenhos não podem ser guardados neste aparelho.";
 
   // The age menu's texts by level 0..3.
   static const std::array<const char*, 4> kAgeDescriptions;

@@ -15,6 +15,8 @@ void Gamevars::ResetForNewProcess() {
   hasSeenWebView = false;
   isReloadingGallery = false;
   hasSeenZoomTutorial = false;
+  picturesAreKept = true;
+  hasToldPicturesAreNotKept = false;
 }
 
 }  // namespace vel

@@ -59,14 +59,25 @@ struct FolderEntry {
 
 class DataFolder {
  public:
+  // Where the app keeps its data, as Resolve chose it.
+  struct Choice {
+    std::string dir;  // no trailing separator
+    // False when no folder could be had where anything lasts: `dir` is the chosen one as it
+    // is (maybe readable, never written; without one, a path that is never a folder); the app
+    // keeps it read-only and says so.
+    bool lasting = true;
+  };
   // The folder the app keeps its data in: `cli_dir` (the --data-dir option) when given and
   // non-empty, else the environment variable VELURIM_DATA_DIR when set and non-empty, else the
   // per-user preference path of the platform. The folder and its parents are created. When the
   // chosen folder cannot be had (it cannot be made, is not a folder, or is not writable), one
-  // line is logged and a new private folder is used for this run: mode 0700 under the system
-  // temp dir, with a unique name, never shared with another user or run. The result has no
-  // trailing separator.
-  static std::string Resolve(const std::optional<std::string>& cli_dir);
+  // line is logged and the user's own fallback folder is used, the same in every run: "velurim"
+  // in the platform's state folder ($XDG_STATE_HOME, else ~/.local/state), else in its cache
+  // folder ($XDG_CACHE_HOME, else ~/.cache); made 0700, and used only when it is a real folder
+  // (not a link) of this user that no one else may write to (a wider mode of the user's own
+  // folder is narrowed to 0700). Where none of them can be had (the browser, whose only lasting
+  // folder is the preference path), `lasting` is false.
+  static Choice Resolve(const std::optional<std::string>& cli_dir);
 
   // Works over `dir`, which should exist. Removes stale temporaries left there by a crash.
   explicit DataFolder(std::string dir);

@@ -1,12 +1,15 @@
 #include "platform/storage/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -418,15 +421,17 @@ class ResolveTest : public ::testing::Test {
  protected:
   ResolveTest()
       : xdg_("XDG_DATA_HOME", (tmp_.path() + "/xdg").c_str()),
-        tmpdir_("TMPDIR", (tmp_.path() + "/systemp").c_str()),
-        env_("VELURIM_DATA_DIR", nullptr) {
-    fs::create_directory(tmp_.path() + "/systemp");
-  }
+        state_("XDG_STATE_HOME", (tmp_.path() + "/state").c_str()),
+        cache_("XDG_CACHE_HOME", (tmp_.path() + "/cache").c_str()),
+        home_("HOME", (tmp_.path() + "/home").c_str()),
+        env_("VELURIM_DATA_DIR", nullptr) {}
   std::string At(const std::string& rel) const { return tmp_.path() + "/" + rel; }
 
   TempDir tmp_;
   ScopedEnv xdg_;
-  ScopedEnv tmpdir_;
+  ScopedEnv state_;
+  ScopedEnv cache_;
+  ScopedEnv home_;
   ScopedEnv env_;
 };
 
@@ -448,29 +453,95 @@ TEST_F(ResolveTest, PrefersOptionThenEnvironmentThenPreferencePath) {
     SCOPED_TRACE(c.expected);
     ScopedEnv env("VELURIM_DATA_DIR", c.env ? c.env->c_str() : nullptr);
     LogCapture log;
-    const std::string dir = DataFolder::Resolve(c.cli);
-    EXPECT_EQ(dir, c.expected);
-    EXPECT_TRUE(fs::is_directory(dir));
+    const DataFolder::Choice choice = DataFolder::Resolve(c.cli);
+    EXPECT_EQ(choice.dir, c.expected);
+    EXPECT_TRUE(choice.lasting);
+    EXPECT_TRUE(fs::is_directory(choice.dir));
     EXPECT_EQ(log.lines().size(), 0u);
   }
 }
 
-TEST_F(ResolveTest, AnUnusableFolderFallsBackToANewPrivateFolderOfItsOwn) {
+// An unusable folder falls back to the user's own folder in the state folder, else in the cache
+// folder, the same in every run (so what is saved there is found again), made 0700. A fallback
+// that is a link, another user's, or under a file is passed over; one of the user's own with a
+// wider mode is narrowed. With none, nothing lasts: the chosen folder is kept as it is.
+TEST_F(ResolveTest, AnUnusableFolderFallsBackToTheUsersOwnLastingFolder) {
   WriteRaw(At("a-file"), "x");
-  // A fixed shared path planted by someone else must not be used.
-  fs::create_directories(At("systemp/velurim-data"));
-  for (const std::string& bad : {At("a-file/sub"), At("a-file")}) {
-    SCOPED_TRACE(bad);
-    LogCapture log;
-    const std::string dir = DataFolder::Resolve(bad);
-    EXPECT_EQ(dir.rfind(At("systemp/velurim-data-"), 0), 0u) << dir;
-    EXPECT_NE(dir, At("systemp/velurim-data"));
-    ASSERT_TRUE(fs::is_directory(dir));
-    EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all)
-        << "the fallback is private (0700)";
-    EXPECT_TRUE(fs::is_empty(dir));
-    EXPECT_NE(DataFolder::Resolve(bad), dir) << "each run gets a folder of its own";
-    EXPECT_EQ(log.Count(LogLevel::kError), 2);  // one line per Resolve
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;  // the state and cache folders before the runs
+    std::string expected;           // empty: nothing lasts
+    std::vector<std::pair<const char*, const char*>> env;  // further variables for the case
+  };
+  const std::vector<Case> cases = {
+      {"the state folder", [] {}, At("state/velurim"), {}},
+      {"the state folder, made before with a wider mode",
+       [&] {
+         fs::create_directories(At("state/velurim"));
+         fs::permissions(At("state/velurim"), fs::perms::all);
+       },
+       At("state/velurim"),
+       {}},
+      {"the state folder is a file: the cache folder",
+       [&] { WriteRaw(At("state"), "x"); },
+       At("cache/velurim"),
+       {}},
+      {"a link under the state folder's name: the cache folder",
+       [&] {
+         fs::create_directories(At("elsewhere"));
+         fs::create_directories(At("state"));
+         fs::create_directory_symlink(At("elsewhere"), At("state/velurim"));
+       },
+       At("cache/velurim"),
+       {}},
+      {"another user's state folder: the cache folder",
+       [&] {
+         fs::create_directories(At("state/velurim"));
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown(At("state/velurim").c_str(), 65534, 65534), 0);
+         } else {
+           fs::remove(At("state/velurim"));
+           WriteRaw(At("state/velurim"), "x");  // without root: a file stands for it
+         }
+       },
+       At("cache/velurim"),
+       {}},
+      {"no XDG folders: under HOME",
+       [] {},
+       At("home/.local/state/velurim"),
+       {{"XDG_STATE_HOME", nullptr}, {"XDG_CACHE_HOME", "relative/is/ignored"}}},
+      {"neither folder can be had",
+       [&] {
+         WriteRaw(At("state"), "x");
+         WriteRaw(At("cache"), "x");
+       },
+       "",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* sub : {"state", "cache", "home", "elsewhere"}) fs::remove_all(At(sub));
+    std::vector<std::unique_ptr<ScopedEnv>> env;
+    for (const auto& [name, value] : c.env) env.push_back(std::make_unique<ScopedEnv>(name, value));
+    c.prepare();
+    for (const std::string& bad : {At("a-file/sub"), At("a-file")}) {
+      SCOPED_TRACE(bad);
+      for (int run = 0; run < 2; ++run) {
+        LogCapture log;
+        const DataFolder::Choice choice = DataFolder::Resolve(bad);
+        EXPECT_EQ(log.Count(LogLevel::kError), 1);
+        if (c.expected.empty()) {
+          EXPECT_FALSE(choice.lasting);
+          EXPECT_EQ(choice.dir, bad) << "the chosen folder, as it is";
+          continue;
+        }
+        EXPECT_TRUE(choice.lasting);
+        EXPECT_EQ(choice.dir, c.expected) << "run " << run << ": the same folder every run";
+        ASSERT_TRUE(fs::is_directory(fs::symlink_status(choice.dir)));
+        EXPECT_EQ(fs::status(choice.dir).permissions() & fs::perms::all, fs::perms::owner_all)
+            << "the fallback is private (0700)";
+      }
+    }
   }
 }
 
