@@ -295,9 +295,15 @@ void ChooseImage::HidePackages() {
   maxMenuY = allActivePackeges.size() == 1 ? kSingleGroupMaxY
                                            : packagesContent->sizeDelta.y - kScrollVisible;
   // The fixed numbers assume one canvas height; on a shorter or differently shaped canvas they
-  // would leave the last group partly under the tab bar. Never stop short of its end.
-  if (packagesView && !allActivePackeges.empty())
-    maxMenuY = std::max(maxMenuY, EndVisibleY(allActivePackeges.back()));
+  // would leave the last group partly under the tab bar. Never stop short of its end. On a
+  // taller one (a phone taller than 9:16) they would scroll on past the last group into empty
+  // screen: stop at its end there (never above the list's start).
+  if (packagesView && !allActivePackeges.empty()) {
+    const float end = EndVisibleY(allActivePackeges.back());
+    const bool taller = packagesView->rect().h > kReferenceViewHeight + 0.5f;
+    maxMenuY =
+        taller && allActivePackeges.size() > 1 ? std::max(end, 0.0f) : std::max(maxMenuY, end);
+  }
 }
 
 float ChooseImage::EndVisibleY(GameObject* last) const {

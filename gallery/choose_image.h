@@ -57,6 +57,9 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   // At the list's end the last group's bottom edge stays this far above the bottom edge of
   // packagesView.
   static constexpr float kEndMargin = 16;
+  // The height of packagesView on the canvas the fixed numbers were made for (9:16: 640 units
+  // less the top bar and the tab bar).
+  static constexpr float kReferenceViewHeight = 500;
   // Flick scrolling.
   static constexpr float kUnitsPerForce = 50;
   static constexpr float kHorizontalSlop = 25;  // pixels

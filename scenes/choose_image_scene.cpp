@@ -313,9 +313,16 @@ void StretchAcross(GameObject* o, float widthDelta, float height) {
 void BuildStudio(GameObject* area, GameObject* holder, AlertModal* alert, GameObject* loading,
                  AudioSource* press) {
   AddText(Ui(area, "Heading", {0.5f, 1}, {320, 40}, {0, -30}), "Meu estúdio", 28, kInk, true);
-  // The list and its month rows are as wide as the screen (less a margin), like the pack list.
+  // The list and its month rows are as wide as the screen (less a margin), like the pack list,
+  // and the list fills the tab's height under the heading, less a small margin above the tab
+  // bar: 440 units on a 9:16 phone, more on a taller one.
   GameObject* view = Ui(area, "Scroll View", {0.5f, 1}, {360, 440}, {0, -56}, {0.5f, 1});
-  StretchAcross(view, 0, 440);
+  {
+    auto* r = view->GetComponent<RectTransform>();
+    r->anchorMin = {0, 0};
+    r->anchorMax = {1, 1};
+    r->sizeDelta = {0, -(56 + 4)};
+  }
   AddImage(view, nullptr, kClear);
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->horizontal = false;

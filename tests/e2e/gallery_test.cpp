@@ -218,6 +218,38 @@ TEST(GalleryE2E, TheEndOfThePackListClearsTheTabBarAtEveryAspect) {
   }
 }
 
+// At the end of the pack list the last group sits just above the tab bar on every screen, a
+// tall phone (9:19.5) included, as on a 9:16 one: the list never scrolls on past its last row
+// into empty screen.
+TEST(GalleryE2E, ThePackListEndsAtItsLastRowOnTallPhones) {
+  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 2340}, std::pair{720, 1600}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Gamevars::ResetForNewProcess();
+    Gamevars::hasSettedAge = true;
+    AppDriver::Options o = At("ChooseImage");
+    o.width = w;
+    o.height = h;
+    AppDriver app(o);
+    ASSERT_TRUE(app.ok());
+    app.Frames(2);
+    app.Find("OverlayCanvas/SelectAgeMenu")->SetActive(false);
+    auto* gallery = app.Get<ChooseImage>("Gallery");
+    ASSERT_NE(gallery, nullptr);
+    gallery->packagesContent->anchoredPosition.y = 1e5f;  // past the end: the step clamps it
+    app.Frames(2);
+    const RectF last =
+        gallery->allActivePackeges.back()->GetComponent<RectTransform>()->ScreenRect();
+    const RectF bar = app.Get<RectTransform>("Canvas/TabBar")->ScreenRect();
+    const float unit = bar.h / 84;  // screen pixels per canvas unit
+    const float gap = (last.y - bar.yMax()) / unit;
+    EXPECT_GE(gap, 0) << "the last group is under the tab bar";
+    EXPECT_LE(gap, 40) << "the list scrolled on past its last row";
+    if (const char* shot = std::getenv("VELURIM_SHOT"))
+      app.SaveScreenshot(std::string(shot) + "-" + std::to_string(w) + "x" + std::to_string(h) +
+                         ".png");
+  }
+}
+
 TEST(PictureCatalogTest, GroupsAndOnlyPlainPictureNames) {
   const PictureCatalog c = ParsePictureCatalog(
       "# comment\n"
