@@ -51,7 +51,12 @@ bool App::Start(const AppOptions& options) {
   SpriteLibrary::Instance().SetAssetsRoot(assets_dir_);
   AudioClip::SetAssetsRoot(assets_dir_);
 
-  data_folder_ = std::make_unique<DataFolder>(DataFolder::Resolve(options.dataDir));
+  const DataFolder::Choice folder = DataFolder::Resolve(options.dataDir);
+  data_folder_ = std::make_unique<DataFolder>(folder.dir);
+  // Nowhere that lasts: nothing is written (every save fails and says so), and the gallery
+  // tells the child once that pictures cannot be kept.
+  if (!folder.lasting) data_folder_->SetReadOnly(true);
+  Gamevars::picturesAreKept = folder.lasting;
   prefs_ = std::make_unique<PrefsStore>(*data_folder_);
   PrefsStore::SetInstance(prefs_.get());
   saved_pictures_ = std::make_unique<SavedPictures>(*prefs_, *data_folder_);

@@ -63,6 +63,7 @@ const MethodTable& ToolsControl::Methods() const {
   static const MethodTable table{
       VEL_METHOD(ToolsControl, AllowPaint),
       VEL_METHOD(ToolsControl, Unlock),
+      VEL_METHOD(ToolsControl, OnUnlockGateClosed),
       VEL_METHOD(ToolsControl, DeactivateToolMenu),
       VEL_METHOD(ToolsControl, DeactivateMenuColor),
       VEL_METHOD(ToolsControl, OnPressPaint),
@@ -551,7 +552,8 @@ void ToolsControl::OnPressLock() {
 void ToolsControl::OnPressUnlock() {
   SetPaintingAllowed(false);
   if (parentalControl) {
-    parentalControl->ActivateParentalControl(gameObject(), VEL_NAME(ToolsControl, Unlock), "");
+    parentalControl->ActivateParentalControl(gameObject(), VEL_NAME(ToolsControl, Unlock), "",
+                                             VEL_NAME(ToolsControl, OnUnlockGateClosed));
   } else {
     Log::Error("ToolsControl: no parental gate");
   }
@@ -568,6 +570,10 @@ void ToolsControl::Unlock() {
   SetActive(unlockBtn, false);
   SetWayOutOn(exitBtn, true);
   SetWayOutOn(shareBtn, true);
+}
+
+void ToolsControl::OnUnlockGateClosed() {
+  ScheduleAllowPaint();
 }
 
 void ToolsControl::AllowPaint() {

@@ -99,6 +99,9 @@ class ToolsControl : public ComponentOf<ToolsControl> {
   void OnPressLock();
   void OnPressUnlock();
   void Unlock();
+  // The unlock gate's every way out (the right answer, its close button, the Back key):
+  // painting comes back 0.5 s later, whether or not the screen was unlocked.
+  void OnUnlockGateClosed();
   void AllowPaint();
   void OnPressZoomTutorial();
 

@@ -18,6 +18,8 @@ void Gamevars::ResetForNewProcess() {
   hasSeenWebView = false;
   isReloadingGallery = false;
   hasSeenZoomTutorial = false;
+  picturesAreKept = true;
+  hasToldPicturesAreNotKept = false;
   DraftReturn::ResetForNewProcess();
 }
 

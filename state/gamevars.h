@@ -44,6 +44,11 @@ struct Gamevars {
   static inline bool isReloadingGallery = false;
   // The zoom tutorial was dismissed in this process.
   static inline bool hasSeenZoomTutorial = false;
+  // False when the app has no folder where anything lasts (the data folder and every fallback
+  // unusable): nothing is written, every save fails, and the gallery tells the child once.
+  static inline bool picturesAreKept = true;
+  // The gallery has told the child, in this process, that pictures cannot be kept.
+  static inline bool hasToldPicturesAreNotKept = false;
 
   // Back to the defaults of a cold start. Only for tests that simulate a new process.
   static void ResetForNewProcess();

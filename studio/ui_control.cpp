@@ -161,7 +161,10 @@ void uiControl::OnPressFinish() {
     return;
   }
   Log::Info("uiControl: asking the parental gate before sharing");
-  parentalGate->ActivateParentalControl(gameObject(), VEL_NAME(uiControl, ShareImage), "");
+  // However the gate is left (the right answer and the share, its close button, the Back key),
+  // painting comes back 0.5 s later: the gate's area switched it off while it was open.
+  parentalGate->ActivateParentalControl(gameObject(), VEL_NAME(uiControl, ShareImage), "",
+                                        VEL_NAME(uiControl, OnPressNoShare));
 }
 
 void uiControl::ShareImage() {

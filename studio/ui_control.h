@@ -4,7 +4,9 @@
 // close button (or the Back key again) returns to the picture, where painting resumes 0.5 s
 // later. It also starts a share of the picture (SavePageScreenShoot), which leaves the app:
 // the share button opens the parental gate over the screen, and only the right answer runs
-// ShareImage, at once; closing the gate or a wrong answer shares nothing.
+// ShareImage, at once; closing the gate or a wrong answer shares nothing. Every way out of
+// that gate (the share, its close button, the Back key) runs OnPressNoShare, so painting comes
+// back 0.5 s later: a share leaves painting on.
 //
 // Painting comes back 0.5 s after a return to the picture unless something switched it off in
 // between (the Back question again, the parental gate, a menu, an off-picture area): a delayed

@@ -74,8 +74,9 @@ Module.velurimStoreChangedNow = function () {
 };
 
 // Shares a file of the data folder: the Web Share API with the file where it can, else a
-// download. The name the family sees is "velurim-<file name>".
-Module.velurimShare = function (path, subject, text) {
+// download. The name the family sees is `name` (the program's SharedFileName:
+// "velurim-desenho-2027-01-02.png"); the file in the folder keeps its own.
+Module.velurimShare = function (path, name, subject, text) {
   var bytes;
   try {
     bytes = FS.readFile(path);
@@ -83,7 +84,6 @@ Module.velurimShare = function (path, subject, text) {
     console.error('velurim: cannot share ' + path + ': ' + e);
     return;
   }
-  var name = 'velurim-' + path.split('/').pop();
   var type = /\.png$/i.test(name) ? 'image/png' : 'application/octet-stream';
   var file = null;
   try {

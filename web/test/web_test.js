@@ -280,8 +280,10 @@ async function firstVisit(s, opt, url, profile) {
         expect(await b.until(() => s.log.some((l) => l.includes('velurim: sharing ')), 8000),
                'the browser can share files, but no share started');
       } else {
-        const file = await b.until(() => fs.readdirSync(downloads).find((f) => /^velurim-.*\.png$/.test(f)), 8000);
-        expect(file, 'no velurim-*.png downloaded (found: ' + fs.readdirSync(downloads) + ')');
+        // Named for what it is and the day, never for the data folder's file.
+        const file = await b.until(() => fs.readdirSync(downloads).find((f) => /\.png$/.test(f)), 8000);
+        expect(file && /^velurim-desenho-\d{4}-\d{2}-\d{2}\.png$/.test(file),
+               'no velurim-desenho-YYYY-MM-DD.png downloaded (found: ' + fs.readdirSync(downloads) + ')');
         const png = fs.readFileSync(path.join(downloads, file));
         expect(png.length > 1000 && png.toString('ascii', 1, 4) === 'PNG', file + ' is no PNG');
       }
