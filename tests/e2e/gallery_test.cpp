@@ -86,7 +86,7 @@ TEST(GalleryE2E, AVerticalDragScrollsTheListWithoutOpeningAPicture) {
   auto* gallery = app.Get<ChooseImage>("Gallery");
   ASSERT_NE(gallery, nullptr);
   const Vec2 start =
-      app.ScreenPointOf("Canvas/ArtsMenu/Packages/Pack0/Scroll View/Viewport/Content/farm01cow");
+      app.ScreenPointOf("Canvas/ArtsMenu/Packages/Pack0/Scroll View/Viewport/Content/farm06duck");
   app.Drag(start, start + Vec2(0, -300), 12);  // finger up the screen: towards the list's end
   app.Frames(60);
   EXPECT_EQ(SceneName(app), "ChooseImage");
