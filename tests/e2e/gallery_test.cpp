@@ -11,6 +11,7 @@
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "scenes/choose_image_scene.h"
 #include "state/gamevars.h"
@@ -121,12 +122,23 @@ TEST(GalleryE2E, APageTurnIsHeardWhereAPageTurns) {
   app.Drag(middle, middle + Vec2(-60, 0), 6);  // a slow drag: let go well before the end
   app.Seconds(1.5);
   EXPECT_EQ(turn->playCount(), 3) << "a row that comes to rest short of its end turns no page";
-  app.Drag(middle + Vec2(150, 0), middle + Vec2(-150, 0), 4);  // a flick towards the end
-  app.Seconds(3);
+  // Flicks towards the end until the row gets there (a long row takes more than one); only the
+  // flick that reaches the end turns a page.
+  auto flickUntilTurned = [&](float dx, int before) {
+    for (int i = 0; i < 6 && turn->playCount() == before; ++i) {
+      app.Drag(middle - Vec2(dx, 0), middle + Vec2(dx, 0), 4);
+      app.Seconds(3);
+    }
+  };
+  auto* scroll = app.Get<ScrollRect>(row);
+  ASSERT_NE(scroll, nullptr);
+  flickUntilTurned(-150, 3);
   EXPECT_EQ(turn->playCount(), 4) << "the row flicked to its end";
-  app.Drag(middle + Vec2(-150, 0), middle + Vec2(150, 0), 4);  // and back to its start
-  app.Seconds(3);
+  EXPECT_NEAR(scroll->content->ScreenRect().xMax(), scroll->viewport->ScreenRect().xMax(), 2)
+      << "the page turned where the row stopped at its end";
+  flickUntilTurned(150, 4);  // and back to its start
   EXPECT_EQ(turn->playCount(), 5);
+  EXPECT_NEAR(scroll->content->ScreenRect().x, scroll->viewport->ScreenRect().x, 2);
 }
 
 TEST(GalleryE2E, SwitchingAPackOffInSettingsTakesItOutOfTheList) {
