@@ -1,42 +1,9 @@
-// The page's side of the browser build, run before the program (emcc --pre-js): the data
-// folder in IndexedDB, the page's lifecycle, the Back button, sound after the first tap, and
+// The page's side of the browser build, run before the program (emcc --pre-js): the page's
+// lifecycle, the Back button, sound after the first tap, and
 // the share sheet. Everything it calls in the program is in platform/web/.
 'use strict';
 
-// The data folder: SDL's preference path lies under /libsdl; IDBFS keeps that tree in
-// IndexedDB. The stored files are read back before main() starts.
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
-  FS.mkdir('/libsdl');
-  FS.mount(IDBFS, {}, '/libsdl');
-  addRunDependency('velurim-data');
-  FS.syncfs(true, function (err) {
-    if (err) console.error('velurim: cannot read the stored data: ' + err);
-    removeRunDependency('velurim-data');
-  });
-  // Ask the browser not to evict the child's pictures when space runs short.
-  if (navigator.storage && navigator.storage.persist) {
-    navigator.storage.persist().then(function (granted) {
-      console.log('velurim: persistent storage ' + (granted ? 'granted' : 'not granted'));
-    }, function () {});
-  }
-});
-
-// Copies the data folder to IndexedDB; resolves to 1 once stored, 0 when the browser refused
-// (a quota, say). Copies run one after another, so a caller's resolution covers its change.
-var velurimPersistChain = Promise.resolve(1);
-Module.velurimPersist = function () {
-  var run = function () {
-    return new Promise(function (resolve) {
-      FS.syncfs(false, function (err) {
-        if (err) console.error('velurim: cannot store the data: ' + (err.name || err));
-        resolve(err ? 0 : 1);
-      });
-    });
-  };
-  velurimPersistChain = velurimPersistChain.then(run, run);
-  return velurimPersistChain;
-};
+// The data folder (IndexedDB, one record per file, one writer per origin) is velurim_storage.js.
 
 // Shares a file of the data folder: the Web Share API with the file where it can, else a
 // download. The name the family sees is "velurim-<file name>".

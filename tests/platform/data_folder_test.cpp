@@ -167,7 +167,8 @@ TEST(DataFolderTest, ChangeThePersistHookRefusesIsUndoneAndReportedAsFailed) {
   ASSERT_TRUE(folder.WriteAtomic("3.png", Bytes("durable picture")));
   bool accept = false;
   int calls = 0;
-  ScopedPersistHook hook([&] {
+  ScopedPersistHook hook([&](std::span<const std::string> paths) {
+    EXPECT_EQ(paths.size(), 1u);
     ++calls;
     return accept;
   });
@@ -246,7 +247,10 @@ TEST(DataFolderTest, LinksInTheFolderAreNeverFollowed) {
   EXPECT_FALSE(fs::is_symlink(tmp.path() + "/1.png"));
   EXPECT_EQ(fs::status(tmp.path() + "/2.png").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(Listing(tmp.path()), (std::set<std::string>{"1.png", "2.png"}));
+  // The planted temporary is another name than this process's own: left alone, as the
+  // temporary of another process would be, and removed by the folder's next opening.
+  EXPECT_TRUE(fs::is_symlink(tmp.path() + "/2.png.tmp"));
+  EXPECT_EQ(Listing(tmp.path()), (std::set<std::string>{"1.png", "2.png", "2.png.tmp"}));
 }
 
 TEST(DataFolderTest, ValidatesNames) {
