@@ -78,8 +78,9 @@ function(velurim_web_executable target)
     "-sEXPORTED_FUNCTIONS=_main,_vel_web_back,_vel_web_page_hidden,_vel_web_page_shown,_vel_web_scene,_vel_web_probe,_vel_web_text,_vel_web_frames"
     "-sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,addRunDependency,removeRunDependency"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${js_funcs}"
-    --pre-js ${storage_js}
-    --pre-js ${pre_js}
+    # SHELL: CMake would merge the repeated option into one.
+    "SHELL:--pre-js ${storage_js}"
+    "SHELL:--pre-js ${pre_js}"
     --preload-file ${staged}@/assets)
   # The page, the installed app's manifest and icons (the app icon's own art), then the service
   # worker, whose version is a hash of all of them (cmake/web_version.cmake).

@@ -86,6 +86,13 @@ void ChooseImage::Start() {
     SelectCategory(3);
   }
   HidePackages();
+
+  // A second instance over the same data folder saves nothing: the grown-up is told once.
+  if (!prefs.ownsFolder() && !Gamevars::toldFolderInUse) {
+    Gamevars::toldFolderInUse = true;
+    Log::Warning("gallery: another Velurim owns the data folder; told on screen");
+    if (alert) alert->ShowBannner("", kFolderInUseText, "", "", gameObject(), "");
+  }
 }
 
 void ChooseImage::Update() {

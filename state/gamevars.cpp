@@ -14,6 +14,7 @@ void Gamevars::ResetForNewProcess() {
   is3_4 = false;
   hasSeenWebView = false;
   isReloadingGallery = false;
+  toldFolderInUse = false;
   hasSeenZoomTutorial = false;
 }
 

@@ -232,7 +232,7 @@ bool DataFolder::TakeWriterLock() {
     return true;
   }
   const std::pair<uint64_t, uint64_t> key{static_cast<uint64_t>(st.st_dev),
-                                         static_cast<uint64_t>(st.st_ino)};
+                                          static_cast<uint64_t>(st.st_ino)};
   std::lock_guard<std::mutex> guard(g_locks_mutex);
   auto it = HeldLocks().find(key);
   if (it != HeldLocks().end()) {
@@ -300,8 +300,15 @@ std::string DataFolder::PathOf(std::string_view name) const {
   return JoinPath(name);
 }
 
-std::optional<std::vector<uint8_t>> DataFolder::Read(std::string_view name,
-                                                     uint64_t max_bytes) const {
+std::optional<std::vector<uint8_t>> DataFolder::Read(std::string_view name, uint64_t max_bytes,
+                                                     std::string* why) const {
+  auto report = [why](std::string text) {
+    if (why) {
+      *why = std::move(text);
+    } else {
+      Log::Error(std::move(text));
+    }
+  };
   if (!CheckName(name, "Read")) return std::nullopt;
   if (!Usable(false)) return std::nullopt;
   const std::string path = JoinPath(name);
@@ -310,27 +317,27 @@ std::optional<std::vector<uint8_t>> DataFolder::Read(std::string_view name,
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ELOOP) {
-      Log::Error("data folder: " + path + " is a link; not followed");
+      report("data folder: " + path + " is a link; not followed");
     } else if (errno != ENOENT) {
-      Log::Error("data folder: cannot open " + path + ": " + ErrnoText(errno));
+      report("data folder: cannot open " + path + ": " + ErrnoText(errno));
     }
     return std::nullopt;
   }
   FILE* f = ::fdopen(fd, "rb");
   if (!f) {
-    Log::Error("data folder: cannot open " + path + ": " + ErrnoText(errno));
+    report("data folder: cannot open " + path + ": " + ErrnoText(errno));
     ::close(fd);
     return std::nullopt;
   }
   struct stat st {};
   if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    Log::Error("data folder: " + path + " is not a readable file");
+    report("data folder: " + path + " is not a readable file");
     std::fclose(f);
     return std::nullopt;
   }
   auto refuse_oversized = [&](uint64_t size) {
-    Log::Error("data folder: " + path + " is over " + std::to_string(max_bytes) + " bytes (" +
-               std::to_string(size) + "), more than a file of its kind holds; not read");
+    report("data folder: " + path + " is over " + std::to_string(max_bytes) + " bytes (" +
+           std::to_string(size) + "), more than a file of its kind holds; not read");
     std::fclose(f);
     return std::nullopt;
   };
@@ -348,7 +355,7 @@ std::optional<std::vector<uint8_t>> DataFolder::Read(std::string_view name,
   const int err = errno;
   std::fclose(f);
   if (failed) {
-    Log::Error("data folder: cannot read " + path + ": " + ErrnoText(err));
+    report("data folder: cannot read " + path + ": " + ErrnoText(err));
     return std::nullopt;
   }
   return bytes;
@@ -407,9 +414,9 @@ std::optional<FileStamp> DataFolder::Stamp(std::string_view name) const {
 
 bool DataFolder::RefusedReadOnly(std::string_view name, std::string_view op) const {
   if (!readOnly()) return false;
-  Log::Error("data folder: " + std::string(op) + " " + JoinPath(name) + " refused: " +
-             (writer() ? "the folder is read-only in this run"
-                       : "another Velurim owns the folder"));
+  Log::Error(
+      "data folder: " + std::string(op) + " " + JoinPath(name) + " refused: " +
+      (writer() ? "the folder is read-only in this run" : "another Velurim owns the folder"));
   return true;
 }
 

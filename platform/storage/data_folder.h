@@ -32,8 +32,9 @@
 // Where a folder's files become durable only through a further step (the browser keeps the
 // folder in memory and each file in a record of IndexedDB), the platform installs a persist hook
 // that takes that step for the paths changed. WriteAtomic and Delete call it after the change
-// with the file's path and report success only when it returns true; when it returns false (a storage quota, say), they put the folder back as it is
-// durably (the old file, or none) and fail as on a full disk.
+// with the file's path and report success only when it returns true; when it returns false (a
+// storage quota, say), they put the folder back as it is durably (the old file, or none) and fail
+// as on a full disk.
 //
 // All calls are synchronous and run on the main thread (a persist hook may wait for the
 // browser without blocking it).
@@ -103,9 +104,11 @@ class DataFolder {
   static bool IsValidName(std::string_view name);
 
   // The whole file; nullopt when it does not exist (silently), cannot be read or is over
-  // `max_bytes` (one log line; an oversized file is not read).
+  // `max_bytes` (one log line; an oversized file is not read). With `why`, the reason goes
+  // there instead of the log (a caller that sums up many files in one line).
   std::optional<std::vector<uint8_t>> Read(std::string_view name,
-                                           uint64_t max_bytes = kReadDefaultLimit) const;
+                                           uint64_t max_bytes = kReadDefaultLimit,
+                                           std::string* why = nullptr) const;
   // The file's size in bytes; nullopt when it does not exist or is not a regular file.
   std::optional<uint64_t> Size(std::string_view name) const;
   // Replaces the file with `bytes` atomically (see above). On failure the old file, if any, is
@@ -207,7 +210,7 @@ class DataFolder {
   bool read_only_ = false;
   bool writer_ = true;
   std::optional<std::pair<uint64_t, uint64_t>> lock_key_;  // the folder's identity, when locked
-  const DataFolder* parent_ = nullptr;  // set for a Subfolder
+  const DataFolder* parent_ = nullptr;                     // set for a Subfolder
 };
 
 }  // namespace vel

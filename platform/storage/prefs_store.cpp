@@ -88,7 +88,7 @@ PrefsFile ReadPrefsFile(const DataFolder& folder, std::string_view name) {
   if (*size > PrefsStore::kMaxFileBytes) {
     return Damaged("it is " + std::to_string(*size) + " bytes, over the limit");
   }
-  std::optional<std::vector<uint8_t>> bytes = folder.Read(name);
+  std::optional<std::vector<uint8_t>> bytes = folder.Read(name, PrefsStore::kMaxFileBytes);
   if (!bytes) return Damaged("it cannot be read");
   std::string problem;
   std::optional<PrefsStore::Map> values = PrefsStore::Parse(*bytes, &problem);
@@ -163,6 +163,10 @@ std::vector<uint8_t> PrefsStore::Serialize(const Map& values) {
   }
   PutU32(out, Crc32(out.data(), out.size()));
   return out;
+}
+
+bool PrefsStore::ownsFolder() const {
+  return folder_.writer();
 }
 
 PrefsStore::PrefsStore(DataFolder& folder, std::string file_name)

@@ -176,18 +176,40 @@ var velurimStorage = (function () {
   }
 
   // After the stored data went away: opens it again and writes back every file of the tree.
+  // While the browser is still deleting the old database, opening it or writing to the new
+  // one can fail ("the connection was closed"): tried again a few times, waiting a little longer
+  // each time (about 9 s in all), before the grown-up is told.
   function writeBack() {
     storedFolders = {};
-    var files = allFiles();
-    log('writing back the ' + files.length + ' files this window holds');
-    return open().then(function (d) { return writeOnce(d, files); }).catch(function (e) {
-      error('cannot open the stored data again: ' + errorName(e));
-      return 0;
-    }).then(function (ok) {
-      if (ok) log('the ' + files.length + ' files are stored again');
-      else tellGrownUp();
-      return ok;
-    });
+    var last = null;
+    var attempt = function (tries) {
+      var files = allFiles();
+      return open().then(function (d) { return writeOnce(d, files); }).catch(function (e) {
+        last = e;
+        if (db) {
+          try {
+            db.close();
+          } catch (ignored) {}
+          db = null;
+        }
+        return 0;
+      }).then(function (ok) {
+        if (ok) {
+          log('the ' + files.length + ' files this window holds are stored again');
+          return 1;
+        }
+        if (tries > 1) {
+          return new Promise(function (r) { setTimeout(r, 250 * (9 - tries)); }).then(function () {
+            return attempt(tries - 1);
+          });
+        }
+        error('cannot store the files again' + (last ? ': ' + errorName(last) : ''));
+        tellGrownUp();
+        return 0;
+      });
+    };
+    log('the stored data is gone: writing back what this window holds');
+    return attempt(8);
   }
 
   function onLost(d, why) {
@@ -353,10 +375,20 @@ var velurimNotice = (function () {
     '<circle cx="122" cy="101" r="3" fill="#5a3e9a"/><circle cx="138" cy="101" r="3" fill="#5a3e9a"/>' +
     '<path d="M120 112 q10 9 20 0" fill="none" stroke="#5a3e9a" stroke-width="3" stroke-linecap="round"/>' +
     '</svg>';
+  // A picture with a warning mark: something went wrong with the pictures.
+  var kFailedPicture =
+    '<svg viewBox="0 0 200 150" width="200" height="150" aria-hidden="true">' +
+    '<rect x="30" y="15" width="120" height="100" rx="10" fill="#ffffff" stroke="#7a5cc4" stroke-width="6"/>' +
+    '<path d="M42 100 l30 -36 l22 24 l14 -14 l30 26 z" fill="#b9a6e6"/>' +
+    '<circle cx="115" cy="45" r="10" fill="#ffc94d"/>' +
+    '<circle cx="150" cy="110" r="28" fill="#e0533d" stroke="#ffffff" stroke-width="5"/>' +
+    '<rect x="146" y="94" width="8" height="20" rx="4" fill="#ffffff"/><circle cx="150" cy="123" r="4.5" fill="#ffffff"/>' +
+    '</svg>';
   var kTexts = {
-    other: ['O Velurim já está aberto em outra janela.', 'Usar aqui'],
-    taken: ['O Velurim foi aberto em outra janela.', 'Usar aqui'],
-    failed: ['Os desenhos não puderam ser guardados neste navegador.', 'OK'],
+    other: ['O Velurim já está aberto em outra janela.', 'Usar aqui', kPicture],
+    taken: ['O Velurim foi aberto em outra janela.', 'Usar aqui', kPicture],
+    failed: ['Os desenhos não puderam ser guardados neste navegador. Libere espaço e abra o Velurim de novo.',
+             'OK', kFailedPicture],
   };
   function show(kind, onButton) {
     if (el) el.remove();
@@ -367,7 +399,7 @@ var velurimNotice = (function () {
     el.style.cssText = 'position:fixed;inset:0;z-index:10;display:flex;flex-direction:column;' +
         'align-items:center;justify-content:center;gap:28px;padding:24px;box-sizing:border-box;' +
         'background:#ffc94d;font:600 22px sans-serif;color:#5a3e9a;text-align:center;touch-action:none';
-    el.innerHTML = kPicture + '<p style="margin:0;max-width:22em;line-height:1.35"></p>' +
+    el.innerHTML = t[2] + '<p style="margin:0;max-width:22em;line-height:1.35"></p>' +
         '<button type="button" style="min-width:200px;min-height:64px;padding:0 32px;border:0;' +
         'border-radius:32px;background:#7a5cc4;color:#fff;font:700 24px sans-serif;' +
         'box-shadow:0 6px 0 #5a3e9a;touch-action:manipulation"></button>';

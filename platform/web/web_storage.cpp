@@ -14,13 +14,11 @@ bool g_without_waiting = false;
 
 // `paths`: whole paths, one a line. 1 once IndexedDB holds them as they are now, 0 when it did
 // not (logged by the page script).
-EM_ASYNC_JS(int, vel_web_store_and_wait, (const char* paths), {
-  return await Module.velurimStore(UTF8ToString(paths).split('\n'));
-});
+EM_ASYNC_JS(int, vel_web_store_and_wait, (const char* paths),
+            { return await Module.velurimStore(UTF8ToString(paths).split('\n')); });
 
-EM_JS(void, vel_web_store_later, (const char* paths), {
-  Module.velurimStore(UTF8ToString(paths).split('\n'));
-});
+EM_JS(void, vel_web_store_later, (const char* paths),
+      { Module.velurimStore(UTF8ToString(paths).split('\n')); });
 
 EM_JS(int, vel_web_storage_persisted, (), { return Module.velurimPersisted(); });
 

@@ -239,7 +239,8 @@ TEST_F(SavedPicturesTest, ANewNumberNeverWritesOverANameTheStoreDoesNotList) {
   EXPECT_EQ(live[0].number, 1);
   EXPECT_EQ(live[1].number, 5);
   EXPECT_EQ(folder->Read("2.png"), foreign) << "left in place, untouched";
-  EXPECT_EQ(log.CountContaining("2.png is not listed"), 1);
+  EXPECT_EQ(log.CountContaining("not listed and name no line art"), 1);
+  EXPECT_EQ(log.CountContaining("the first: 2.png"), 1);
   std::filesystem::remove(outside);
 }
 

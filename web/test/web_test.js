@@ -376,11 +376,11 @@ async function secondVisit(s, opt, url, profile) {
       await b.sleep(600);
       await openPicture(dev);
       await b.touch.tap(dev, await onPicture(dev, 100, 100));
-      // IndexedDB refuses every write from now on, as when the quota is used up.
-      await dev.page.evaluate(() => {
-        window.velurimRealPersist = Module.velurimPersist;
-        Module.velurimPersist = () => Promise.resolve(0);
-      });
+      // The origin's quota is set just above what it uses: IndexedDB itself refuses the save's
+      // transaction (QuotaExceededError), as on a phone whose storage is full.
+      const origin = new URL(url).origin;
+      const usage = await dev.page.evaluate(async () => (await navigator.storage.estimate()).usage);
+      await dev.cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: usage + 2048 });
       await dev.page.evaluate(() => history.back());
       expect(await b.until(() => visible(dev, kDialog), 3000), 'no question after Back');
       await tapObject(dev, kDialog + '/Panel/YesButton');
@@ -392,7 +392,9 @@ async function secondVisit(s, opt, url, profile) {
       await s.shot(dev, 'storage-full');
       await tapObject(dev, kDialog + '/Panel/OkButton');
       await b.sleep(600);
-      await dev.page.evaluate(() => { Module.velurimPersist = window.velurimRealPersist; });
+      expect(s.log.some((l) => /IndexedDB did not store .*QuotaExceededError/.test(l)),
+             'the failure was not IndexedDB\'s own quota error');
+      await dev.cdp.send('Storage.overrideQuotaForOrigin', { origin });
       await b.touch.tap(dev, await onPicture(dev, 100, 100));  // a touch: Back works again
       await dev.page.evaluate(() => history.back());
       expect(await b.until(() => visible(dev, kDialog), 3000), 'no question after the second Back');
@@ -609,6 +611,14 @@ async function storedFiles(dev, op, filePath, text) {
             time: v.timestamp.getTime(), size: bytes ? bytes.length : -1, sum,
             text: bytes && bytes.length <= 64 ? new TextDecoder().decode(bytes) : null,
           };
+          if (op === 'dump') {
+            files[c.key].mode = v.mode;
+            if (bytes) {
+              let bin = '';
+              for (let i = 0; i < bytes.length; i += 32768) bin += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+              files[c.key].base64 = btoa(bin);
+            }
+          }
           c.continue();
         };
       }
@@ -695,9 +705,189 @@ async function storedFormatVisit(s, opt, url, profile) {
   }
 }
 
+
+// --- One writer per origin, storage lost while running, the previous builds' layout ---
+
+// The kind of the page's full-screen notice ('other', 'taken', 'failed'), or null.
+async function noticeKind(dev) {
+  return dev.page.evaluate(() => {
+    const n = document.getElementById('velurim-notice');
+    return n ? n.getAttribute('data-kind') : null;
+  });
+}
+
+// Taps the notice's button with a real touch, as the grown-up would.
+async function tapNotice(dev) {
+  const r = await dev.page.evaluate(() => {
+    const el = document.querySelector('#velurim-notice button');
+    if (!el) return null;
+    const box = el.getBoundingClientRect();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2, w: box.width, h: box.height };
+  });
+  expect(r, 'no button on the notice');
+  expect(r.w * phone.dpr >= 140 && r.h >= 48, 'the notice\'s button is small: ' + JSON.stringify(r));
+  await b.touch.tap(dev, r);
+}
+
+const sameFiles = (x, y) => Object.keys({ ...x, ...y }).filter((p) => JSON.stringify(x[p]) !== JSON.stringify(y[p]));
+
+// Two tabs of the same origin in one profile: the second waits behind the notice and writes
+// nothing while the first saves; taking over moves the writing to it, the first is told and
+// stores nothing; once both close, a fresh start lists every picture either reported saved.
+async function twoTabsVisit(s, opt, url, profile) {
+  const browser = await b.launch(opt.chromium, profile);
+  try {
+    const first = await b.openDevice(browser, phone, s.log);
+    const before = await openStudio(first, url);
+    const second = await b.openDevice(browser, phone, s.log);
+    await s.step('a second tab shows the notice, does not start and writes nothing', second, async () => {
+      await second.page.goto(url);
+      expect((await b.until(() => noticeKind(second), 15000)) === 'other',
+             'the second tab shows ' + (await noticeKind(second)));
+      const stored = await storedFiles(second, 'list');
+      await b.sleep(2000);
+      expect(!(await second.page.evaluate(() => !!Module.calledRun)), 'the second tab started the app');
+      const changed = sameFiles(stored, await storedFiles(second, 'list'));
+      expect(changed.length === 0, 'changed in IndexedDB while the second tab waited: ' + changed.join(', '));
+      await s.shot(second, 'second-tab');
+    });
+    await s.step('the first tab still saves while the second waits', first, async () => {
+      await first.page.bringToFront();
+      await tapObject(first, 'Canvas/TabBar/StudioButton');
+      const n = await paintAndSave(first);
+      expect(n === before + 1, 'My Studio went from ' + before + ' to ' + n + ' pictures');
+    });
+    await s.step('taking over: the second tab runs with every picture, the first is told and stores nothing', second, async () => {
+      await second.page.bringToFront();
+      await tapNotice(second);
+      await waitScene(second, 'ChooseImage', 30000);
+      expect((await b.until(async () => (await noticeKind(first)) === 'taken', 5000)), 'the first tab was not told: ' + (await noticeKind(first)));
+      await tapObject(second, 'Canvas/TabBar/StudioButton');
+      await b.sleep(800);
+      const n = (await b.app.probe(second, kStudioMonth)).children;
+      expect(n === before + 1, 'the second tab lists ' + n + ' pictures, not ' + (before + 1));
+      const stored = await storedFiles(second, 'list');
+      // The first tab tries to store all it holds (as its hidden page or a save would): refused.
+      const answer = await first.page.evaluate(() => {
+        const paths = [];
+        const walk = (d) => FS.readdir(d).forEach((n) => {
+          if (n === '.' || n === '..') return;
+          const p = d + '/' + n;
+          if (FS.isDir(FS.stat(p).mode)) walk(p); else paths.push(p);
+        });
+        walk('/libsdl');
+        Module._vel_web_page_hidden();
+        return Module.velurimStore(paths);
+      });
+      expect(answer === 0, 'the first tab stored after the take-over');
+      await b.sleep(500);
+      const changed = sameFiles(stored, await storedFiles(second, 'list'));
+      expect(changed.length === 0, 'the first tab changed ' + changed.join(', '));
+      await first.page.bringToFront();
+      await b.sleep(300);
+      await s.shot(first, 'taken-over');
+      await second.page.bringToFront();
+      const m = await paintAndSave(second);
+      expect(m === before + 2, 'after its save the second tab lists ' + m + ' pictures');
+    });
+    await first.page.close();
+    await second.page.close();
+    const fresh = await b.openDevice(browser, phone, s.log);
+    await s.step('both closed, a fresh start lists every picture either tab saved', fresh, async () => {
+      const n = await openStudio(fresh, url);
+      expect(n === before + 2, 'My Studio lists ' + n + ' pictures, not ' + (before + 2));
+      s.figures.pictures = n;
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+// The site's data cleared while the app runs (as a parent clearing it in the browser's settings
+// does): the app writes back what it holds, the next save lands, and a fresh start lists every
+// picture.
+async function clearedVisit(s, opt, url, profile) {
+  const browser = await b.launch(opt.chromium, profile);
+  try {
+    const dev = await b.openDevice(browser, phone, s.log);
+    const before = await openStudio(dev, url);
+    await s.step('the stored data cleared while running: written back, and the next save lands', dev, async () => {
+      const from = s.log.length;
+      await dev.cdp.send('Storage.clearDataForOrigin', { origin: new URL(url).origin, storageTypes: 'indexeddb' });
+      expect(await b.until(() => s.log.slice(from).some((l) => /are stored again/.test(l)), 15000),
+             'nothing was written back: ' + s.log.slice(from).filter((l) => l.includes('velurim')).join(' | '));
+      const files = await storedFiles(dev, 'list');
+      expect(pictureFiles(files).length >= before, 'written back: ' + Object.keys(files).join(', '));
+      const n = await paintAndSave(dev);
+      expect(n === before + 1, 'My Studio went from ' + before + ' to ' + n + ' pictures');
+      expect(!(await noticeKind(dev)), 'the grown-up was told of a failure: ' + (await noticeKind(dev)));
+    });
+    await dev.page.close();
+    const fresh = await b.openDevice(browser, phone, s.log);
+    await s.step('after the clearing, a fresh start lists every picture', fresh, async () => {
+      const n = await openStudio(fresh, url);
+      expect(n === before + 1, 'My Studio lists ' + n + ' pictures, not ' + (before + 1));
+      s.figures.pictures = n;
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+// A profile with the data as the builds before this one left it (Emscripten's IDBFS: a record
+// per folder and per file, written by its whole-folder copy), made from this profile's records
+// with every file dated 10 March 2025 and no preference store: the app reads the records back
+// and lists every picture under its file's date.
+async function idbfsLayoutVisit(s, opt, url, profile, oldProfile) {
+  let records;
+  {
+    const browser = await b.launch(opt.chromium, profile);
+    const store = await storagePage(browser, url, s.log);
+    records = await storedFiles(store, 'dump');
+    await browser.close();
+  }
+  const when = new Date(2025, 2, 10, 15, 30).getTime();
+  const browser = await b.launch(opt.chromium, oldProfile);
+  try {
+    const store = await storagePage(browser, url, s.log);
+    const pictures = pictureFiles(records).length;
+    await store.page.evaluate((records, when) => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/libsdl', 21);
+      open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+      open.onerror = () => reject(new Error('IndexedDB: ' + open.error));
+      open.onsuccess = () => {
+        const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
+        const st = tx.objectStore('FILE_DATA');
+        for (const [key, r] of Object.entries(records)) {
+          if (/\/prefs\.dat(\.bak)?$/.test(key)) continue;
+          const v = { timestamp: new Date(when), mode: r.mode };
+          if (r.base64 !== undefined) v.contents = Uint8Array.from(atob(r.base64), (c) => c.charCodeAt(0));
+          st.put(v, key);
+        }
+        tx.oncomplete = () => resolve();
+        tx.onerror = () => reject(new Error('IndexedDB: ' + tx.error));
+      };
+    }), records, when);
+    await store.page.close();
+    const dev = await b.openDevice(browser, phone, s.log);
+    await s.step('the previous builds\' layout opens with every picture, under its file\'s date', dev, async () => {
+      const n = await openStudio(dev, url);
+      expect(n === pictures, 'My Studio lists ' + n + ' pictures, not ' + pictures);
+      const title = await b.app.text(dev, kStudio + '/MonthRow/Title');
+      expect(/MARÇO.*2025/.test(title), 'the pictures are listed under "' + title + '", not March 2025');
+      await s.shot(dev, 'idbfs-layout');
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
 (async () => {
   const opt = b.args(process.argv.slice(2));
-  fs.rmSync(opt.out, { recursive: true, force: true });
+  // --again VISITS (comma-separated: tabs, cleared, idbfs): only those, on the profile the last
+  // whole run left, for working on one of them.
+  const again = typeof opt.again === 'string' ? opt.again.split(',') : null;
+  if (!again) fs.rmSync(opt.out, { recursive: true, force: true });
   fs.mkdirSync(opt.out, { recursive: true });
   const profile = path.join(opt.out, 'profile');
   const s = new Steps(opt.out);
@@ -705,6 +895,20 @@ async function storedFormatVisit(s, opt, url, profile) {
   let code = 0;
   try {
     const url = server.url;
+    if (again) {
+      // This build, not the one the last run's service worker keeps.
+      fs.rmSync(path.join(profile, 'Default', 'Service Worker'), { recursive: true, force: true });
+      await server.stop();
+      server = await b.serve(opt.build, Number(fs.readFileSync(path.join(opt.out, 'port'), 'utf8')));
+      if (again.includes('tabs')) await twoTabsVisit(s, opt, server.url, profile);
+      if (again.includes('cleared')) await clearedVisit(s, opt, server.url, profile);
+      if (again.includes('idbfs')) {
+        fs.rmSync(path.join(opt.out, 'profile-idbfs'), { recursive: true, force: true });
+        await idbfsLayoutVisit(s, opt, server.url, profile, path.join(opt.out, 'profile-idbfs'));
+      }
+      throw null;  // eslint-disable-line no-throw-literal
+    }
+    fs.writeFileSync(path.join(opt.out, 'port'), String(server.port));
     await firstVisit(s, opt, url, profile);
     await secondVisit(s, opt, url, profile);
     await server.stop();
@@ -714,9 +918,12 @@ async function storedFormatVisit(s, opt, url, profile) {
     server = await b.serve(second, Number(url.split(':')[2].replace('/', '')));
     await updateVisit(s, opt, url, profile);
     await storedFormatVisit(s, opt, url, profile);
+    await twoTabsVisit(s, opt, url, profile);
+    await clearedVisit(s, opt, url, profile);
+    await idbfsLayoutVisit(s, opt, url, profile, path.join(opt.out, 'profile-idbfs'));
   } catch (e) {
-    code = 1;
-    if (!s.failed) console.log('FAIL ' + e.stack);
+    code = e === null && !s.failed ? 0 : 1;
+    if (code && !s.failed) console.log('FAIL ' + e.stack);
   } finally {
     await server.stop();
     fs.writeFileSync(path.join(opt.out, 'console.txt'), s.log.join('\n') + '\n');
