@@ -43,8 +43,7 @@ class WebView;
 class ChooseImage : public ComponentOf<ChooseImage> {
  public:
   // Shown when another instance of the app owns the data folder.
-  static constexpr const char* kFolderInUseText =
-      "O Velurim já está aberto em outra janela. Os desenhos feitos aqui não serão salvos.";
+  static constexpr const char* kFolderInUseText = "O Velurim já está aberto em outra janela.";
 
   static constexpr int kPackCount = 7;
   static constexpr const char* kPaintSceneName = "Paint";

@@ -573,6 +573,25 @@ bool DataFolder::Delete(std::string_view name) {
   return false;
 }
 
+bool DataFolder::MoveAsideIfFolder(std::string_view name) {
+  if (!CheckName(name, "MoveAsideIfFolder") || readOnly() || !Usable(false)) return false;
+  const std::string path = JoinPath(name);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  for (int n = 1; n <= 100; ++n) {
+    const std::string aside = path + ".aside" + std::to_string(n);
+    struct stat taken {};
+    if (::lstat(aside.c_str(), &taken) == 0 || errno != ENOENT) continue;
+    if (std::rename(path.c_str(), aside.c_str()) != 0) break;
+    SyncFolder(dir_);
+    Log::Warning("data folder: a folder sat where " + path + " is kept; moved aside to " + aside);
+    return true;
+  }
+  Log::Error("data folder: a folder sits where " + path +
+             " is kept and cannot be moved aside: " + ErrnoText(errno));
+  return false;
+}
+
 std::unique_ptr<DataFolder> DataFolder::Subfolder(std::string_view name) const {
   if (!CheckName(name, "Subfolder")) return nullptr;
   // Made without the constructor's clean-up, which would list whatever a link planted under

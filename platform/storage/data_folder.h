@@ -151,6 +151,12 @@ class DataFolder {
   void SetReadOnly(bool read_only) { read_only_ = read_only; }
   bool readOnly() const { return read_only_ || !writer_ || (parent_ && parent_->readOnly()); }
 
+  // When a folder sits under `name` (where the app keeps a file), renames it to the first free
+  // "<name>.aside<N>" and logs it, so that the file can be written again; nothing of it is
+  // removed. Nothing is done for a file, a link (a write replaces the link itself) or a
+  // read-only folder. True when a folder was moved.
+  bool MoveAsideIfFolder(std::string_view name);
+
   // The folder `name` inside this one, for files that must not lengthen this folder's listing
   // (a cache of a file per picture). It is made (0700) by its first WriteAtomic; until then it
   // reads as empty. Its files follow the rules above, and anything but a real folder under

@@ -173,6 +173,9 @@ PrefsStore::PrefsStore(DataFolder& folder, std::string file_name)
     : folder_(folder), file_name_(std::move(file_name)), backup_name_(file_name_ + ".bak") {
   assert(DataFolder::IsValidName(file_name_) && DataFolder::IsValidName(backup_name_) &&
          "the preference file needs a valid data file name");
+  // A folder under the store's name would make every save fail: it is moved aside, once.
+  folder_.MoveAsideIfFolder(file_name_);
+  folder_.MoveAsideIfFolder(backup_name_);
   Load();
 }
 
