@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/services/system_services.h"
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -29,6 +30,12 @@ const char* const Configs::kCreditsText =
     "Ferramentas usadas na criação\n"
     "rsvg-convert (librsvg), LGPL 2 ou posterior.\n"
     "sox (Sound eXchange), GPL 2 ou posterior.";
+
+const char* const Configs::kStorageKeptText =
+    "\n\nArmazenamento\nO navegador guarda os desenhos mesmo com pouco espaço.";
+const char* const Configs::kStorageNotKeptText =
+    "\n\nArmazenamento\nO navegador pode apagar os desenhos se faltar espaço. Instale o "
+    "Velurim na tela inicial para guardá-los.";
 
 namespace {
 
@@ -162,6 +169,14 @@ void Configs::OnPressBackConfig() {
 }
 
 void Configs::OnPressCredits() {
+  // In the browser, a line for the grown-up on whether the pictures are safe from eviction
+  // (installing the app is what makes browsers grant it).
+  if (creditsText) {
+    const std::optional<bool> kept = StorageKeptWhenSpaceRunsShort();
+    creditsText->text = std::string(kCreditsText) + (!kept   ? ""
+                                                     : *kept ? kStorageKeptText
+                                                             : kStorageNotKeptText);
+  }
   if (creditsScreen) creditsScreen->SetActive(true);
   if (configMenu) configMenu->SetActive(false);
 }

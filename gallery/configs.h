@@ -66,6 +66,10 @@ class Configs : public ComponentOf<Configs> {
 
   // The credits screen's text.
   static const char* const kCreditsText;
+  // Added below it when the credits open in the browser: whether it keeps the pictures when
+  // space runs short (StorageKeptWhenSpaceRunsShort).
+  static const char* const kStorageKeptText;
+  static const char* const kStorageNotKeptText;
 
   Configs();
 

@@ -5,6 +5,7 @@
 // install fakes. Without a backend, requests are logged and dropped.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ std::string WithoutQuery(std::string_view url);
 // The address of a local file: "file://" and the absolute path, each byte outside
 // [A-Za-z0-9-._~/] percent-encoded ("/a b/ç.png" -> "file:///a%20b/%C3%A7.png").
 std::string FileUrl(std::string_view absolute_path);
+
+// Whether the system promised to keep the app's data when space runs short: in the browser,
+// whether it granted persistent storage (asked at every start and after each save until it
+// does); nullopt where there is nothing to grant (the desktop's files stay) or no answer yet.
+std::optional<bool> StorageKeptWhenSpaceRunsShort();
 
 // The system share sheet with one file.
 class ShareSheet {

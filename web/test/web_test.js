@@ -829,6 +829,17 @@ async function clearedVisit(s, opt, url, profile) {
       expect(n === before + 1, 'My Studio lists ' + n + ' pictures, not ' + (before + 1));
       s.figures.pictures = n;
     });
+    await s.step('the credits tell the grown-up whether the browser keeps the pictures when space runs short', fresh, async () => {
+      const granted = s.log.filter((l) => /persistent storage (granted|not granted)/.test(l)).pop();
+      await tapObject(fresh, 'Canvas/TabBar/ConfigButton');
+      await b.sleep(600);
+      await tapObject(fresh, 'Canvas/ConfigArea/ConfigMenu/CreditsButton');
+      await b.sleep(600);
+      const text = await b.app.text(fresh, 'Canvas/ConfigArea/CreditsScreen/CreditsText');
+      const want = /not granted/.test(granted) ? 'pode apagar os desenhos' : 'guarda os desenhos';
+      expect(text.includes('Armazenamento') && text.includes(want), 'the credits say "' + text + '" (' + granted + ')');
+      await s.shot(fresh, 'credits');
+    });
   } finally {
     await browser.close();
   }
@@ -871,7 +882,14 @@ async function idbfsLayoutVisit(s, opt, url, profile, oldProfile) {
     await store.page.close();
     const dev = await b.openDevice(browser, phone, s.log);
     await s.step('the previous builds\' layout opens with every picture, under its file\'s date', dev, async () => {
-      const n = await openStudio(dev, url);
+      await dev.page.goto(url);
+      await waitScene(dev, 'ChooseImage', 30000);
+      // Without a store the app starts as new: the age question first.
+      await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/OkButton');
+      await b.sleep(300);
+      await tapObject(dev, 'Canvas/TabBar/StudioButton');
+      await b.sleep(800);
+      const n = (await b.app.probe(dev, kStudioMonth)).children;
       expect(n === pictures, 'My Studio lists ' + n + ' pictures, not ' + pictures);
       const title = await b.app.text(dev, kStudio + '/MonthRow/Title');
       expect(/MARÇO.*2025/.test(title), 'the pictures are listed under "' + title + '", not March 2025');
