@@ -927,6 +927,7 @@ async function idbfsLayoutVisit(s, opt, url, profile, oldProfile) {
       throw null;  // eslint-disable-line no-throw-literal
     }
     fs.writeFileSync(path.join(opt.out, 'port'), String(server.port));
+    await localOnly(s, server.port);
     await firstVisit(s, opt, url, profile);
     await secondVisit(s, opt, url, profile);
     await server.stop();
@@ -939,6 +940,7 @@ async function idbfsLayoutVisit(s, opt, url, profile, oldProfile) {
     await twoTabsVisit(s, opt, url, profile);
     await clearedVisit(s, opt, url, profile);
     await idbfsLayoutVisit(s, opt, url, profile, path.join(opt.out, 'profile-idbfs'));
+    await insecureVisit(s, opt, url);
   } catch (e) {
     code = e === null && !s.failed ? 0 : 1;
     if (code && !s.failed) console.log('FAIL ' + e.stack);
