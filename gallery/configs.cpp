@@ -38,9 +38,9 @@ const char* const Configs::kCreditsText =
     "sox (Sound eXchange), GPL 2 ou posterior.";
 
 const char* const Configs::kStorageKeptText =
-    "\n\nArmazenamento\nO navegador guarda os desenhos mesmo com pouco espaço.";
+    "O navegador guarda os desenhos mesmo com pouco espaço.";
 const char* const Configs::kStorageNotKeptText =
-    "\n\nArmazenamento\nO navegador pode apagar os desenhos se faltar espaço. Instale o "
+    "O navegador pode apagar os desenhos se faltar espaço. Instale o "
     "Velurim na tela inicial para guardá-los.";
 
 namespace {
@@ -88,6 +88,7 @@ void Configs::RemapReferences(const CloneMap& map) {
   map.Remap(prevInterface);
   map.Remap(interfaceText);
   map.Remap(creditsText);
+  map.Remap(storageText);
   map.Remap(creditsBody);
   map.Remap(licensesView);
   map.Remap(licensesText);
@@ -180,11 +181,9 @@ void Configs::OnPressBackConfig() {
 void Configs::OnPressCredits() {
   // In the browser, a line for the grown-up on whether the pictures are safe from eviction
   // (installing the app is what makes browsers grant it).
-  if (creditsText) {
+  if (storageText) {
     const std::optional<bool> kept = StorageKeptWhenSpaceRunsShort();
-    creditsText->text = std::string(kCreditsText) + (!kept   ? ""
-                                                     : *kept ? kStorageKeptText
-                                                             : kStorageNotKeptText);
+    storageText->text = !kept ? "" : *kept ? kStorageKeptText : kStorageNotKeptText;
   }
   ShowLicenses(false);
   if (creditsScreen) creditsScreen->SetActive(true);

@@ -835,9 +835,9 @@ async function clearedVisit(s, opt, url, profile) {
       await b.sleep(600);
       await tapObject(fresh, 'Canvas/ConfigArea/ConfigMenu/CreditsButton');
       await b.sleep(600);
-      const text = await b.app.text(fresh, 'Canvas/ConfigArea/CreditsScreen/CreditsBody/CreditsText');
+      const text = await b.app.text(fresh, 'Canvas/ConfigArea/CreditsScreen/CreditsBody/StorageText');
       const want = /not granted/.test(granted) ? 'pode apagar os desenhos' : 'guarda os desenhos';
-      expect(text.includes('Armazenamento') && text.includes(want), 'the credits say "' + text + '" (' + granted + ')');
+      expect(text.includes(want), 'the credits say "' + text + '" (' + granted + ')');
       await s.shot(fresh, 'credits');
     });
   } finally {
