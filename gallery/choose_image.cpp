@@ -17,6 +17,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "state/draft_return.h"
 #include "state/gamevars.h"
 #include "state/pref_keys.h"
 #include "state/tool_level.h"
@@ -248,6 +249,8 @@ void ChooseImage::OnPressOK() {
     prefs.Save();
   }
   if (selectAgeMenu) selectAgeMenu->SetActive(false);
+  // A picture in progress waiting for the age (a first start's question) opens now.
+  DraftReturn::OpenPending();
 }
 
 // ------------------------------------------------------------------ pack list layout

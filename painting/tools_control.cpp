@@ -533,7 +533,10 @@ void ToolsControl::OnPressUndo() {
   if (!spriteRendererToPaint || !spriteRendererToPaint->sprite() || !snapshot_.has()) return;
   Texture& t = *spriteRendererToPaint->sprite()->texture;
   RectInt written = snapshot_.Restore(std::span<Rgba32>(t.data(), t.pixelCount()));
-  if (!written.empty()) t.Apply(written);
+  if (!written.empty()) {
+    t.Apply(written);
+    ++layerChangeCount_;
+  }
   if (brushScript) brushScript->OnLayerRestored(written);
   if (undoBtn) undoBtn->SetInteractable(false);
 }

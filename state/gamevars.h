@@ -23,6 +23,10 @@ struct Gamevars {
   static inline int32_t numberOfImagesSaved = 0;
   // PNG bytes of the saved picture the painting scene is to open; null when absent.
   static inline std::shared_ptr<const std::vector<uint8_t>> bitesImageLoaded;
+  // PNG bytes of a draft's colour layer (the picture in progress when the app last went) that
+  // the painting scene is to open in place of the blank or saved layer; null when absent. The
+  // scene takes it once.
+  static inline std::shared_ptr<const std::vector<uint8_t>> draftLayerLoaded;
   // True when the painting scene edits a saved picture.
   static inline bool isLoadingImage = false;
   // Number of the saved picture being edited.

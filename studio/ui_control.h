@@ -10,6 +10,9 @@
 // between (the Back question again, the parental gate, a menu, an off-picture area): a delayed
 // "on" never overrides a later "off". `paintOffCount` tells how many switch-offs there were.
 //
+// Yes (once the picture is saved) and No remove the draft of the picture in progress
+// (DraftKeeper); a failed save keeps it.
+//
 // Phase: "painting" -> (Back/exit) "back" -> (Yes, 0.25 s) "finish". What the Back key does,
 // on the frame it is released, depends on the phase (see Update). The lock of the painting
 // screen only disables the exit button; the Back key works in every phase.
@@ -32,6 +35,7 @@ namespace vel {
 
 class AudioSource;
 class Dialog;
+class DraftKeeper;
 class ParentalGate;
 class SavePageScreenShoot;
 class SpriteRenderer;
@@ -88,6 +92,8 @@ class uiControl : public ComponentOf<uiControl> {
   // Played when a save succeeds, just before the gallery is asked for: the clip outlives the
   // scene, so the child hears it as the picture appears in My Studio.
   AudioSource* savedAudio = nullptr;
+  // Keeps the picture in progress; Yes (once saved) and No remove its draft.
+  DraftKeeper* draftKeeper = nullptr;
 
   // ----- kept by the component -----
   std::string phase = kPhasePainting;

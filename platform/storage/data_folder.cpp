@@ -489,7 +489,10 @@ bool DataFolder::WriteAtomicThrough(std::string_view name, std::span<const uint8
     step = "sync";
     err = EIO;
   }
-  if (!step && ::fsync(fileno(f)) != 0) {
+  // Where a persist hook makes the folder durable (the browser) the file systems' own flushes
+  // are left to it: Emscripten's fsync of a file in IndexedDB's mount copies the whole folder
+  // and suspends the program meanwhile, even where the caller must not wait (a hidden page).
+  if (!step && !g_persist_hook && ::fsync(fileno(f)) != 0) {
     step = "sync";
     err = errno;
   }
@@ -526,7 +529,7 @@ bool DataFolder::WriteAtomicThrough(std::string_view name, std::span<const uint8
   }
   // The rename is durable only once the folder's entry list is: until then a power cut can
   // undo it, so a failed flush is a failed write, the folder put back as it was.
-  if (!StepAllowed(name, WriteStep::kSyncFolder) || !SyncFolder(dir_)) {
+  if (!StepAllowed(name, WriteStep::kSyncFolder) || (!g_persist_hook && !SyncFolder(dir_))) {
     bool restored = false;
     if (!had_old) {
       restored = ::unlink(path.c_str()) == 0;

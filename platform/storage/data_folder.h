@@ -34,7 +34,7 @@
 // that takes that step for the paths changed. WriteAtomic and Delete call it after the change
 // with the file's path and report success only when it returns true; when it returns false (a
 // storage quota, say), they put the folder back as it is durably (the old file, or none) and fail
-// as on a full disk.
+// as on a full disk. The file and folder flushes (fsync) are then left to the hook.
 //
 // All calls are synchronous and run on the main thread (a persist hook may wait for the
 // browser without blocking it).

@@ -44,20 +44,42 @@ Module.velurimShare = function (path, subject, text) {
   var started = false;
   Module.onRuntimeInitialized = function () { started = true; };
 
-  // A hidden page gets no more frames: the app saves what it keeps at once.
+  // A hidden page gets no more frames, and a phone may drop it at any time: the app saves what
+  // it keeps (the preferences, the draft of the picture in progress) at once. A page being
+  // closed or left is hidden first in current browsers; pagehide covers the others (a second
+  // call finds nothing new to write).
+  // While a frame waits for IndexedDB (a save, a draft) the program must not be entered: what
+  // it is writing is in the folder already, and the copy under way is asked for again.
+  function pageHidden() {
+    if (!started) return;
+    if (typeof Asyncify !== 'undefined' && Asyncify.currData) {
+      Module.velurimPersist();
+    } else {
+      Module._vel_web_page_hidden();
+    }
+    Module.velurimStoreChangedNow();
+  }
   document.addEventListener('visibilitychange', function () {
     if (!started) return;
-    if (document.visibilityState === 'hidden') Module._vel_web_page_hidden();
-    else Module._vel_web_page_shown();
+    if (document.visibilityState === 'hidden') pageHidden();
+    else if (!(typeof Asyncify !== 'undefined' && Asyncify.currData)) Module._vel_web_page_shown();
   });
+  window.addEventListener('pagehide', pageHidden);
 
-  // The Back button: one history entry of our own sits above the page; going back from it
-  // becomes the app's Back. Browsers skip entries pushed without a user gesture, so the entry
-  // is (re)made on the child's next touch.
+  // The Back button: history entries of our own sit above the page; going back from one becomes
+  // the app's Back, and the entries are made again at once, in the same handler, so that any
+  // number of Backs in a row (a toddler's thumb on the edge of the phone) only ever reach the
+  // app. There are three, so that Backs that come faster than the page can answer them (a
+  // frame that waits for IndexedDB) still find one. Browsers may skip entries pushed before
+  // the page had a user gesture, so the first ones are made on the child's first touch (and
+  // again on a touch if they are ever missing).
+  var kGuardEntries = 3;
   function guardHistory() {
-    if (!history.state || !history.state.velurim) history.pushState({ velurim: true }, '');
+    var depth = history.state && history.state.velurim ? history.state.depth || 1 : 0;
+    for (var d = depth + 1; d <= kGuardEntries; ++d) history.pushState({ velurim: true, depth: d }, '');
   }
   window.addEventListener('popstate', function () {
+    guardHistory();
     if (started) Module._vel_web_back();
   });
 

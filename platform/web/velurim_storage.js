@@ -307,7 +307,7 @@ var velurimStorage = (function () {
       sessionStorage.removeItem(kTakeOverKey);
     } catch (e) {}
     acquire(steal).then(function (owned) {
-      if (owned) return load().then(function () { removeRunDependency('velurim-data'); });
+      if (owned) return load().then(function () { storedUpTo = Date.now(); removeRunDependency('velurim-data'); });
       log('the app is open in another window: waiting for the grown-up');
       velurimNotice.show('other', function () {
         return acquire(true).then(function (ok) {
@@ -333,12 +333,31 @@ var velurimStorage = (function () {
     }, function () {});
   }
 
+  // The files changed since the last store that completed, as the tree has them now: for a page
+  // being hidden or closed while a frame waits for IndexedDB (the program cannot be entered
+  // then), issued at once.
+  var storedUpTo = 0;
+  function changedFiles() {
+    return allFiles().filter(function (p) {
+      var st = stat(p);
+      return st && st.mtime.getTime() >= storedUpTo;
+    });
+  }
+
   return {
     start: start,
+    storeChanged: function () {
+      var paths = changedFiles();
+      if (!paths.length) return Promise.resolve(1);
+      log('storing at once: ' + paths.length + ' files');
+      return velurimStorage.store(paths);
+    },
     // Resolves to 1 once IndexedDB holds `paths` as they are now, else 0.
     store: function (paths) {
       var run = function () {
+        var began = Date.now();
         return write(paths).then(function (ok) {
+          if (ok && paths.length) storedUpTo = Math.max(storedUpTo, began - 1);
           if (ok) askPersistence();
           return ok;
         });
@@ -431,4 +450,6 @@ var velurimNotice = (function () {
 Module.preRun = Module.preRun || [];
 Module.preRun.push(velurimStorage.start);
 Module.velurimStore = velurimStorage.store;
+Module.velurimPersist = velurimStorage.storeChanged;
+Module.velurimStoreChangedNow = velurimStorage.storeChanged;
 Module.velurimPersisted = velurimStorage.persisted;
