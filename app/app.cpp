@@ -109,8 +109,21 @@ bool App::Start(const AppOptions& options) {
     engine_->AddSystem(player_.get());
   }
   if (!options.record.empty()) {
+    // Recording over the replay being played would truncate it before it is read out.
+    std::error_code ec;
+    if (!options.replay.empty() &&
+        (options.record == options.replay ||
+         std::filesystem::equivalent(options.record, options.replay, ec))) {
+      Log::Error("record: '" + options.record + "' is the file --replay reads; refused");
+      failed_ = true;
+      return false;
+    }
     recorder_ = std::make_unique<ReplayRecorder>(options.record);
-    if (recorder_->ok()) platform_.SetRecorder(recorder_.get());
+    if (!recorder_->ok()) {  // logged by the recorder
+      failed_ = true;
+      return false;
+    }
+    platform_.SetRecorder(recorder_.get());
   }
 
   engine_->RegisterScene(kUiTestSceneName, BuildUiTestScene);

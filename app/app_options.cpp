@@ -8,6 +8,8 @@
 namespace vel {
 namespace {
 
+constexpr double kMinFixedDt = 0.001;
+
 bool ParseU64(const std::string& s, uint64_t* out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
   return ec == std::errc() && end == s.data() + s.size();
@@ -37,7 +39,8 @@ std::string AppUsage() {
          "  --desktop           behave as on a desktop (mouse)\n"
          "  --headless          no visible window, no sound (offscreen video, software renderer);\n"
          "                      runs until --frames N or the end of --replay\n"
-         "  --fixed-dt SECONDS  advance time by a fixed step per frame (e.g. 0.0166667)\n"
+         "  --fixed-dt SECONDS  advance time by a fixed step per frame, 0.001 to 1 (e.g. "
+         "0.0166667)\n"
          "  --window WxH        window size in pixels (e.g. 540x960)\n"
          "  --frames N          quit after N frames\n"
          "  --screenshot FILE   save the last frame as a PNG file when quitting\n"
@@ -77,8 +80,10 @@ ParseOutcome ParseAppOptions(const std::vector<std::string>& args, AppOptions* o
     } else if (a == "--fixed-dt") {
       double dt = 0;
       if (!value(&v)) return ParseOutcome::kError;
-      if (!ParseDouble(v, &dt) || dt <= 0 || dt > 1) {
-        *error = "--fixed-dt takes seconds between 0 and 1, not '" + v + "'";
+      // Below a millisecond a frame stands for no time at all: timers and animations would
+      // need millions of frames.
+      if (!ParseDouble(v, &dt) || !(dt >= kMinFixedDt) || dt > 1) {
+        *error = "--fixed-dt takes seconds from 0.001 to 1, not '" + v + "'";
         return ParseOutcome::kError;
       }
       out->fixedDt = dt;

@@ -45,6 +45,7 @@ target_compile_definitions(velurim_web_libs INTERFACE SPNG_STATIC)
 function(velurim_web_executable target)
   set(web ${CMAKE_SOURCE_DIR}/web)
   set(pre_js ${CMAKE_SOURCE_DIR}/platform/web/velurim_pre.js)
+  set(storage_js ${CMAKE_SOURCE_DIR}/platform/web/velurim_storage.js)
   # What the app reads at run time, copied into assets/ here (the native assets folder also
   # holds that build's own files) and packed from there.
   set(a ${VELURIM_WEB_ASSETS})
@@ -83,7 +84,7 @@ function(velurim_web_executable target)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME velurim SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-    LINK_DEPENDS "${pre_js};${stamp};${web}/index.html;${web}/manifest.webmanifest;${web}/sw.js.in")
+    LINK_DEPENDS "${pre_js};${storage_js};${stamp};${web}/index.html;${web}/manifest.webmanifest;${web}/sw.js.in")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web
@@ -92,8 +93,9 @@ function(velurim_web_executable target)
     "-sEXPORTED_FUNCTIONS=_main,_vel_web_back,_vel_web_page_hidden,_vel_web_page_shown,_vel_web_scene,_vel_web_probe,_vel_web_text,_vel_web_frames"
     "-sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,addRunDependency,removeRunDependency"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${js_funcs}"
-    -lidbfs.js
-    --pre-js ${pre_js}
+    # SHELL: CMake would merge the repeated option into one.
+    "SHELL:--pre-js ${storage_js}"
+    "SHELL:--pre-js ${pre_js}"
     --preload-file ${staged}@/assets)
   # The page, the installed app's manifest and icons (the app icon's own art), then the service
   # worker, whose version is a hash of all of them (cmake/web_version.cmake).

@@ -96,6 +96,11 @@ void ChooseImage::Start() {
     Log::Warning("ChooseImage: no folder keeps anything; telling the child once");
     if (errorSoundSource) errorSoundSource->Play();
     if (alert) alert->ShowBannner("", kPicturesNotKeptText, "", "", gameObject(), "");
+  } else if (!prefs.ownsFolder() && !Gamevars::toldFolderInUse) {
+    // A second instance over the same data folder saves nothing: the grown-up is told once.
+    Gamevars::toldFolderInUse = true;
+    Log::Warning("gallery: another Velurim owns the data folder; told on screen");
+    if (alert) alert->ShowBannner("", kFolderInUseText, "", "", gameObject(), "");
   }
 }
 

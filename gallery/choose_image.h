@@ -42,6 +42,9 @@ class WebView;
 
 class ChooseImage : public ComponentOf<ChooseImage> {
  public:
+  // Shown when another instance of the app owns the data folder.
+  static constexpr const char* kFolderInUseText = "O Velurim já está aberto em outra janela.";
+
   static constexpr int kPackCount = 7;
   static constexpr const char* kPaintSceneName = "Paint";
   static constexpr const char* kLineArtSuffix = "lineArt";

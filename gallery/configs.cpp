@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/services/system_services.h"
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -35,6 +36,12 @@ const char* const Configs::kCreditsText =
     "Ferramentas usadas na criação\n"
     "rsvg-convert (librsvg), LGPL 2 ou posterior.\n"
     "sox (Sound eXchange), GPL 2 ou posterior.";
+
+const char* const Configs::kStorageKeptText =
+    "O navegador guarda os desenhos mesmo com pouco espaço.";
+const char* const Configs::kStorageNotKeptText =
+    "O navegador pode apagar os desenhos se faltar espaço. Instale o "
+    "Velurim na tela inicial para guardá-los.";
 
 namespace {
 
@@ -81,6 +88,7 @@ void Configs::RemapReferences(const CloneMap& map) {
   map.Remap(prevInterface);
   map.Remap(interfaceText);
   map.Remap(creditsText);
+  map.Remap(storageText);
   map.Remap(creditsBody);
   map.Remap(licensesView);
   map.Remap(licensesText);
@@ -171,6 +179,12 @@ void Configs::OnPressBackConfig() {
 }
 
 void Configs::OnPressCredits() {
+  // In the browser, a line for the grown-up on whether the pictures are safe from eviction
+  // (installing the app is what makes browsers grant it).
+  if (storageText) {
+    const std::optional<bool> kept = StorageKeptWhenSpaceRunsShort();
+    storageText->text = !kept ? "" : *kept ? kStorageKeptText : kStorageNotKeptText;
+  }
   ShowLicenses(false);
   if (creditsScreen) creditsScreen->SetActive(true);
   if (configMenu) configMenu->SetActive(false);

@@ -29,6 +29,8 @@
 //   - nextInterface / prevInterface: Buttons calling OnPressTools(1) / OnPressTools(-1);
 //     interfaceText: the Text showing the level's name.
 //   - creditsText (optional): a Text on the credits screen; Start sets it to kCreditsText.
+//   - storageText (optional): a Text below it; the credits' opening sets it to whether the
+//     browser keeps the pictures when space runs short (empty on the desktop).
 //   - creditsBody, licensesView, licensesText (optional): on the credits screen, what it shows
 //     first (the credits and a "Licenças" button calling OnPressLicenses) and the licence
 //     notices, a LongText on a scroll view's content, read from noticesPath (the build's
@@ -73,6 +75,10 @@ class Configs : public ComponentOf<Configs> {
 
   // The credits screen's text.
   static const char* const kCreditsText;
+  // Added below it when the credits open in the browser: whether it keeps the pictures when
+  // space runs short (StorageKeptWhenSpaceRunsShort).
+  static const char* const kStorageKeptText;
+  static const char* const kStorageNotKeptText;
 
   Configs();
 
@@ -123,6 +129,7 @@ class Configs : public ComponentOf<Configs> {
   Button* prevInterface = nullptr;
   Text* interfaceText = nullptr;
   Text* creditsText = nullptr;
+  Text* storageText = nullptr;
   GameObject* creditsBody = nullptr;
   GameObject* licensesView = nullptr;
   LongText* licensesText = nullptr;

@@ -297,6 +297,9 @@ void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, Outb
                                 kInk, false, UiAlignment::kUpperCenter);
   TextButton(body, "LicensesButton", "Licenças", {0.5f, 1}, {330, 58}, {0, -410},
              {0.62f, 0.45f, 0.86f, 1}, press, config, VEL_NAME(Configs, OnPressLicenses));
+  // In the browser: whether it keeps the pictures when space runs short (Configs).
+  config->storageText = AddText(Ui(body, "StorageText", {0.5f, 1}, {320, 80}, {0, -490}), "", 15,
+                                kInk, false, UiAlignment::kUpperCenter);
   GameObject* licenses = UiStretch(credits, "LicensesView");
   AddText(Ui(licenses, "Heading", {0.5f, 1}, {240, 40}, {10, -34}), "Licenças", 26, kInk, true);
   GameObject* view = UiStretch(licenses, "Scroll View");

@@ -17,6 +17,7 @@ void Gamevars::ResetForNewProcess() {
   is3_4 = false;
   hasSeenWebView = false;
   isReloadingGallery = false;
+  toldFolderInUse = false;
   hasSeenZoomTutorial = false;
   picturesAreKept = true;
   hasToldPicturesAreNotKept = false;

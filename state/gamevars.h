@@ -42,6 +42,8 @@ struct Gamevars {
   static inline bool hasSeenWebView = false;
   // One-shot request that the next gallery start open on My Studio.
   static inline bool isReloadingGallery = false;
+  // The grown-up was told (once a run) that another instance owns the data folder.
+  static inline bool toldFolderInUse = false;
   // The zoom tutorial was dismissed in this process.
   static inline bool hasSeenZoomTutorial = false;
   // False when the app has no folder where anything lasts (the data folder and every fallback

@@ -424,20 +424,29 @@ int SavedPictures::AdoptOrphans(const std::vector<FolderEntry>& entries, const R
   std::sort(orphans.begin(), orphans.end());
   int adopted = 0;
   int32_t highest = counter;
+  // Files that cannot be listed are summed up in one line: a folder can hold thousands.
+  int unreadable = 0;
+  std::string first_unreadable;
   for (int32_t n : orphans) {
-    std::optional<std::vector<uint8_t>> bytes = folder_.Read(FileName(n));
+    std::string why;
+    std::optional<std::vector<uint8_t>> bytes =
+        folder_.Read(FileName(n), DataFolder::kReadPictureLimit, &why);
     std::optional<std::string> lineArt =
         bytes ? PngText(*bytes, kLineArtTextKeyword) : std::nullopt;
-    std::string why;
     if (!lineArt || !IsPlainLineArtName(*lineArt) || !DecodePng(*bytes, &why)) {
-      Log::Warning("saved pictures: " + FileName(n) +
-                   " is not listed and names no line art; left in place");
+      if (++unreadable == 1) first_unreadable = FileName(n) + (why.empty() ? "" : " (" + why + ")");
       continue;
     }
     prefs_.SetString(prefkeys::OriginalImageKey(n), *lineArt);
     SetSavedDateFromFile(n, FileName(n));
     highest = std::max(highest, n);
     ++adopted;
+  }
+  if (unreadable > 0) {
+    Log::Warning("saved pictures: " + std::to_string(unreadable) +
+                 " file(s) with a picture's name are not listed and name no line art; left in "
+                 "place (the first: " +
+                 first_unreadable + ")");
   }
   if (adopted == 0) return 0;
   if (highest > counter || !HasCounter()) prefs_.SetInt(prefkeys::kSavedImages, highest);
@@ -471,7 +480,8 @@ std::optional<LoadedPicture> SavedPictures::Load(int32_t number) const {
     Log::Warning("saved pictures: picture " + std::to_string(number) + " is not a saved picture");
     return std::nullopt;
   }
-  std::optional<std::vector<uint8_t>> bytes = folder_.Read(FileName(number));
+  std::optional<std::vector<uint8_t>> bytes =
+      folder_.Read(FileName(number), DataFolder::kReadPictureLimit);
   if (!bytes) {
     Log::Warning("saved pictures: picture " + std::to_string(number) + " has no file");
     return std::nullopt;

@@ -102,7 +102,8 @@ std::optional<DecodedImage> ThumbnailCache::Get(int32_t number, bool* made) {
     Log::Warning("thumbnails: picture " + std::to_string(number) + " has no file");
     return std::nullopt;
   }
-  if (std::optional<std::vector<uint8_t>> bytes = thumbnails_.Read(FileName(number))) {
+  if (std::optional<std::vector<uint8_t>> bytes =
+          thumbnails_.Read(FileName(number), DataFolder::kReadThumbnailLimit)) {
     if (std::optional<DecodedImage> cached = DecodeFile(*bytes, *stamp)) return cached;
   }
   if (made) *made = true;
@@ -111,7 +112,7 @@ std::optional<DecodedImage> ThumbnailCache::Get(int32_t number, bool* made) {
 
 std::optional<DecodedImage> ThumbnailCache::Make(int32_t number, const FileStamp& stamp) {
   const std::string picture = SavedPictures::FileName(number);
-  std::optional<std::vector<uint8_t>> bytes = folder_.Read(picture);
+  std::optional<std::vector<uint8_t>> bytes = folder_.Read(picture, DataFolder::kReadPictureLimit);
   if (!bytes) {
     Log::Warning("thumbnails: cannot read " + picture);
     return std::nullopt;

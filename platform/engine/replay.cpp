@@ -1,5 +1,10 @@
 #include "platform/engine/replay.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -210,22 +215,47 @@ ReplayScript ParseReplay(std::string_view text) {
 }
 
 std::optional<ReplayScript> LoadReplayFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Non-blocking: a FIFO opens at once even with no writer, and a writer that sends nothing
+  // is given up on after kReplayWaitMs; a device or a huge file is refused past the cap, never
+  // slurped.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     Log::Error("replay: cannot read '" + Escaped(path) + "'");
     return std::nullopt;
   }
-  // Read at most one byte past the cap: a device or a huge file is refused, never slurped.
-  std::string text(kMaxReplayBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) {
-    Log::Error("replay: cannot read '" + Escaped(path) + "'");
+  struct stat st {};
+  const bool pipe = ::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+  auto refuse = [&](const std::string& why) {
+    ::close(fd);
+    Log::Error("replay: '" + Escaped(path) + "' " + why + "; refused");
     return std::nullopt;
+  };
+  constexpr int kReplayWaitMs = 5000;
+  int waited_ms = 0;
+  std::string text;
+  char chunk[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      text.append(chunk, static_cast<size_t>(n));
+      if (text.size() > kMaxReplayBytes)
+        return refuse("is over " + std::to_string(kMaxReplayBytes) + " bytes");
+      continue;
+    }
+    if (n == 0) break;  // the end; for a pipe, also "no writer"
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return refuse("cannot be read");
+    if (waited_ms >= kReplayWaitMs)
+      return refuse("sent nothing for " + std::to_string(kReplayWaitMs / 1000) + " s");
+    struct pollfd p {
+      fd, POLLIN, 0
+    };
+    ::poll(&p, 1, 100);
+    waited_ms += 100;
   }
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > kMaxReplayBytes) {
-    Log::Error("replay: '" + Escaped(path) + "' is over " + std::to_string(kMaxReplayBytes) +
-               " bytes; refused");
+  ::close(fd);
+  if (pipe && text.empty()) {
+    Log::Error("replay: '" + Escaped(path) + "' is a pipe with no writer; refused");
     return std::nullopt;
   }
   return ParseReplay(text);

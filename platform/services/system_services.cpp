@@ -4,6 +4,9 @@
 #include <filesystem>
 
 #include "platform/engine/log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_storage.h"
+#endif
 
 namespace vel {
 namespace {
@@ -110,6 +113,14 @@ void DesktopShareSheet::Share(const std::string& subject, const std::string& tex
   Log::Info("share '" + title + "': subject '" + subject + "', text '" + text + "'; opening " +
             url);
   if (UrlOpener* opener = UrlOpener::Get()) opener->Open(url);
+}
+
+std::optional<bool> StorageKeptWhenSpaceRunsShort() {
+#ifdef __EMSCRIPTEN__
+  return WebStorage::PersistentStorageGranted();
+#else
+  return std::nullopt;
+#endif
 }
 
 }  // namespace vel

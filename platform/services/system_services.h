@@ -5,6 +5,7 @@
 // install fakes. Without a backend, requests are logged and dropped.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,11 @@ std::string FileUrl(std::string_view absolute_path);
 // file's own extension, "velurim-desenho-2027-01-02.png" for ".../screenshoot.png" on
 // 2 January 2027. The file in the data folder keeps its own name.
 std::string SharedFileName(std::string_view file_path, const LocalDateTime& day);
+
+// Whether the system promised to keep the app's data when space runs short: in the browser,
+// whether it granted persistent storage (asked at every start and after each save until it
+// does); nullopt where there is nothing to grant (the desktop's files stay) or no answer yet.
+std::optional<bool> StorageKeptWhenSpaceRunsShort();
 
 // The system share sheet with one file.
 class ShareSheet {

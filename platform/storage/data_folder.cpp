@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "platform/engine/log.h"
@@ -63,9 +66,44 @@ std::string ErrnoText(int err) {
   return std::string(std::strerror(err));
 }
 
-// Makes `dir` and its parents; true when it exists as a folder afterwards.
+// Flushes the folder's entry list so that a rename or a new entry in it survives a power cut.
+// False (logged) when the folder cannot be opened or its flush fails; a file system that cannot
+// flush a folder at all (EINVAL, ENOTSUP) keeps its entries as it keeps them, and counts as done.
+bool SyncFolder(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    Log::Error("data folder: cannot open " + dir + " to sync it: " + ErrnoText(errno));
+    return false;
+  }
+  bool ok = true;
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    Log::Error("data folder: cannot sync " + dir + ": " + ErrnoText(errno));
+    ok = false;
+  }
+  ::close(fd);
+  return ok;
+}
+
+std::string ParentOf(const std::string& dir) {
+  const size_t slash = dir.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : dir.substr(0, slash);
+}
+
+// Makes `dir` and its parents; true when it exists as a folder afterwards. Each folder made
+// here is made durable in its parent (the parent's entry list flushed), so that a power cut
+// does not take a folder away with the files saved in it.
 bool MakeFolder(const std::string& dir, std::string* error) {
+  std::vector<std::string> made;  // innermost first
   std::error_code ec;
+  for (std::string d = dir; !d.empty() && d != "/" && d != ".";) {
+    struct stat st {};
+    if (::lstat(d.c_str(), &st) == 0 || errno != ENOENT) break;
+    made.push_back(d);
+    const std::string up = ParentOf(d);
+    if (up == d) break;
+    d = up;
+  }
   std::filesystem::create_directories(dir, ec);
   if (ec) {
     *error = ec.message();
@@ -75,6 +113,9 @@ bool MakeFolder(const std::string& dir, std::string* error) {
     *error = "not a folder";
     return false;
   }
+  // A failed flush is logged; the folder is there and is used (its files are flushed on their
+  // own), as refusing it would put this run's saves into a temporary folder.
+  for (auto it = made.rbegin(); it != made.rend(); ++it) SyncFolder(ParentOf(*it));
   return true;
 }
 
@@ -155,18 +196,25 @@ std::string LastingFallbackFolder(const std::string& chosen, std::string* error)
 #endif
 }
 
-// Flushes the folder's entry list so a rename in it survives a power cut. Some file systems
-// cannot sync a folder (EINVAL); the rename has already happened then, so this only logs.
-void SyncFolder(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    Log::Warning("data folder: cannot open " + dir + " to sync it: " + ErrnoText(errno));
-    return;
-  }
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
-    Log::Warning("data folder: cannot sync " + dir + ": " + ErrnoText(errno));
-  }
-  ::close(fd);
+// The names of this process's temporaries: "<name>.<pid>-<n>.tmp", n counting up, so that no
+// other process (another instance on the same folder, say) can hold the same name.
+std::string TemporaryName(const std::string& path) {
+  static uint64_t counter = 0;
+  return path + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) +
+         std::string(kTempSuffix);
+}
+
+// The writer's lock of each folder this process has opened, by the folder's identity: one
+// flock (LOCK_EX) per folder, shared by every DataFolder of the process over it (an flock is
+// held by an open file, so a second open in the same process would otherwise refuse itself).
+struct HeldLock {
+  int fd = -1;
+  int users = 0;
+};
+std::mutex g_locks_mutex;
+std::map<std::pair<uint64_t, uint64_t>, HeldLock>& HeldLocks() {
+  static std::map<std::pair<uint64_t, uint64_t>, HeldLock> locks;
+  return locks;
 }
 
 }  // namespace
@@ -213,11 +261,57 @@ DataFolder::Choice DataFolder::Resolve(const std::optional<std::string>& cli_dir
 }
 
 DataFolder::DataFolder(std::string dir) : dir_(StripTrailingSeparators(std::move(dir))) {
-  CleanStaleTemporaries();
+  writer_ = TakeWriterLock();
+  if (writer_) CleanStaleTemporaries();
 }
 
 DataFolder::DataFolder(std::string dir, const DataFolder* parent)
     : dir_(StripTrailingSeparators(std::move(dir))), parent_(parent) {}
+
+DataFolder::~DataFolder() {
+  if (!lock_key_) return;
+  std::lock_guard<std::mutex> guard(g_locks_mutex);
+  auto it = HeldLocks().find(*lock_key_);
+  if (it == HeldLocks().end() || --it->second.users > 0) return;
+  ::close(it->second.fd);  // releases the flock
+  HeldLocks().erase(it);
+}
+
+bool DataFolder::TakeWriterLock() {
+  const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;  // nothing to share: every operation reports the missing folder
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return true;
+  }
+  const std::pair<uint64_t, uint64_t> key{static_cast<uint64_t>(st.st_dev),
+                                          static_cast<uint64_t>(st.st_ino)};
+  std::lock_guard<std::mutex> guard(g_locks_mutex);
+  auto it = HeldLocks().find(key);
+  if (it != HeldLocks().end()) {
+    ::close(fd);
+    ++it->second.users;
+    lock_key_ = key;
+    return true;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) {
+      Log::Error("data folder: " + dir_ +
+                 " is in use by another Velurim; this one shows it and writes nothing");
+      return false;
+    }
+    // A file system without locks (some network ones): nothing can be told; written as before.
+    Log::Warning("data folder: cannot lock " + dir_ + ": " + ErrnoText(err) +
+                 "; another instance would not be noticed");
+    return true;
+  }
+  HeldLocks()[key] = HeldLock{fd, 1};
+  lock_key_ = key;
+  return true;
+}
 
 bool DataFolder::IsValidName(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameLength) return false;
@@ -260,7 +354,15 @@ std::string DataFolder::PathOf(std::string_view name) const {
   return JoinPath(name);
 }
 
-std::optional<std::vector<uint8_t>> DataFolder::Read(std::string_view name) const {
+std::optional<std::vector<uint8_t>> DataFolder::Read(std::string_view name, uint64_t max_bytes,
+                                                     std::string* why) const {
+  auto report = [why](std::string text) {
+    if (why) {
+      *why = std::move(text);
+    } else {
+      Log::Error(std::move(text));
+    }
+  };
   if (!CheckName(name, "Read")) return std::nullopt;
   if (!Usable(false)) return std::nullopt;
   const std::string path = JoinPath(name);
@@ -269,35 +371,45 @@ std::optional<std::vector<uint8_t>> DataFolder::Read(std::string_view name) cons
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ELOOP) {
-      Log::Error("data folder: " + path + " is a link; not followed");
+      report("data folder: " + path + " is a link; not followed");
     } else if (errno != ENOENT) {
-      Log::Error("data folder: cannot open " + path + ": " + ErrnoText(errno));
+      report("data folder: cannot open " + path + ": " + ErrnoText(errno));
     }
     return std::nullopt;
   }
   FILE* f = ::fdopen(fd, "rb");
   if (!f) {
-    Log::Error("data folder: cannot open " + path + ": " + ErrnoText(errno));
+    report("data folder: cannot open " + path + ": " + ErrnoText(errno));
     ::close(fd);
     return std::nullopt;
   }
   struct stat st {};
   if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    Log::Error("data folder: " + path + " is not a readable file");
+    report("data folder: " + path + " is not a readable file");
     std::fclose(f);
     return std::nullopt;
   }
+  auto refuse_oversized = [&](uint64_t size) {
+    report("data folder: " + path + " is over " + std::to_string(max_bytes) + " bytes (" +
+           std::to_string(size) + "), more than a file of its kind holds; not read");
+    std::fclose(f);
+    return std::nullopt;
+  };
+  if (static_cast<uint64_t>(st.st_size) > max_bytes) return refuse_oversized(st.st_size);
   std::vector<uint8_t> bytes;
   bytes.reserve(static_cast<size_t>(st.st_size));
   uint8_t chunk[64 * 1024];
   size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
     bytes.insert(bytes.end(), chunk, chunk + n);
+    // Growing while it is read: never more than the limit is taken.
+    if (bytes.size() > max_bytes) return refuse_oversized(bytes.size());
+  }
   const bool failed = std::ferror(f) != 0;
   const int err = errno;
   std::fclose(f);
   if (failed) {
-    Log::Error("data folder: cannot read " + path + ": " + ErrnoText(err));
+    report("data folder: cannot read " + path + ": " + ErrnoText(err));
     return std::nullopt;
   }
   return bytes;
@@ -358,8 +470,9 @@ std::optional<FileStamp> DataFolder::Stamp(std::string_view name) const {
 
 bool DataFolder::RefusedReadOnly(std::string_view name, std::string_view op) const {
   if (!readOnly()) return false;
-  Log::Error("data folder: " + std::string(op) + " " + JoinPath(name) +
-             " refused: the folder is read-only in this run");
+  Log::Error(
+      "data folder: " + std::string(op) + " " + JoinPath(name) + " refused: " +
+      (writer() ? "the folder is read-only in this run" : "another Velurim owns the folder"));
   return true;
 }
 
@@ -368,28 +481,22 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
   if (RefusedReadOnly(name, "WriteAtomic")) return false;
   if (!Usable(true)) return false;
   const std::string path = JoinPath(name);
-  const std::string temp = path + std::string(kTempSuffix);
-  auto fail = [&](std::string_view what, int err) {
-    std::remove(temp.c_str());
-    Log::Error("data folder: cannot write " + path + " (" + std::string(what) +
-               "): " + ErrnoText(err) + "; the old file is kept");
-    return false;
-  };
+  const std::string temp = TemporaryName(path);
 
-  // The temporary is always a new file of our own: O_EXCL and O_NOFOLLOW refuse whatever sits
-  // under its name (a planted link is never followed out of the folder), and a leftover of a
-  // crash (of any type) is removed once before the second try.
+  // The temporary is always a new file of our own under a name no other process uses: O_EXCL
+  // and O_NOFOLLOW refuse whatever sits under it (a planted link is never followed out of the
+  // folder); a name found taken is passed over for the next one.
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   if (!StepAllowed(name, WriteStep::kCreateTemporary)) {
     Log::Error("data folder: cannot write " + path + " (create temporary): " + ErrnoText(ENOSPC) +
                "; the old file is kept");
     return false;
   }
-  int fd = ::open(temp.c_str(), kFlags, 0600);
-  if (fd < 0 && errno == EEXIST) {
-    std::error_code rm_ec;
-    std::filesystem::remove_all(temp, rm_ec);  // never follows a link: removes the link itself
-    fd = ::open(temp.c_str(), kFlags, 0600);
+  std::string temp_used = temp;
+  int fd = ::open(temp_used.c_str(), kFlags, 0600);
+  for (int tries = 0; fd < 0 && errno == EEXIST && tries < 8; ++tries) {
+    temp_used = TemporaryName(path);
+    fd = ::open(temp_used.c_str(), kFlags, 0600);
   }
   if (fd < 0) {
     const int err = errno;
@@ -397,6 +504,18 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
                "; the old file is kept");
     return false;
   }
+  return WriteAtomicThrough(name, bytes, fd, temp_used);
+}
+
+bool DataFolder::WriteAtomicThrough(std::string_view name, std::span<const uint8_t> bytes, int fd,
+                                    const std::string& temp) {
+  const std::string path = JoinPath(name);
+  auto fail = [&](std::string_view what, int err) {
+    std::remove(temp.c_str());
+    Log::Error("data folder: cannot write " + path + " (" + std::string(what) +
+               "): " + ErrnoText(err) + "; the old file is kept");
+    return false;
+  };
   FILE* f = ::fdopen(fd, "wb");
   if (!f) {
     const int err = errno;
@@ -438,18 +557,53 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
     err = errno;
   }
   if (step) return fail(step, err);
-  // What is durable now, to put back should the new file not become durable.
+  const bool had_old = Exists(name);
+  // What is durable now, to put back should the new file not become durable: in the browser
+  // the old bytes (its in-memory folder has no hard links), on a disk a second name of the old
+  // file (a hard link, no copy), removed once the new file is durable.
   std::optional<std::vector<uint8_t>> previous;
-  if (g_persist_hook && Exists(name)) {
+  std::string backup;
+  if (had_old && g_persist_hook) {
     previous = Read(name);
     if (!previous) return fail("read the old file", EIO);
+  } else if (had_old) {
+    backup = TemporaryName(path);
+    if (::link(path.c_str(), backup.c_str()) != 0) backup.clear();  // no hard links here
   }
-  if (!StepAllowed(name, WriteStep::kRename)) return fail("rename", EIO);
+  auto drop_backup = [&] {
+    if (!backup.empty()) ::unlink(backup.c_str());
+  };
+  if (!StepAllowed(name, WriteStep::kRename)) {
+    drop_backup();
+    return fail("rename", EIO);
+  }
   // rename() replaces a link under the name by the new file; it never writes through it.
-  if (std::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", errno);
-  StepAllowed(name, WriteStep::kSyncFolder);
-  if (!g_persist_hook) SyncFolder(dir_);
-  if (g_persist_hook && !g_persist_hook()) {
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    const int rename_err = errno;
+    drop_backup();
+    return fail("rename", rename_err);
+  }
+  // The rename is durable only once the folder's entry list is: until then a power cut can
+  // undo it, so a failed flush is a failed write, the folder put back as it was.
+  if (!StepAllowed(name, WriteStep::kSyncFolder) || (!g_persist_hook && !SyncFolder(dir_))) {
+    bool restored = false;
+    if (!had_old) {
+      restored = ::unlink(path.c_str()) == 0;
+    } else if (!backup.empty()) {
+      restored = std::rename(backup.c_str(), path.c_str()) == 0;
+      if (restored) backup.clear();
+    } else if (previous) {
+      restored = WriteInPlace(path, *previous);
+    }
+    drop_backup();
+    SyncFolder(dir_);
+    Log::Error("data folder: " + path + " could not be made durable (the folder's sync failed); " +
+               (restored ? (had_old ? "the old file is back" : "the new file is removed")
+                         : "the new file stays, reported as not saved"));
+    return false;
+  }
+  drop_backup();
+  if (g_persist_hook && !g_persist_hook(std::span<const std::string>(&path, 1))) {
     const bool restored = previous ? WriteInPlace(path, *previous) : ::unlink(path.c_str()) == 0;
     Log::Error("data folder: " + path + " could not be made durable (storage full?); " +
                (restored ? "the old file is kept" : "cannot put the old file back"));
@@ -467,7 +621,7 @@ bool DataFolder::Delete(std::string_view name) {
   std::optional<std::vector<uint8_t>> previous;
   if (g_persist_hook && Exists(name)) previous = Read(name);
   if (::unlink(path.c_str()) == 0) {
-    if (!g_persist_hook || g_persist_hook()) return true;
+    if (!g_persist_hook || g_persist_hook(std::span<const std::string>(&path, 1))) return true;
     const bool restored = previous && WriteInPlace(path, *previous);
     Log::Error("data folder: the removal of " + path + " could not be made durable; " +
                (restored ? "the file is kept" : "cannot put the file back"));
@@ -478,12 +632,31 @@ bool DataFolder::Delete(std::string_view name) {
   return false;
 }
 
+bool DataFolder::MoveAsideIfFolder(std::string_view name) {
+  if (!CheckName(name, "MoveAsideIfFolder") || readOnly() || !Usable(false)) return false;
+  const std::string path = JoinPath(name);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  for (int n = 1; n <= 100; ++n) {
+    const std::string aside = path + ".aside" + std::to_string(n);
+    struct stat taken {};
+    if (::lstat(aside.c_str(), &taken) == 0 || errno != ENOENT) continue;
+    if (std::rename(path.c_str(), aside.c_str()) != 0) break;
+    SyncFolder(dir_);
+    Log::Warning("data folder: a folder sat where " + path + " is kept; moved aside to " + aside);
+    return true;
+  }
+  Log::Error("data folder: a folder sits where " + path +
+             " is kept and cannot be moved aside: " + ErrnoText(errno));
+  return false;
+}
+
 std::unique_ptr<DataFolder> DataFolder::Subfolder(std::string_view name) const {
   if (!CheckName(name, "Subfolder")) return nullptr;
   // Made without the constructor's clean-up, which would list whatever a link planted under
   // the name points to: only a real folder is cleaned.
   std::unique_ptr<DataFolder> sub(new DataFolder(JoinPath(name), this));
-  if (sub->Usable(false)) sub->CleanStaleTemporaries();
+  if (writer() && sub->Usable(false)) sub->CleanStaleTemporaries();
   return sub;
 }
 
@@ -496,7 +669,15 @@ bool DataFolder::Usable(bool make) const {
     return false;
   }
   if (errno != ENOENT || !make) return false;
-  if (::mkdir(dir_.c_str(), 0700) == 0 || errno == EEXIST) return Usable(false);
+  if (::mkdir(dir_.c_str(), 0700) == 0) {
+    // The new folder is made durable in its parent before anything is saved in it.
+    if (!SyncFolder(parent_->dir_)) {
+      ::rmdir(dir_.c_str());
+      return false;
+    }
+    return Usable(false);
+  }
+  if (errno == EEXIST) return Usable(false);
   Log::Error("data folder: cannot make " + dir_ + ": " + ErrnoText(errno));
   return false;
 }
@@ -507,6 +688,7 @@ int DataFolder::MoveEachTo(std::span<const std::string> names, DataFolder& to) {
       to.RefusedReadOnly(names.front(), "MoveEachTo") || !Usable(false) || !to.Usable(true))
     return 0;
   int moved = 0;
+  std::vector<std::string> changed;  // both names of each file moved
   for (const std::string& name : names) {
     if (!CheckName(name, "MoveEachTo")) continue;
     const std::string from = JoinPath(name);
@@ -515,17 +697,24 @@ int DataFolder::MoveEachTo(std::span<const std::string> names, DataFolder& to) {
     if (::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (::rename(from.c_str(), to.JoinPath(name).c_str()) == 0) {
       ++moved;
+      changed.push_back(from);
+      changed.push_back(to.JoinPath(name));
     } else {
       Log::Warning("data folder: cannot move " + from + " to " + to.dir_ + ": " + ErrnoText(errno));
     }
   }
-  if (moved > 0 && g_persist_hook && !g_persist_hook())
+  if (moved > 0) {
+    SyncFolder(to.dir_);
+    SyncFolder(dir_);
+  }
+  if (moved > 0 && g_persist_hook && !g_persist_hook(changed))
     Log::Warning("data folder: moving " + std::to_string(moved) +
                  " file(s) could not be made durable; tried again next time");
   return moved;
 }
 
 void DataFolder::CleanStaleTemporaries() {
+  if (!writer()) return;  // they may be the owner's, being written now
   std::error_code ec;
   std::filesystem::directory_iterator it(dir_, ec);
   if (ec) return;  // a missing folder has no temporaries; its operations report it

@@ -6,11 +6,23 @@
 // are built by the app itself, so an invalid one is a programmer error: it asserts in debug
 // builds; in release builds the operation logs one line and fails.
 //
-// WriteAtomic never leaves half a file under the name: it writes "<name>.tmp" beside it,
-// flushes it to the disk, renames it over the old file and flushes the folder, so a crash or a
-// power cut leaves either the old file or the new one. Temporaries left behind by a crash are
-// invisible through this class and are removed (whatever their type) when a DataFolder is
-// constructed.
+// WriteAtomic never leaves half a file under the name: it writes a temporary beside it
+// ("<name>.<pid>-<n>.tmp", a name no other process holds), flushes it to the disk, renames it
+// over the old file and flushes the folder, so a crash or a power cut leaves either the old
+// file or the new one. When the folder's flush fails the rename may not survive a power cut:
+// the write fails and the folder is put back (the old file, or none). Folders made for saving
+// (the data folder itself, a Subfolder) are flushed into their parents. Temporaries left behind
+// by a crash are invisible through this class and are removed (whatever their type) when a
+// DataFolder is constructed by the folder's writer.
+//
+// One writer per folder: a DataFolder takes an advisory lock (flock, LOCK_EX) on its folder,
+// shared by every DataFolder of the same process over it. Where another process holds it (a
+// second instance of the app), the folder is read as usual but never written: one log line,
+// writer() is false, and every write and delete fails as on a read-only folder (below). The
+// browser has its own lock across tabs (platform/web/velurim_storage.js).
+//
+// Reads take at most a limit fitting the file's kind (the callers' kRead*Limit): a file over
+// it is refused with one log line, without being read.
 //
 // Links are never followed: the temporary is created new (O_CREAT | O_EXCL | O_NOFOLLOW, mode
 // 0600), Read refuses a link, and Exists, Size and LastModified see only regular files, so a
@@ -18,11 +30,11 @@
 // folder itself may be reached through links; that is the user's choice of path.)
 //
 // Where a folder's files become durable only through a further step (the browser keeps the
-// folder in memory and mirrors it to IndexedDB), the platform installs a persist hook that takes
-// that step. WriteAtomic and Delete call it after the change and report success only when it
-// returns true; when it returns false (a storage quota, say), they put the folder back as it is
-// durably (the old file, or none) and fail as on a full disk. The file and folder flushes
-// (fsync) are then left to the hook.
+// folder in memory and each file in a record of IndexedDB), the platform installs a persist hook
+// that takes that step for the paths changed. WriteAtomic and Delete call it after the change
+// with the file's path and report success only when it returns true; when it returns false (a
+// storage quota, say), they put the folder back as it is durably (the old file, or none) and fail
+// as on a full disk. The file and folder flushes (fsync) are then left to the hook.
 //
 // All calls are synchronous and run on the main thread (a persist hook may wait for the
 // browser without blocking it).
@@ -37,6 +49,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/services/local_time.h"
@@ -80,15 +93,33 @@ class DataFolder {
   // folder is the preference path), `lasting` is false.
   static Choice Resolve(const std::optional<std::string>& cli_dir);
 
-  // Works over `dir`, which should exist. Removes stale temporaries left there by a crash.
+  // Works over `dir`, which should exist. Takes the folder's writer lock; when it has it,
+  // removes stale temporaries left there by a crash.
   explicit DataFolder(std::string dir);
+  ~DataFolder();
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
+
+  // Read limits by kind of file: a picture (PNG, up to the decoder's 40 M pixels, compressed),
+  // a thumbnail (a small PNG), a record of a few lines (the stored format), and any other.
+  static constexpr uint64_t kReadPictureLimit = 64ull << 20;
+  static constexpr uint64_t kReadThumbnailLimit = 4ull << 20;
+  static constexpr uint64_t kReadRecordLimit = 4ull << 10;
+  static constexpr uint64_t kReadDefaultLimit = 64ull << 20;
+
+  // False when another process owns the folder (see above): nothing is written through it.
+  bool writer() const { return parent_ ? parent_->writer() : writer_; }
 
   const std::string& dir() const { return dir_; }
 
   static bool IsValidName(std::string_view name);
 
-  // The whole file; nullopt when it does not exist (silently) or cannot be read (one log line).
-  std::optional<std::vector<uint8_t>> Read(std::string_view name) const;
+  // The whole file; nullopt when it does not exist (silently), cannot be read or is over
+  // `max_bytes` (one log line; an oversized file is not read). With `why`, the reason goes
+  // there instead of the log (a caller that sums up many files in one line).
+  std::optional<std::vector<uint8_t>> Read(std::string_view name,
+                                           uint64_t max_bytes = kReadDefaultLimit,
+                                           std::string* why = nullptr) const;
   // The file's size in bytes; nullopt when it does not exist or is not a regular file.
   std::optional<uint64_t> Size(std::string_view name) const;
   // Replaces the file with `bytes` atomically (see above). On failure the old file, if any, is
@@ -121,14 +152,21 @@ class DataFolder {
   // an invalid name.
   std::string PathOf(std::string_view name) const;
 
-  // Removes every "*.tmp" file in the folder. Run by the constructor.
+  // Removes every "*.tmp" file in the folder, when this process is its writer (another
+  // process's may be in use). Run by the constructor.
   void CleanStaleTemporaries();
 
   // A read-only folder (a newer build's, see StoredFormat) is read as usual, but WriteAtomic and
   // Delete change nothing: each logs one line and fails, as on a full disk. A subfolder is
   // read-only whenever its parent is.
   void SetReadOnly(bool read_only) { read_only_ = read_only; }
-  bool readOnly() const { return read_only_ || (parent_ && parent_->readOnly()); }
+  bool readOnly() const { return read_only_ || !writer_ || (parent_ && parent_->readOnly()); }
+
+  // When a folder sits under `name` (where the app keeps a file), renames it to the first free
+  // "<name>.aside<N>" and logs it, so that the file can be written again; nothing of it is
+  // removed. Nothing is done for a file, a link (a write replaces the link itself) or a
+  // read-only folder. True when a folder was moved.
+  bool MoveAsideIfFolder(std::string_view name);
 
   // The folder `name` inside this one, for files that must not lengthen this folder's listing
   // (a cache of a file per picture). It is made (0700) by its first WriteAtomic; until then it
@@ -141,9 +179,9 @@ class DataFolder {
   // cache files that belong in a subfolder. How many were moved; the rest stay (logged).
   int MoveEachTo(std::span<const std::string> names, DataFolder& to);
 
-  // Makes the changes so far durable; false when it could not. Empty: changes are durable once
-  // written (a real disk).
-  using PersistHook = std::function<bool()>;
+  // Makes the changes to `paths` (whole paths: files written, or removed) durable; false when it
+  // could not. Empty: changes are durable once written (a real disk).
+  using PersistHook = std::function<bool(std::span<const std::string> paths)>;
   static void SetPersistHook(PersistHook hook);
 
   // Tests only: while set, every WriteAtomic fails after writing this many bytes of its
@@ -161,7 +199,8 @@ class DataFolder {
   // Tests only: while set, called with the file's name just before each step of every
   // WriteAtomic. Returning false fails that step as a full disk or an I/O error would (the
   // temporary is removed, the old file kept, false returned); at kSyncFolder, where the new
-  // file is already in place, the answer is ignored. Crash tests end the process from it to
+  // file is already in place, as a failed flush of the folder (the folder put back as it was,
+  // false returned). Crash tests end the process from it to
   // leave the folder as a kill at that point would. nullptr restores normal writes.
   using WriteStepHook = std::function<bool(std::string_view name, WriteStep step)>;
   static void SetWriteStepHookForTesting(WriteStepHook hook);
@@ -175,13 +214,20 @@ class DataFolder {
   bool RefusedReadOnly(std::string_view name, std::string_view op) const;
 
   DataFolder(std::string dir, const DataFolder* parent);
+  // The flock of the folder (see above); false when another process holds it.
+  bool TakeWriterLock();
+  // WriteAtomic's steps after its temporary `temp` is open as `fd`.
+  bool WriteAtomicThrough(std::string_view name, std::span<const uint8_t> bytes, int fd,
+                          const std::string& temp);
   // For a subfolder: true when its folder is a real folder (not a link), making it first when
   // `make` and it is missing. Always true for a top folder.
   bool Usable(bool make) const;
 
   std::string dir_;
   bool read_only_ = false;
-  const DataFolder* parent_ = nullptr;  // set for a Subfolder
+  bool writer_ = true;
+  std::optional<std::pair<uint64_t, uint64_t>> lock_key_;  // the folder's identity, when locked
+  const DataFolder* parent_ = nullptr;                     // set for a Subfolder
 };
 
 }  // namespace vel

@@ -88,7 +88,7 @@ PrefsFile ReadPrefsFile(const DataFolder& folder, std::string_view name) {
   if (*size > PrefsStore::kMaxFileBytes) {
     return Damaged("it is " + std::to_string(*size) + " bytes, over the limit");
   }
-  std::optional<std::vector<uint8_t>> bytes = folder.Read(name);
+  std::optional<std::vector<uint8_t>> bytes = folder.Read(name, PrefsStore::kMaxFileBytes);
   if (!bytes) return Damaged("it cannot be read");
   std::string problem;
   std::optional<PrefsStore::Map> values = PrefsStore::Parse(*bytes, &problem);
@@ -165,10 +165,17 @@ std::vector<uint8_t> PrefsStore::Serialize(const Map& values) {
   return out;
 }
 
+bool PrefsStore::ownsFolder() const {
+  return folder_.writer();
+}
+
 PrefsStore::PrefsStore(DataFolder& folder, std::string file_name)
     : folder_(folder), file_name_(std::move(file_name)), backup_name_(file_name_ + ".bak") {
   assert(DataFolder::IsValidName(file_name_) && DataFolder::IsValidName(backup_name_) &&
          "the preference file needs a valid data file name");
+  // A folder under the store's name would make every save fail: it is moved aside, once.
+  folder_.MoveAsideIfFolder(file_name_);
+  folder_.MoveAsideIfFolder(backup_name_);
   Load();
 }
 

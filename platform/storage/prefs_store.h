@@ -53,6 +53,9 @@ class PrefsStore {
   static void SetInstance(PrefsStore* store);
   static bool HasInstance();
 
+  // False when another process owns the data folder (DataFolder::writer): nothing is saved.
+  bool ownsFolder() const;
+
   bool HasKey(std::string_view key) const;
   // The int under `key`; `fallback` when absent, or (with one log line) when it holds a string.
   int GetInt(std::string_view key, int fallback = 0) const;

@@ -36,7 +36,8 @@ std::vector<uint8_t> StoredFormat::Encode(int version) {
 }
 
 StoredFormat::Result StoredFormat::Open(DataFolder& folder) {
-  const std::optional<std::vector<uint8_t>> bytes = folder.Read(kFileName);
+  const std::optional<std::vector<uint8_t>> bytes =
+      folder.Read(kFileName, DataFolder::kReadRecordLimit);
   Result result;
   if (bytes) {
     const std::optional<int> version = Parse(*bytes);

@@ -1,77 +1,9 @@
-// The page's side of the browser build, run before the program (emcc --pre-js): the data
-// folder in IndexedDB, the page's lifecycle, the Back button, sound after the first tap, and
+// The page's side of the browser build, run before the program (emcc --pre-js): the page's
+// lifecycle, the Back button, sound after the first tap, and
 // the share sheet. Everything it calls in the program is in platform/web/.
 'use strict';
 
-// ms: the files (and folders) of the data folder last changed before this are in IndexedDB.
-var velurimStoredUpTo = 0;
-
-// The data folder: SDL's preference path lies under /libsdl; IDBFS keeps that tree in
-// IndexedDB. The stored files are read back before main() starts.
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
-  FS.mkdir('/libsdl');
-  FS.mount(IDBFS, {}, '/libsdl');
-  addRunDependency('velurim-data');
-  FS.syncfs(true, function (err) {
-    if (err) console.error('velurim: cannot read the stored data: ' + err);
-    // What the folder holds now is what IndexedDB holds.
-    else velurimStoredUpTo = Date.now();
-    removeRunDependency('velurim-data');
-  });
-  // Ask the browser not to evict the child's pictures when space runs short.
-  if (navigator.storage && navigator.storage.persist) {
-    navigator.storage.persist().then(function (granted) {
-      console.log('velurim: persistent storage ' + (granted ? 'granted' : 'not granted'));
-    }, function () {});
-  }
-});
-
-// Copies the data folder to IndexedDB; resolves to 1 once stored, 0 when the browser refused
-// (a quota, say). Copies run one after another, so a caller's resolution covers its change.
-var velurimPersistChain = Promise.resolve(1);
-Module.velurimPersist = function () {
-  var run = function () {
-    return new Promise(function (resolve) {
-      var began = Date.now();
-      FS.syncfs(false, function (err) {
-        if (err) console.error('velurim: cannot store the data: ' + (err.name || err));
-        else velurimStoredUpTo = Math.max(velurimStoredUpTo, began);
-        resolve(err ? 0 : 1);
-      });
-    });
-  };
-  velurimPersistChain = velurimPersistChain.then(run, run);
-  return velurimPersistChain;
-};
-
-// A page being closed gets no time for that copy (it reads the whole stored set back first):
-// the files changed since the last completed copy are put into IndexedDB at once, as IDBFS
-// stores them, in one transaction issued before the page's handler returns. The copy started
-// beside it catches up with anything else (removals) when the page lives on.
-Module.velurimStoreChangedNow = function () {
-  var db = IDBFS.dbs['/libsdl'];
-  if (!db) return;
-  IDBFS.getLocalSet({ mountpoint: '/libsdl' }, function (err, local) {
-    if (err) return;
-    var changed = Object.keys(local.entries).filter(function (p) {
-      return local.entries[p].timestamp.getTime() >= velurimStoredUpTo;
-    });
-    if (!changed.length) return;
-    try {
-      var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-      tx.oncomplete = function () { console.log('velurim: stored at once: ' + changed.length + ' files'); };
-      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
-      changed.forEach(function (p) {
-        IDBFS.loadLocalEntry(p, function (e, entry) { if (!e) store.put(entry, p); });
-      });
-      // Committed now rather than when the handler's task ends: the page may be gone by then.
-      if (tx.commit) tx.commit();
-    } catch (e) {
-      console.error('velurim: cannot store the data at once: ' + (e.name || e));
-    }
-  });
-};
+// The data folder (IndexedDB, one record per file, one writer per origin) is velurim_storage.js.
 
 // Shares a file of the data folder: the Web Share API with the file where it can, else a
 // download. The name the family sees is `name` (the program's SharedFileName:

@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <string>
+
 #include "platform/engine/log.h"
 #include "platform/storage/data_folder.h"
 
@@ -10,11 +12,15 @@ namespace {
 
 bool g_without_waiting = false;
 
-// 1 once IndexedDB holds the folder as it is now, 0 when the browser refused (logged by the
-// page script).
-EM_ASYNC_JS(int, vel_web_persist_and_wait, (), { return await Module.velurimPersist(); });
+// `paths`: whole paths, one a line. 1 once IndexedDB holds them as they are now, 0 when it did
+// not (logged by the page script).
+EM_ASYNC_JS(int, vel_web_store_and_wait, (const char* paths),
+            { return await Module.velurimStore(UTF8ToString(paths).split('\n')); });
 
-EM_JS(void, vel_web_persist_later, (), { Module.velurimPersist(); });
+EM_JS(void, vel_web_store_later, (const char* paths),
+      { Module.velurimStore(UTF8ToString(paths).split('\n')); });
+
+EM_JS(int, vel_web_storage_persisted, (), { return Module.velurimPersisted(); });
 
 }  // namespace
 
@@ -26,14 +32,25 @@ void WebStorage::Uninstall() {
   DataFolder::SetPersistHook(nullptr);
 }
 
-bool WebStorage::Persist() {
+bool WebStorage::Persist(std::span<const std::string> paths) {
+  std::string joined;
+  for (const std::string& p : paths) {
+    if (!joined.empty()) joined += '\n';
+    joined += p;
+  }
   if (g_without_waiting) {
-    vel_web_persist_later();
+    vel_web_store_later(joined.c_str());
     return true;
   }
-  if (vel_web_persist_and_wait() == 1) return true;
+  if (vel_web_store_and_wait(joined.c_str()) == 1) return true;
   Log::Error("web storage: the browser did not store the change");
   return false;
+}
+
+std::optional<bool> WebStorage::PersistentStorageGranted() {
+  const int answer = vel_web_storage_persisted();
+  if (answer < 0) return std::nullopt;
+  return answer == 1;
 }
 
 WebStorage::WithoutWaiting::WithoutWaiting() : was_(g_without_waiting) {

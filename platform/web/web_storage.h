@@ -1,13 +1,19 @@
-// The data folder in the browser: an in-memory folder mirrored to IndexedDB (Emscripten's
-// IDBFS, mounted over SDL's preference path "/libsdl" by velurim_pre.js, which also reads the
-// stored files back before main() runs).
+// The data folder in the browser: an in-memory folder under SDL's preference path "/libsdl",
+// each file of it kept in a record of its own in IndexedDB (platform/web/velurim_storage.js,
+// which also reads the records back before main() runs, and holds the folder's lock so that one
+// tab at a time writes).
 //
 // A change counts as saved only when IndexedDB has it: Install() gives DataFolder a persist
-// hook that copies the folder to IndexedDB and waits for the browser's answer (the frame is
-// suspended meanwhile, the page stays live). A failure there (a storage quota) makes the write
-// fail as a full disk does. While the page is being hidden there is no later frame to wait in:
-// inside a WithoutWaiting scope the copy is started and the hook answers at once.
+// hook that writes the changed files' records in one transaction and waits for the browser's
+// answer (the frame is suspended meanwhile, the page stays live). A failure there (a storage
+// quota, an aborted transaction, another tab owning the folder) makes the write fail as a full
+// disk does. While the page is being hidden there is no later frame to wait in: inside a
+// WithoutWaiting scope the transaction is started and the hook answers at once.
 #pragma once
+
+#include <optional>
+#include <span>
+#include <string>
 
 namespace vel {
 
@@ -15,6 +21,10 @@ class WebStorage {
  public:
   static void Install();
   static void Uninstall();
+
+  // Whether the browser granted persistent storage (it then does not evict the pictures when
+  // space runs short); nullopt while not known.
+  static std::optional<bool> PersistentStorageGranted();
 
   // While one lives, persisting starts the copy and does not wait for it.
   class WithoutWaiting {
@@ -29,7 +39,7 @@ class WebStorage {
   };
 
  private:
-  static bool Persist();
+  static bool Persist(std::span<const std::string> paths);
 };
 
 }  // namespace vel

@@ -73,12 +73,30 @@ TEST_F(VelurimBinaryTest, HeadlessReplayClicksTheButtonAndSavesScreenshots) {
   }
 }
 
+// --record never writes over the replay being played, and a recording that cannot be written
+// is an error, not a run that silently records nothing.
+TEST_F(VelurimBinaryTest, ARecordingThatCannotBeMadeIsAnError) {
+  const std::string replay = (dir / "in.replay").string();
+  std::ofstream(replay) << "wait 2\nquit\n";
+  const std::string common = "--headless --frames 5 --data-dir '" + (dir / "data").string() + "' ";
+  EXPECT_EQ(Run(common + "--replay '" + replay + "' --record '" + replay + "'"), 1);
+  std::ifstream in(replay);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "wait 2\nquit\n");
+  EXPECT_EQ(Run(common + "--record '" + (dir / "no-such-folder" / "out.replay").string() + "'"), 1);
+  std::ifstream log(dir / "log.txt");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("record: cannot write"), std::string::npos) << text;
+}
+
 TEST_F(VelurimBinaryTest, UnknownOptionsPrintUsageAndExitWithTwo) {
   EXPECT_EQ(Run("--no-such-option"), 2);
   std::ifstream log(dir / "log.txt");
   std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("usage: velurim"), std::string::npos);
   EXPECT_EQ(Run("--help"), 0);
+  // A step under a millisecond is no step: refused.
+  for (const char* dt : {"0", "0.0009", "1e-300", "1.5"})
+    EXPECT_EQ(Run(std::string("--fixed-dt ") + dt), 2) << dt;
   // Out-of-range counts are refused, never wrapped to "no limit".
   for (const char* frames :
        {"0", "-1", "1000000001", "18446744073709551615", "18446744073709551616"})

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -170,7 +175,8 @@ TEST(DataFolderTest, ChangeThePersistHookRefusesIsUndoneAndReportedAsFailed) {
   ASSERT_TRUE(folder.WriteAtomic("3.png", Bytes("durable picture")));
   bool accept = false;
   int calls = 0;
-  ScopedPersistHook hook([&] {
+  ScopedPersistHook hook([&](std::span<const std::string> paths) {
+    EXPECT_EQ(paths.size(), 1u);
     ++calls;
     return accept;
   });
@@ -191,6 +197,87 @@ TEST(DataFolderTest, ChangeThePersistHookRefusesIsUndoneAndReportedAsFailed) {
   EXPECT_TRUE(folder.Delete("3.png"));  // nothing to remove: nothing to persist
   EXPECT_EQ(calls, 5);
   EXPECT_EQ(Listing(tmp.path()), std::set<std::string>{});
+}
+
+// The folder's flush after the rename is what makes the new name survive a power cut: when it
+// fails the write fails, and the folder is put back as it was (the old file, or none).
+TEST(DataFolderTest, AFailedFolderSyncFailsTheWriteAndPutsTheFolderBack) {
+  TempDir tmp;
+  DataFolder folder(tmp.path());
+  ASSERT_TRUE(folder.WriteAtomic("1.png", Bytes("old")));
+  DataFolder::SetWriteStepHookForTesting([](std::string_view, DataFolder::WriteStep step) {
+    return step != DataFolder::WriteStep::kSyncFolder;
+  });
+  LogCapture log;
+  EXPECT_FALSE(folder.WriteAtomic("1.png", Bytes("new")));
+  EXPECT_FALSE(folder.WriteAtomic("2.png", Bytes("first")));
+  DataFolder::SetWriteStepHookForTesting(nullptr);
+  EXPECT_EQ(log.CountContaining("could not be made durable"), 2);
+  EXPECT_EQ(folder.Read("1.png"), Bytes("old"));
+  EXPECT_EQ(Listing(tmp.path()), std::set<std::string>{"1.png"}) << "no temporary, no new file";
+}
+
+// A file over the limit its caller gives is refused from its size, with one line; a limit is
+// never a reason to refuse a file within it.
+TEST(DataFolderTest, AFileOverItsKindsLimitIsRefusedUnread) {
+  TempDir tmp;
+  DataFolder folder(tmp.path());
+  ASSERT_TRUE(folder.WriteAtomic("1.png", Bytes("0123456789")));
+  LogCapture log;
+  EXPECT_EQ(folder.Read("1.png", 10), Bytes("0123456789"));
+  EXPECT_FALSE(folder.Read("1.png", 9));
+  EXPECT_EQ(log.CountContaining("more than a file of its kind holds"), 1);
+  std::string why;
+  EXPECT_FALSE(folder.Read("1.png", 9, &why));
+  EXPECT_NE(why.find("over 9 bytes"), std::string::npos) << why;
+  EXPECT_EQ(log.Count(LogLevel::kError), 1) << "with `why`, nothing is logged";
+}
+
+// One writer per folder: another process holding the folder's lock (a first instance) makes
+// this one a reader that writes and deletes nothing and leaves every temporary alone; every
+// DataFolder of one process shares its lock.
+TEST(DataFolderTest, AFolderAnotherProcessOwnsIsReadButNeverWritten) {
+  TempDir tmp;
+  WriteRaw(tmp.path() + "/1.png", "saved");
+  WriteRaw(tmp.path() + "/2.png.77-1.tmp", "the other process's write");
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = ::open(tmp.path().c_str(), O_RDONLY | O_DIRECTORY);
+    const char ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+    (void)!::write(ready[1], &ok, 1);
+    char c;
+    (void)!::read(done[0], &c, 1);
+    _exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 1);
+  {
+    LogCapture log;
+    DataFolder second(tmp.path());
+    EXPECT_FALSE(second.writer());
+    EXPECT_TRUE(second.readOnly());
+    EXPECT_EQ(log.CountContaining("in use by another Velurim"), 1);
+    EXPECT_EQ(second.Read("1.png"), Bytes("saved"));
+    EXPECT_FALSE(second.WriteAtomic("3.png", Bytes("x")));
+    EXPECT_FALSE(second.Delete("1.png"));
+    EXPECT_EQ(Listing(tmp.path()), (std::set<std::string>{"1.png", "2.png.77-1.tmp"}));
+  }
+  (void)!::write(done[1], "x", 1);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  // The other process gone, the folder is ours: two DataFolders of this process share the lock.
+  DataFolder first(tmp.path());
+  DataFolder again(tmp.path());
+  EXPECT_TRUE(first.writer());
+  EXPECT_TRUE(again.writer());
+  EXPECT_EQ(Listing(tmp.path()), (std::set<std::string>{"1.png"}))
+      << "the stale temporary is removed";
+  EXPECT_TRUE(again.WriteAtomic("3.png", Bytes("x")));
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
 }
 
 TEST(DataFolderTest, StaleTemporariesAreInvisibleAndRemovedOnConstruction) {
@@ -249,7 +336,10 @@ TEST(DataFolderTest, LinksInTheFolderAreNeverFollowed) {
   EXPECT_FALSE(fs::is_symlink(tmp.path() + "/1.png"));
   EXPECT_EQ(fs::status(tmp.path() + "/2.png").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(Listing(tmp.path()), (std::set<std::string>{"1.png", "2.png"}));
+  // The planted temporary is another name than this process's own: left alone, as the
+  // temporary of another process would be, and removed by the folder's next opening.
+  EXPECT_TRUE(fs::is_symlink(tmp.path() + "/2.png.tmp"));
+  EXPECT_EQ(Listing(tmp.path()), (std::set<std::string>{"1.png", "2.png", "2.png.tmp"}));
 }
 
 TEST(DataFolderTest, ValidatesNames) {

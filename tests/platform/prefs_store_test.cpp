@@ -278,6 +278,24 @@ TEST_F(PrefsStoreTest, DamagedFileStartsFromLastGoodValues) {
   }
 }
 
+// A folder planted under the store's name (or its backup's) would fail every save: it is moved
+// aside once, with what it holds, and saving works again.
+TEST_F(PrefsStoreTest, AFolderAtTheStoresNameIsMovedAsideOnce) {
+  fs::create_directories(Path("prefs.dat/inside"));
+  fs::create_directories(Path("prefs.dat.bak"));
+  LogCapture log;
+  auto store = Restart();
+  EXPECT_EQ(log.CountContaining("moved aside to"), 2);
+  EXPECT_TRUE(fs::is_directory(Path("prefs.dat.aside1/inside")));
+  EXPECT_TRUE(fs::is_directory(Path("prefs.dat.bak.aside1")));
+  store->SetInt("age", 6);
+  EXPECT_TRUE(store->Save());
+  store.reset();
+  LogCapture again;
+  EXPECT_EQ(Restart()->GetInt("age"), 6);
+  EXPECT_EQ(again.CountContaining("moved aside"), 0);
+}
+
 TEST_F(PrefsStoreTest, OversizedFileIsRefusedWithoutReadingIt) {
   SaveTwoGenerations();
   fs::resize_file(Path("prefs.dat"), PrefsStore::kMaxFileBytes + 1);  // sparse: cheap

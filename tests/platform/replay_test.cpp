@@ -1,6 +1,7 @@
 #include "platform/engine/replay.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,15 @@ TEST(ReplayTest, FilesOverTheCapAndEndlessDevicesAreRefusedUnread) {
     LogCapture log;
     EXPECT_FALSE(LoadReplayFile(path));
     EXPECT_EQ(log.CountContaining("refused"), 1);
+  }
+  // A FIFO that nobody writes to is refused at once (an open of it would otherwise wait
+  // forever for a writer).
+  const std::string fifo = (dir / "fifo.replay").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  {
+    LogCapture log;
+    EXPECT_FALSE(LoadReplayFile(fifo));
+    EXPECT_EQ(log.CountContaining("a pipe with no writer"), 1);
   }
   std::filesystem::remove_all(dir);
 }

@@ -183,6 +183,28 @@ TEST_F(SavedPicturesTest, ASaveAndADeleteAreOnTheDiskWhenTheyReturn) {
   EXPECT_EQ(store->SaveNew(Png(3), "c"), 3);
 }
 
+// The picture's rename made, the folder's flush failing (the rename could be undone by a power
+// cut): a failed save, nothing recorded, the new file removed, a reopened one's old file back.
+TEST_F(SavedPicturesTest, AFailedFolderSyncAfterThePicturesRenameIsAFailedSave) {
+  ASSERT_EQ(store->SaveNew(Png(1), "a"), 1);
+  DataFolder::SetWriteStepHookForTesting([](std::string_view name, DataFolder::WriteStep step) {
+    return !(name.ends_with(".png") && step == DataFolder::WriteStep::kSyncFolder);
+  });
+  LogCapture log;
+  EXPECT_FALSE(store->SaveNew(Png(2), "b"));
+  Gamevars::isLoadingImage = true;
+  Gamevars::currentImageLoaded = 1;
+  EXPECT_FALSE(store->Save(Png(3), "a"));
+  Gamevars::isLoadingImage = false;
+  DataFolder::SetWriteStepHookForTesting(nullptr);
+  EXPECT_FALSE(folder->Exists("2.png"));
+  EXPECT_EQ(Pixels(folder->Read("1.png")), Pixels(Png(1)));
+  EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 1);
+  EXPECT_FALSE(prefs->HasKey("originalImage2"));
+  RestartAfterKill();
+  ASSERT_EQ(store->Enumerate().size(), 1u);
+}
+
 TEST_F(SavedPicturesTest, AStoreThatCannotBeWrittenRecordsNothingAndRemovesTheNewFile) {
   ASSERT_EQ(store->SaveNew(Png(1), "a"), 1);
   for (DataFolder::WriteStep failing :
@@ -239,7 +261,8 @@ TEST_F(SavedPicturesTest, ANewNumberNeverWritesOverANameTheStoreDoesNotList) {
   EXPECT_EQ(live[0].number, 1);
   EXPECT_EQ(live[1].number, 5);
   EXPECT_EQ(folder->Read("2.png"), foreign) << "left in place, untouched";
-  EXPECT_EQ(log.CountContaining("2.png is not listed"), 1);
+  EXPECT_EQ(log.CountContaining("not listed and name no line art"), 1);
+  EXPECT_EQ(log.CountContaining("the first: 2.png"), 1);
   std::filesystem::remove(outside);
 }
 

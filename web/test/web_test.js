@@ -378,11 +378,11 @@ async function secondVisit(s, opt, url, profile) {
       await b.sleep(600);
       await openPicture(dev);
       await b.touch.tap(dev, await onPicture(dev, 100, 100));
-      // IndexedDB refuses every write from now on, as when the quota is used up.
-      await dev.page.evaluate(() => {
-        window.velurimRealPersist = Module.velurimPersist;
-        Module.velurimPersist = () => Promise.resolve(0);
-      });
+      // The origin's quota is set just above what it uses: IndexedDB itself refuses the save's
+      // transaction (QuotaExceededError), as on a phone whose storage is full.
+      const origin = new URL(url).origin;
+      const usage = await dev.page.evaluate(async () => (await navigator.storage.estimate()).usage);
+      await dev.cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: usage + 2048 });
       await dev.page.evaluate(() => history.back());
       expect(await b.until(() => visible(dev, kDialog), 3000), 'no question after Back');
       await tapObject(dev, kDialog + '/Panel/YesButton');
@@ -394,7 +394,9 @@ async function secondVisit(s, opt, url, profile) {
       await s.shot(dev, 'storage-full');
       await tapObject(dev, kDialog + '/Panel/OkButton');
       await b.sleep(600);
-      await dev.page.evaluate(() => { Module.velurimPersist = window.velurimRealPersist; });
+      expect(s.log.some((l) => /IndexedDB did not store .*QuotaExceededError/.test(l)),
+             'the failure was not IndexedDB\'s own quota error');
+      await dev.cdp.send('Storage.overrideQuotaForOrigin', { origin });
       await b.touch.tap(dev, await onPicture(dev, 100, 100));  // a touch: Back works again
       await dev.page.evaluate(() => history.back());
       expect(await b.until(() => visible(dev, kDialog), 3000), 'no question after the second Back');
@@ -611,6 +613,14 @@ async function storedFiles(dev, op, filePath, text) {
             time: v.timestamp.getTime(), size: bytes ? bytes.length : -1, sum,
             text: bytes && bytes.length <= 64 ? new TextDecoder().decode(bytes) : null,
           };
+          if (op === 'dump') {
+            files[c.key].mode = v.mode;
+            if (bytes) {
+              let bin = '';
+              for (let i = 0; i < bytes.length; i += 32768) bin += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+              files[c.key].base64 = btoa(bin);
+            }
+          }
           c.continue();
         };
       }
@@ -697,7 +707,299 @@ async function storedFormatVisit(s, opt, url, profile) {
   }
 }
 
-// --- Back in a row, and the picture in progress across a closed tab and a killed browser ---
+
+// --- One writer per origin, storage lost while running, the previous builds' layout ---
+
+// The kind of the page's full-screen notice ('other', 'taken', 'failed'), or null.
+async function noticeKind(dev) {
+  return dev.page.evaluate(() => {
+    const n = document.getElementById('velurim-notice');
+    return n ? n.getAttribute('data-kind') : null;
+  });
+}
+
+// Taps the notice's button with a real touch, as the grown-up would.
+async function tapNotice(dev) {
+  const r = await dev.page.evaluate(() => {
+    const el = document.querySelector('#velurim-notice button');
+    if (!el) return null;
+    const box = el.getBoundingClientRect();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2, w: box.width, h: box.height };
+  });
+  expect(r, 'no button on the notice');
+  expect(r.w * phone.dpr >= 140 && r.h >= 48, 'the notice\'s button is small: ' + JSON.stringify(r));
+  await b.touch.tap(dev, r);
+}
+
+const sameFiles = (x, y) => Object.keys({ ...x, ...y }).filter((p) => JSON.stringify(x[p]) !== JSON.stringify(y[p]));
+
+// Two tabs of the same origin in one profile: the second waits behind the notice and writes
+// nothing while the first saves; taking over moves the writing to it, the first is told and
+// stores nothing; once both close, a fresh start lists every picture either reported saved.
+async function twoTabsVisit(s, opt, url, profile) {
+  const browser = await b.launch(opt.chromium, profile);
+  try {
+    const first = await b.openDevice(browser, phone, s.log);
+    const before = await openStudio(first, url);
+    const second = await b.openDevice(browser, phone, s.log);
+    await s.step('a second tab shows the notice, does not start and writes nothing', second, async () => {
+      await second.page.goto(url);
+      expect((await b.until(() => noticeKind(second), 15000)) === 'other',
+             'the second tab shows ' + (await noticeKind(second)));
+      const stored = await storedFiles(second, 'list');
+      await b.sleep(2000);
+      expect(!(await second.page.evaluate(() => !!Module.calledRun)), 'the second tab started the app');
+      const changed = sameFiles(stored, await storedFiles(second, 'list'));
+      expect(changed.length === 0, 'changed in IndexedDB while the second tab waited: ' + changed.join(', '));
+      await s.shot(second, 'second-tab');
+    });
+    await s.step('the first tab still saves while the second waits', first, async () => {
+      await first.page.bringToFront();
+      await tapObject(first, 'Canvas/TabBar/StudioButton');
+      const n = await paintAndSave(first);
+      expect(n === before + 1, 'My Studio went from ' + before + ' to ' + n + ' pictures');
+    });
+    await s.step('taking over: the second tab runs with every picture, the first is told and stores nothing', second, async () => {
+      await second.page.bringToFront();
+      await tapNotice(second);
+      await waitScene(second, 'ChooseImage', 30000);
+      expect((await b.until(async () => (await noticeKind(first)) === 'taken', 5000)), 'the first tab was not told: ' + (await noticeKind(first)));
+      await tapObject(second, 'Canvas/TabBar/StudioButton');
+      await b.sleep(800);
+      const n = (await b.app.probe(second, kStudioMonth)).children;
+      expect(n === before + 1, 'the second tab lists ' + n + ' pictures, not ' + (before + 1));
+      const stored = await storedFiles(second, 'list');
+      // The first tab tries to store all it holds (as its hidden page or a save would): refused.
+      const answer = await first.page.evaluate(() => {
+        const paths = [];
+        const walk = (d) => FS.readdir(d).forEach((n) => {
+          if (n === '.' || n === '..') return;
+          const p = d + '/' + n;
+          if (FS.isDir(FS.stat(p).mode)) walk(p); else paths.push(p);
+        });
+        walk('/libsdl');
+        Module._vel_web_page_hidden();
+        return Module.velurimStore(paths);
+      });
+      expect(answer === 0, 'the first tab stored after the take-over');
+      await b.sleep(500);
+      const changed = sameFiles(stored, await storedFiles(second, 'list'));
+      expect(changed.length === 0, 'the first tab changed ' + changed.join(', '));
+      await first.page.bringToFront();
+      await b.sleep(300);
+      await s.shot(first, 'taken-over');
+      await second.page.bringToFront();
+      const m = await paintAndSave(second);
+      expect(m === before + 2, 'after its save the second tab lists ' + m + ' pictures');
+    });
+    await first.page.close();
+    await second.page.close();
+    const fresh = await b.openDevice(browser, phone, s.log);
+    await s.step('both closed, a fresh start lists every picture either tab saved', fresh, async () => {
+      const n = await openStudio(fresh, url);
+      expect(n === before + 2, 'My Studio lists ' + n + ' pictures, not ' + (before + 2));
+      s.figures.pictures = n;
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+// The site's data cleared while the app runs (as a parent clearing it in the browser's settings
+// does): the app writes back what it holds, the next save lands, and a fresh start lists every
+// picture.
+async function clearedVisit(s, opt, url, profile) {
+  const browser = await b.launch(opt.chromium, profile);
+  try {
+    const dev = await b.openDevice(browser, phone, s.log);
+    const before = await openStudio(dev, url);
+    await s.step('the stored data cleared while running: written back, and the next save lands', dev, async () => {
+      const from = s.log.length;
+      await dev.cdp.send('Storage.clearDataForOrigin', { origin: new URL(url).origin, storageTypes: 'indexeddb' });
+      expect(await b.until(() => s.log.slice(from).some((l) => /are stored again/.test(l)), 15000),
+             'nothing was written back: ' + s.log.slice(from).filter((l) => l.includes('velurim')).join(' | '));
+      const files = await storedFiles(dev, 'list');
+      expect(pictureFiles(files).length >= before, 'written back: ' + Object.keys(files).join(', '));
+      const n = await paintAndSave(dev);
+      expect(n === before + 1, 'My Studio went from ' + before + ' to ' + n + ' pictures');
+      expect(!(await noticeKind(dev)), 'the grown-up was told of a failure: ' + (await noticeKind(dev)));
+    });
+    await dev.page.close();
+    const fresh = await b.openDevice(browser, phone, s.log);
+    await s.step('after the clearing, a fresh start lists every picture', fresh, async () => {
+      const n = await openStudio(fresh, url);
+      expect(n === before + 1, 'My Studio lists ' + n + ' pictures, not ' + (before + 1));
+      s.figures.pictures = n;
+    });
+    await s.step('the credits tell the grown-up whether the browser keeps the pictures when space runs short', fresh, async () => {
+      const granted = s.log.filter((l) => /persistent storage (granted|not granted)/.test(l)).pop();
+      await tapObject(fresh, 'Canvas/TabBar/ConfigButton');
+      await b.sleep(600);
+      await tapObject(fresh, 'Canvas/ConfigArea/ConfigMenu/CreditsButton');
+      await b.sleep(600);
+      const text = await b.app.text(fresh, 'Canvas/ConfigArea/CreditsScreen/CreditsBody/StorageText');
+      const want = /not granted/.test(granted) ? 'pode apagar os desenhos' : 'guarda os desenhos';
+      expect(text.includes(want), 'the credits say "' + text + '" (' + granted + ')');
+      await s.shot(fresh, 'credits');
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+// A profile with the data as the builds before this one left it (Emscripten's IDBFS: a record
+// per folder and per file, written by its whole-folder copy), made from this profile's records
+// with every file dated 10 March 2025 and no preference store: the app reads the records back
+// and lists every picture under its file's date.
+async function idbfsLayoutVisit(s, opt, url, profile, oldProfile) {
+  let records;
+  {
+    const browser = await b.launch(opt.chromium, profile);
+    const store = await storagePage(browser, url, s.log);
+    records = await storedFiles(store, 'dump');
+    await browser.close();
+  }
+  const when = new Date(2025, 2, 10, 15, 30).getTime();
+  const browser = await b.launch(opt.chromium, oldProfile);
+  try {
+    const store = await storagePage(browser, url, s.log);
+    const pictures = pictureFiles(records).length;
+    await store.page.evaluate((records, when) => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/libsdl', 21);
+      open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+      open.onerror = () => reject(new Error('IndexedDB: ' + open.error));
+      open.onsuccess = () => {
+        const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
+        const st = tx.objectStore('FILE_DATA');
+        for (const [key, r] of Object.entries(records)) {
+          if (/\/prefs\.dat(\.bak)?$/.test(key)) continue;
+          const v = { timestamp: new Date(when), mode: r.mode };
+          if (r.base64 !== undefined) v.contents = Uint8Array.from(atob(r.base64), (c) => c.charCodeAt(0));
+          st.put(v, key);
+        }
+        tx.oncomplete = () => resolve();
+        tx.onerror = () => reject(new Error('IndexedDB: ' + tx.error));
+      };
+    }), records, when);
+    await store.page.close();
+    const dev = await b.openDevice(browser, phone, s.log);
+    await s.step('the previous builds\' layout opens with every picture, under its file\'s date', dev, async () => {
+      await dev.page.goto(url);
+      await waitScene(dev, 'ChooseImage', 30000);
+      // Without a store the app starts as new: the age question first.
+      await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/OkButton');
+      await b.sleep(300);
+      await tapObject(dev, 'Canvas/TabBar/StudioButton');
+      await b.sleep(800);
+      const n = (await b.app.probe(dev, kStudioMonth)).children;
+      expect(n === pictures, 'My Studio lists ' + n + ' pictures, not ' + pictures);
+      const title = await b.app.text(dev, kStudio + '/MonthRow/Title');
+      expect(/MARÇO.*2025/.test(title), 'the pictures are listed under "' + title + '", not March 2025');
+      await s.shot(dev, 'idbfs-layout');
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+// The page as a phone on the local network opens it: over plain http from a host that is not
+// this machine's loopback, which the browser does not count as a secure origin. (The test
+// names such a host and has chromium resolve it to the local server.) The app runs, and the
+// grown-up's note shows on the first opening only, and goes at a tap.
+const kInsecureHost = 'velurim-lan.test';
+async function insecureVisit(s, opt, url) {
+  const port = url.split(':')[2].replace('/', '');
+  const profile = path.join(opt.out, 'profile-insecure');
+  const browser = await b.launch(opt.chromium, profile,
+                                 ['--host-resolver-rules=MAP ' + kInsecureHost + ' 127.0.0.1']);
+  const lanUrl = 'http://' + kInsecureHost + ':' + port + '/';
+  const noteShown = (dev) => dev.page.evaluate(() => {
+    const n = document.getElementById('insecure-note');
+    return !!n && !n.hidden && n.getBoundingClientRect().height > 0;
+  });
+  try {
+    let dev = await b.openDevice(browser, phone, s.log);
+    await s.step('over plain http from the network: the app runs, the grown-up is told once', dev, async () => {
+      await dev.page.goto(lanUrl);
+      expect((await dev.page.evaluate(() => window.isSecureContext)) === false,
+             lanUrl + ' counts as a secure origin');
+      // The note shows as the page opens (and goes by itself after 15 s).
+      expect(await noteShown(dev), 'no note for the grown-up on ' + lanUrl);
+      const text = await dev.page.evaluate(() => document.getElementById('insecure-note').textContent);
+      expect(/Para o adulto/.test(text) && /https:\/\//.test(text), 'the note says: ' + text);
+      await s.shot(dev, 'insecure-note');
+      const box = await dev.page.evaluate(() => {
+        const r = document.getElementById('insecure-note').getBoundingClientRect();
+        return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+      });
+      await b.touch.tap(dev, box);
+      expect(!(await noteShown(dev)), 'the note stays after a tap');
+      await waitScene(dev, 'ChooseImage', 30000);
+      await dev.page.reload();
+      await waitScene(dev, 'ChooseImage', 30000);
+      await b.sleep(300);
+      expect(!(await noteShown(dev)), 'the note shows again on the second opening');
+    });
+    await s.step('the credits show the build\'s licence notices, scrolling', dev, async () => {
+      await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/OkButton');
+      await b.sleep(300);
+      await tapObject(dev, 'Canvas/TabBar/ConfigButton');
+      await b.sleep(500);
+      await tapObject(dev, 'Canvas/ConfigArea/ConfigMenu/CreditsButton');
+      await b.sleep(300);
+      await tapObject(dev, 'Canvas/ConfigArea/CreditsScreen/CreditsBody/LicensesButton');
+      await b.sleep(500);
+      const content = 'Canvas/ConfigArea/CreditsScreen/LicensesView/Scroll View/Viewport/Content';
+      const first = await b.app.text(dev, content + '/Chunk0');
+      expect(/Velurim: licenças/.test(first) && /SDL2/.test(first), 'the first lines: ' + first);
+      await s.shot(dev, 'licences');
+      // A flick upwards moves the text on: other chunks come into view.
+      const view = await b.app.probe(dev, content.replace('/Content', ''));
+      const before = await b.app.probe(dev, content);
+      const from = { x: view.x, y: view.y + view.h * 0.35 };
+      await b.touch.send(dev, 'touchStart', [from]);
+      for (let i = 1; i <= 8; ++i) {
+        await b.touch.send(dev, 'touchMove', [{ x: from.x, y: from.y - i * view.h * 0.08 }]);
+        await b.sleep(30);
+      }
+      await b.touch.send(dev, 'touchEnd', []);
+      await b.sleep(1500);
+      const later = await b.app.probe(dev, content);
+      expect(later.y < before.y - view.h * 0.3, 'the notices did not scroll: ' + JSON.stringify([before, later]));
+      await s.shot(dev, 'licences-scrolled');
+    });
+    await dev.page.close();
+    // On localhost (a secure origin, with its own storage) there is no note.
+    dev = await b.openDevice(browser, phone, s.log);
+    await s.step('on localhost no note shows', dev, async () => {
+      await dev.page.goto(url);
+      expect((await dev.page.evaluate(() => window.isSecureContext)) === true, url + ' is not a secure origin');
+      await waitScene(dev, 'ChooseImage', 30000);
+      expect(!(await noteShown(dev)), 'a note on ' + url);
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+// web/serve.py, as `make serve-web` starts it, answers on localhost and on none of the machine's
+// other addresses.
+async function localOnly(s, port) {
+  const net = require('net');
+  const others = Object.values(require('os').networkInterfaces()).flat()
+    .filter((a) => a.family === 'IPv4' && !a.internal).map((a) => a.address);
+  const reach = (host) => new Promise((resolve) => {
+    const c = net.connect({ host, port, timeout: 2000 });
+    c.on('connect', () => { c.destroy(); resolve(true); });
+    c.on('error', () => resolve(false));
+    c.on('timeout', () => { c.destroy(); resolve(false); });
+  });
+  await s.step('the server answers on localhost only', null, async () => {
+    expect(await reach('127.0.0.1'), 'nothing answers on localhost:' + port);
+    for (const a of others) expect(!(await reach(a)), 'the server answers on ' + a + ':' + port);
+    if (!others.length) console.log('     (this machine has no other address to try)');
+  });
+}
 
 // The browser's Back `n` times in a row, as its button does it (a navigation of the browser to
 // the entry before the current one), 150 ms apart: a toddler's thumb on the phone's edge.
@@ -833,108 +1135,12 @@ async function draftVisit(s, opt, url, profile) {
   }
 }
 
-// The page as a phone on the local network opens it: over plain http from a host that is not
-// this machine's loopback, which the browser does not count as a secure origin. (The test
-// names such a host and has chromium resolve it to the local server.) The app runs, and the
-// grown-up's note shows on the first opening only, and goes at a tap.
-const kInsecureHost = 'velurim-lan.test';
-async function insecureVisit(s, opt, url) {
-  const port = url.split(':')[2].replace('/', '');
-  const profile = path.join(opt.out, 'profile-insecure');
-  const browser = await b.launch(opt.chromium, profile,
-                                 ['--host-resolver-rules=MAP ' + kInsecureHost + ' 127.0.0.1']);
-  const lanUrl = 'http://' + kInsecureHost + ':' + port + '/';
-  const noteShown = (dev) => dev.page.evaluate(() => {
-    const n = document.getElementById('insecure-note');
-    return !!n && !n.hidden && n.getBoundingClientRect().height > 0;
-  });
-  try {
-    let dev = await b.openDevice(browser, phone, s.log);
-    await s.step('over plain http from the network: the app runs, the grown-up is told once', dev, async () => {
-      await dev.page.goto(lanUrl);
-      expect((await dev.page.evaluate(() => window.isSecureContext)) === false,
-             lanUrl + ' counts as a secure origin');
-      // The note shows as the page opens (and goes by itself after 15 s).
-      expect(await noteShown(dev), 'no note for the grown-up on ' + lanUrl);
-      const text = await dev.page.evaluate(() => document.getElementById('insecure-note').textContent);
-      expect(/Para o adulto/.test(text) && /https:\/\//.test(text), 'the note says: ' + text);
-      await s.shot(dev, 'insecure-note');
-      const box = await dev.page.evaluate(() => {
-        const r = document.getElementById('insecure-note').getBoundingClientRect();
-        return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-      });
-      await b.touch.tap(dev, box);
-      expect(!(await noteShown(dev)), 'the note stays after a tap');
-      await waitScene(dev, 'ChooseImage', 30000);
-      await dev.page.reload();
-      await waitScene(dev, 'ChooseImage', 30000);
-      await b.sleep(300);
-      expect(!(await noteShown(dev)), 'the note shows again on the second opening');
-    });
-    await s.step('the credits show the build\'s licence notices, scrolling', dev, async () => {
-      await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/OkButton');
-      await b.sleep(300);
-      await tapObject(dev, 'Canvas/TabBar/ConfigButton');
-      await b.sleep(500);
-      await tapObject(dev, 'Canvas/ConfigArea/ConfigMenu/CreditsButton');
-      await b.sleep(300);
-      await tapObject(dev, 'Canvas/ConfigArea/CreditsScreen/CreditsBody/LicensesButton');
-      await b.sleep(500);
-      const content = 'Canvas/ConfigArea/CreditsScreen/LicensesView/Scroll View/Viewport/Content';
-      const first = await b.app.text(dev, content + '/Chunk0');
-      expect(/Velurim: licenças/.test(first) && /SDL2/.test(first), 'the first lines: ' + first);
-      await s.shot(dev, 'licences');
-      // A flick upwards moves the text on: other chunks come into view.
-      const view = await b.app.probe(dev, content.replace('/Content', ''));
-      const before = await b.app.probe(dev, content);
-      const from = { x: view.x, y: view.y + view.h * 0.35 };
-      await b.touch.send(dev, 'touchStart', [from]);
-      for (let i = 1; i <= 8; ++i) {
-        await b.touch.send(dev, 'touchMove', [{ x: from.x, y: from.y - i * view.h * 0.08 }]);
-        await b.sleep(30);
-      }
-      await b.touch.send(dev, 'touchEnd', []);
-      await b.sleep(1500);
-      const later = await b.app.probe(dev, content);
-      expect(later.y < before.y - view.h * 0.3, 'the notices did not scroll: ' + JSON.stringify([before, later]));
-      await s.shot(dev, 'licences-scrolled');
-    });
-    await dev.page.close();
-    // On localhost (a secure origin, with its own storage) there is no note.
-    dev = await b.openDevice(browser, phone, s.log);
-    await s.step('on localhost no note shows', dev, async () => {
-      await dev.page.goto(url);
-      expect((await dev.page.evaluate(() => window.isSecureContext)) === true, url + ' is not a secure origin');
-      await waitScene(dev, 'ChooseImage', 30000);
-      expect(!(await noteShown(dev)), 'a note on ' + url);
-    });
-  } finally {
-    await browser.close();
-  }
-}
-
-// web/serve.py, as `make serve-web` starts it, answers on localhost and on none of the machine's
-// other addresses.
-async function localOnly(s, port) {
-  const net = require('net');
-  const others = Object.values(require('os').networkInterfaces()).flat()
-    .filter((a) => a.family === 'IPv4' && !a.internal).map((a) => a.address);
-  const reach = (host) => new Promise((resolve) => {
-    const c = net.connect({ host, port, timeout: 2000 });
-    c.on('connect', () => { c.destroy(); resolve(true); });
-    c.on('error', () => resolve(false));
-    c.on('timeout', () => { c.destroy(); resolve(false); });
-  });
-  await s.step('the server answers on localhost only', null, async () => {
-    expect(await reach('127.0.0.1'), 'nothing answers on localhost:' + port);
-    for (const a of others) expect(!(await reach(a)), 'the server answers on ' + a + ':' + port);
-    if (!others.length) console.log('     (this machine has no other address to try)');
-  });
-}
-
 (async () => {
   const opt = b.args(process.argv.slice(2));
-  fs.rmSync(opt.out, { recursive: true, force: true });
+  // --again VISITS (comma-separated: tabs, cleared, idbfs): only those, on the profile the last
+  // whole run left, for working on one of them.
+  const again = typeof opt.again === 'string' ? opt.again.split(',') : null;
+  if (!again) fs.rmSync(opt.out, { recursive: true, force: true });
   fs.mkdirSync(opt.out, { recursive: true });
   const profile = path.join(opt.out, 'profile');
   const s = new Steps(opt.out);
@@ -942,6 +1148,20 @@ async function localOnly(s, port) {
   let code = 0;
   try {
     const url = server.url;
+    if (again) {
+      // This build, not the one the last run's service worker keeps.
+      fs.rmSync(path.join(profile, 'Default', 'Service Worker'), { recursive: true, force: true });
+      await server.stop();
+      server = await b.serve(opt.build, Number(fs.readFileSync(path.join(opt.out, 'port'), 'utf8')));
+      if (again.includes('tabs')) await twoTabsVisit(s, opt, server.url, profile);
+      if (again.includes('cleared')) await clearedVisit(s, opt, server.url, profile);
+      if (again.includes('idbfs')) {
+        fs.rmSync(path.join(opt.out, 'profile-idbfs'), { recursive: true, force: true });
+        await idbfsLayoutVisit(s, opt, server.url, profile, path.join(opt.out, 'profile-idbfs'));
+      }
+      throw null;  // eslint-disable-line no-throw-literal
+    }
+    fs.writeFileSync(path.join(opt.out, 'port'), String(server.port));
     await localOnly(s, server.port);
     await firstVisit(s, opt, url, profile);
     await secondVisit(s, opt, url, profile);
@@ -952,11 +1172,14 @@ async function localOnly(s, port) {
     server = await b.serve(second, Number(url.split(':')[2].replace('/', '')));
     await updateVisit(s, opt, url, profile);
     await storedFormatVisit(s, opt, url, profile);
-    await draftVisit(s, opt, url, profile);
+    await twoTabsVisit(s, opt, url, profile);
+    await clearedVisit(s, opt, url, profile);
+    await idbfsLayoutVisit(s, opt, url, profile, path.join(opt.out, 'profile-idbfs'));
     await insecureVisit(s, opt, url);
+    await draftVisit(s, opt, url, profile);
   } catch (e) {
-    code = 1;
-    if (!s.failed) console.log('FAIL ' + e.stack);
+    code = e === null && !s.failed ? 0 : 1;
+    if (code && !s.failed) console.log('FAIL ' + e.stack);
   } finally {
     await server.stop();
     fs.writeFileSync(path.join(opt.out, 'console.txt'), s.log.join('\n') + '\n');
