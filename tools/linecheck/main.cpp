@@ -73,8 +73,10 @@ std::optional<vel::DecodedImage> ReadPng(const std::string& path) {
   return image;
 }
 
+// The assets are written in their smallest lossless form (line art as 1-bit indexed colour,
+// thumbnails as grey + alpha): they are made once and sent to every browser on its first visit.
 bool WritePng(const std::string& path, const std::vector<Rgba32>& pixels, int w, int h) {
-  const std::vector<uint8_t> png = vel::EncodePngRgba(pixels, w, h);
+  const std::vector<uint8_t> png = vel::EncodePngCompact(pixels, w, h);
   if (png.empty() ||
       !WriteFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
     Fail(path + ": cannot write the PNG");
