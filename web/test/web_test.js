@@ -18,7 +18,7 @@ const kDialog = 'DialogCanvas/AlertModal';
 const kStudio = 'Canvas/StudioMenu/Scroll View/Viewport/Content';
 // The newest month's row of My Studio: its pictures.
 const kStudioMonth = kStudio + '/MonthRow/Scroll View/Viewport/Content';
-const kPicture = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/trelvo00/Frame';
+const kPicture = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/first01ball/Frame';
 
 const near = (a, b, tol = 10) => a.every((v, i) => Math.abs(v - b[i]) <= tol);
 const rgb = (c) => '(' + c.join(',') + ')';
@@ -198,6 +198,7 @@ async function firstVisit(s, opt, url, profile) {
     });
     let face, sky, faceColour, skyColour, shown;
     await s.step('a fill shows on the screenshot, bounded by the lines', dev, async () => {
+      // The first free picture is the beach ball: its middle stripe ("face") and the sky.
       face = await onPicture(dev, 512, 420);
       sky = await onPicture(dev, 100, 100);
       await tapObject(dev, 'Canvas/BottomBar/ChooseColorButton');
