@@ -21,7 +21,8 @@
 //   catalog <catalog.txt> [<lineart dir> <probes dir>]
 //       validates the catalogue; with the folders, also checks every picture it lists
 //       (<lineart dir>/<name>lineArt.png against <probes dir>/<name>.probes; the "simple"
-//       pictures under the simple rule too) and prints each picture's regions and outline thickness
+//       pictures under the simple rule too) and prints each picture's regions (and, for the
+//       simple ones, its outline thickness)
 //
 // Exit status: 0 when all is well, 1 when a check fails or a file cannot be read or written,
 // 2 for a wrong command line. Every failure is one line on stderr naming the picture and rule.
@@ -102,7 +103,9 @@ bool CheckPicture(const std::string& name, const std::string& png_path,
   if (!image) return false;
   std::vector<lc::Issue> issues =
       lc::CheckLineArt(image->pixels, image->width, image->height, probes);
-  const lc::PictureStats measured = lc::MeasureLineArt(image->pixels, image->width, image->height);
+  // The outline thickness only where the simple rule asks for it.
+  const lc::PictureStats measured =
+      lc::MeasureLineArt(image->pixels, image->width, image->height, simple);
   if (stats) *stats = measured;
   if (simple) {
     const std::vector<lc::Issue> more = lc::CheckSimplePicture(measured);
@@ -195,8 +198,10 @@ int CatalogCheck(const std::string& catalog_path, const std::string* art_dir,
                           *probes_dir + "/" + name + ".probes", simple, &s)) {
           ++failed;
         }
-        std::printf("%-8s %-22s %7d %9d %9d %5d\n", label.c_str(), name.c_str(),
-                    s.colourable_regions, s.smallest_colourable, s.smallest_enclosed, s.line_width);
+        const std::string lines = s.line_width < 0 ? "-" : std::to_string(s.line_width);
+        std::printf("%-8s %-22s %7d %9d %9d %5s\n", label.c_str(), name.c_str(),
+                    s.colourable_regions, s.smallest_colourable, s.smallest_enclosed,
+                    lines.c_str());
       }
     }
     std::fprintf(stderr, "linecheck: %zu picture(s) checked, %d failed\n", checked, failed);
