@@ -34,6 +34,7 @@ void ParentalControl::Update() {
   if (Engine::Current().input().RawKeyUp(Key::kBack)) {
     Log::Info("parental gate: closed by the Back key");
     Hide();
+    SendClosed();
   }
 }
 
@@ -47,8 +48,15 @@ void ParentalControl::Hide() {
   Engine::Current().input().ConsumeAll();
 }
 
+void ParentalControl::SendClosed() {
+  std::string method;
+  method.swap(closedFunction);  // once: a second close of the same opening sends nothing
+  if (!method.empty() && messageReceiver) Engine::Current().SendMessage(messageReceiver, method);
+}
+
 void ParentalControl::ActivateParentalControl(GameObject* caller, const std::string& toCall,
-                                              const std::string& parameter) {
+                                              const std::string& parameter,
+                                              const std::string& closedMethod) {
   Log::Info("parental gate: opened for " + toCall);
   CancelInvoke();  // a retry pending from an earlier opening would redraw this number
   Engine::Current().input().ConsumeAll();
@@ -57,6 +65,7 @@ void ParentalControl::ActivateParentalControl(GameObject* caller, const std::str
   ChangePassword();
   messageReceiver = caller;
   functionParameter = parameter;
+  closedFunction = closedMethod;
 }
 
 void ParentalControl::ChangePassword() {
@@ -113,6 +122,7 @@ void ParentalControl::OnPressNumber(int numberPressed) {
     } else {
       Engine::Current().SendMessage(messageReceiver, funcionToCall, functionParameter);
     }
+    SendClosed();
     return;
   }
   SetButtonsActive(false);
@@ -124,6 +134,7 @@ void ParentalControl::OnPressNumber(int numberPressed) {
 void ParentalControl::OnPressClose() {
   Log::Info("parental gate: closed");
   Hide();
+  SendClosed();
 }
 
 }  // namespace vel

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "state/draft_return.h"
 
 namespace vel {
 
@@ -30,6 +31,8 @@ void ControlIntro::EndVideo() {
 
 void ControlIntro::LoadGalery() {
   if (loading) loading->SetActive(true);
+  // The picture in progress when the app last went comes back before anything else.
+  if (DraftReturn::OpenPending()) return;
   Engine& engine = Engine::Current();
   if (!engine.HasScene(kGallerySceneName)) {
     Log::Error("ControlIntro: no scene named 'ChooseImage' is registered");
