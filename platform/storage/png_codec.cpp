@@ -9,6 +9,7 @@
 
 #include <spng.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -192,9 +193,16 @@ int WriteToVector(spng_ctx*, void* user, void* src, size_t length) {
 }
 
 // Encodes `height` rows of `row_bytes` each; `row(i)` gives the file's row i (top first).
+// Indexed colour: the palette and the alpha of its first entries, set before the image.
+struct IndexedColours {
+  spng_plte plte{};
+  spng_trns trns{};
+};
+
 template <typename RowFn>
 std::vector<uint8_t> Encode(const char* what, int width, int height, uint8_t color_type,
-                            size_t row_bytes, const PngEncodeOptions& options, RowFn row) {
+                            size_t row_bytes, const PngEncodeOptions& options, RowFn row,
+                            uint8_t bit_depth = 8, const IndexedColours* indexed = nullptr) {
   auto fail = [&](const std::string& why) {
     Log::Error(std::string("EncodePng") + what + ": " + why);
     return std::vector<uint8_t>{};
@@ -218,10 +226,16 @@ std::vector<uint8_t> Encode(const char* what, int width, int height, uint8_t col
   spng_ihdr ihdr{};
   ihdr.width = static_cast<uint32_t>(width);
   ihdr.height = static_cast<uint32_t>(height);
-  ihdr.bit_depth = 8;
+  ihdr.bit_depth = bit_depth;
   ihdr.color_type = color_type;
   err = spng_set_ihdr(c, &ihdr);
   if (err) return fail(SpngError("header", err));
+  if (indexed) {
+    IndexedColours copy = *indexed;  // spng takes the chunks by non-const pointer
+    err = spng_set_plte(c, &copy.plte);
+    if (!err && copy.trns.n_type3_entries > 0) err = spng_set_trns(c, &copy.trns);
+    if (err) return fail(SpngError("palette", err));
+  }
 
   err = spng_encode_image(c, nullptr, 0, SPNG_FMT_PNG,
                           SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
@@ -334,6 +348,61 @@ std::vector<uint8_t> EncodePngRgb(std::span<const uint8_t> rgb, int width, int h
 
 std::vector<uint8_t> EncodePngRgb(std::span<const uint8_t> rgb, int width, int height) {
   return EncodePngRgb(rgb, width, height, PngEncodeOptions{});
+}
+
+std::vector<uint8_t> EncodePngCompact(std::span<const Rgba32> pixels, int width, int height) {
+  if (!CheckSize("Compact", pixels.size(), 1, width, height)) return {};
+  const size_t w = static_cast<size_t>(width);
+  const auto file_row = [&](int i) {
+    return pixels.data() + static_cast<size_t>(height - 1 - i) * w;
+  };
+  bool two_colour = true, grey = true;
+  for (const Rgba32& p : pixels) {
+    const bool line = p == Rgba32(0, 0, 0, 255), open = p == Rgba32(0, 0, 0, 0);
+    two_colour = two_colour && (line || open);
+    grey = grey && p.r == p.g && p.g == p.b;
+  }
+  // Made once when the assets are built, so the search may be slow: every filter tried on
+  // every row, zlib's best level and its full match search.
+  const PngEncodeOptions best{9, 0, SPNG_FILTER_CHOICE_ALL};
+  std::vector<uint8_t> row;
+  if (two_colour) {
+    // Index 0 transparent black, 1 opaque black; eight pixels a byte, the first the high bit.
+    IndexedColours colours;
+    colours.plte.n_entries = 2;
+    colours.plte.entries[0] = {0, 0, 0, 0};
+    colours.plte.entries[1] = {0, 0, 0, 0};
+    colours.trns.n_type3_entries = 1;
+    colours.trns.type3_alpha[0] = 0;
+    const size_t row_bytes = (w + 7) / 8;
+    row.resize(row_bytes);
+    // Filters work on whole bytes, eight pixels here, and gain nothing on two colours.
+    const PngEncodeOptions indexed_best{9, 0, SPNG_DISABLE_FILTERING};
+    return Encode(
+        "Compact", width, height, SPNG_COLOR_TYPE_INDEXED, row_bytes, indexed_best,
+        [&](int i) {
+          std::fill(row.begin(), row.end(), uint8_t{0});
+          const Rgba32* r = file_row(i);
+          for (size_t x = 0; x < w; ++x) {
+            if (r[x].a != 0) row[x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8));
+          }
+          return static_cast<const void*>(row.data());
+        },
+        1, &colours);
+  }
+  if (grey) {
+    row.resize(w * 2);
+    return Encode("Compact", width, height, SPNG_COLOR_TYPE_GRAYSCALE_ALPHA, w * 2, best,
+                  [&](int i) {
+                    const Rgba32* r = file_row(i);
+                    for (size_t x = 0; x < w; ++x) {
+                      row[2 * x] = r[x].r;
+                      row[2 * x + 1] = r[x].a;
+                    }
+                    return static_cast<const void*>(row.data());
+                  });
+  }
+  return EncodePngRgba(pixels, width, height, best);
 }
 
 }  // namespace vel

@@ -63,6 +63,13 @@ std::optional<std::string> PngText(std::span<const uint8_t> png, const std::stri
 std::vector<uint8_t> EncodePngRgba(std::span<const Rgba32> pixels, int width, int height);
 // RGB8: 3 bytes a pixel, row 0 the BOTTOM row, as a render read-back delivers it.
 std::vector<uint8_t> EncodePngRgb(std::span<const uint8_t> rgb, int width, int height);
+// The smallest lossless file of the pixels, for assets made once when they are built (slow:
+// zlib's best level, every filter tried on every row): a picture whose every pixel is
+// transparent black (0, 0, 0, 0) or opaque black (0, 0, 0, 255), such as a line art, as 1-bit
+// indexed colour with a transparent entry; one whose every pixel is grey (r == g == b), such
+// as a thumbnail, as grey + alpha; anything else as RGBA. DecodePng gives back exactly the
+// same pixels. Empty on failure (logged).
+std::vector<uint8_t> EncodePngCompact(std::span<const Rgba32> pixels, int width, int height);
 // With explicit encoder settings (benchmarks and tests).
 std::vector<uint8_t> EncodePngRgba(std::span<const Rgba32> pixels, int width, int height,
                                    const PngEncodeOptions& options);

@@ -203,6 +203,7 @@ TEST(LineCheck, MeasuresColourableRegionsPocketsAndLineWidth) {
   }
   Art empty(30, 30);
   EXPECT_EQ(MeasureLineArt(empty.px, empty.w, empty.h).line_width, 0);
+  EXPECT_EQ(MeasureLineArt(art.px, art.w, art.h, false).line_width, -1) << "not measured";
   EXPECT_EQ(MeasureLineArt(empty.px, empty.w, empty.h).colourable_regions, 0);
 }
 

@@ -58,8 +58,8 @@ float Alpha(AppDriver& app, const std::string& path) {
 
 TEST(GalleryTargets, ACardGlowsWhileThePointerIsOverIt) {
   Gallery g;
-  const std::string first = std::string(kFreeRow) + "trelvo00";
-  const std::string second = std::string(kFreeRow) + "shapes01heart";
+  const std::string first = std::string(kFreeRow) + "first01ball";
+  const std::string second = std::string(kFreeRow) + "first02fish";
   ASSERT_EQ(Alpha(g.app, first), 0) << "no glow at rest";
   g.app.Move(g.app.ScreenPointOf(first));
   g.app.Frames(1);

@@ -64,15 +64,16 @@ TEST(GalleryE2E, FirstStartAsksTheAgeThenATapOpensThePicture) {
   EXPECT_EQ(app.app().prefs().GetInt(prefkeys::kAgeSelected), 6);
   EXPECT_EQ(Gamevars::currentInterfaceType, interfaceType::simple);
 
-  // The free group lists the default picture first; its thumbnail is named like it.
-  const char* entry = "Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/trelvo00";
+  // The free group opens with the pictures for the youngest; a thumbnail is named like its
+  // picture.
+  const char* entry = "Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/first01ball";
   auto* thumb = app.Get<Image>(std::string(entry) + "/Frame/Thumb");
   ASSERT_NE(thumb, nullptr);
-  EXPECT_EQ(thumb->sprite->name, "trelvo00");
+  EXPECT_EQ(thumb->sprite->name, "first01ball");
   app.Frames(2);
   app.ClickObject(std::string(entry) + "/Frame");
   ASSERT_TRUE(app.FramesUntil([&] { return SceneName(app) == "Paint"; }, 10));
-  EXPECT_EQ(Gamevars::currentSelectedImage, "trelvo00");
+  EXPECT_EQ(Gamevars::currentSelectedImage, "first01ball");
   EXPECT_FALSE(Gamevars::isLoadingImage);
   EXPECT_EQ(app.app().prefs().GetInt(prefkeys::kInitializedApp), 1);
 }

@@ -83,7 +83,7 @@ TEST(GalleryWalk, ASidewaysDragOnACardScrollsItsRowOnly) {
   auto* content = app.Get<RectTransform>(row);
   const float x0 = content->anchoredPosition.x;
   const float y0 = gallery->packagesContent->anchoredPosition.y;
-  const Vec2 start = app.ScreenPointOf(row + "/shapes01heart");
+  const Vec2 start = app.ScreenPointOf(row + "/first02fish");
   app.Drag(start, start + Vec2(-260, 6), 12);
   app.Frames(30);
   EXPECT_EQ(SceneName(app), "ChooseImage");
@@ -151,7 +151,7 @@ TEST(GalleryWalk, TheSceneMapInOneRun) {
   EXPECT_EQ(app.Get<ChooseImage>("Gallery")->currentSelectedCategory, 0);
 
   const std::string card = "Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/";
-  app.ClickObject(card + "trelvo00/Frame");
+  app.ClickObject(card + "first01ball/Frame");
   ASSERT_TRUE(until("Paint"));
   EXPECT_FALSE(Gamevars::isLoadingImage);
   app.Frames(2);
@@ -165,7 +165,7 @@ TEST(GalleryWalk, TheSceneMapInOneRun) {
   EXPECT_EQ(app.Get<ChooseImage>("Gallery")->currentSelectedCategory, 0);
   EXPECT_FALSE(app.Find("Canvas/WebViewMenu")->activeSelf());
 
-  app.ClickObject(card + "shapes01heart/Frame");
+  app.ClickObject(card + "first02fish/Frame");
   ASSERT_TRUE(until("Paint"));
   app.Frames(2);
   app.PressKey(Key::kBack);
@@ -183,7 +183,7 @@ TEST(GalleryWalk, TheSceneMapInOneRun) {
   ASSERT_TRUE(until("Paint"));
   EXPECT_TRUE(Gamevars::isLoadingImage);
   EXPECT_EQ(Gamevars::currentImageLoaded, 1);
-  EXPECT_EQ(Gamevars::currentSelectedImage, "shapes01heart");
+  EXPECT_EQ(Gamevars::currentSelectedImage, "first02fish");
   ASSERT_NE(Gamevars::bitesImageLoaded, nullptr);
   app.Frames(2);
   app.PressKey(Key::kBack);
@@ -192,7 +192,7 @@ TEST(GalleryWalk, TheSceneMapInOneRun) {
   app.Frames(2);
   app.Get<ChooseImage>("Gallery")->SelectCategory(0);
   app.Frames(1);
-  app.ClickObject(card + "trelvo00/Frame");
+  app.ClickObject(card + "first01ball/Frame");
   ASSERT_TRUE(until("Paint"));
   EXPECT_FALSE(Gamevars::isLoadingImage) << "a new picture after a saved one starts blank";
   app.Frames(2);

@@ -85,9 +85,10 @@ class LastingFolderE2E : public ::testing::Test {
     app.ClickObject("OverlayCanvas/SelectAgeMenu/Panel/OkButton");
     ASSERT_FALSE(Shown(app, "OverlayCanvas/SelectAgeMenu"));
   }
-  // Opens the first free picture, fills it, and answers Yes to the Back question.
+  // Opens the first free picture (the beach ball), fills its sky, and answers Yes to the Back
+  // question.
   static void PaintAndSave(AppDriver& app) {
-    app.ClickObject("Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/trelvo00/Frame");
+    app.ClickObject("Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/first01ball/Frame");
     ASSERT_TRUE(app.FramesUntil([&] { return SceneName(app) == "Paint"; }, 30));
     app.Frames(2);
     if (app.Find("Canvas/ZoomTutorial")->activeSelf())

@@ -53,8 +53,8 @@ int EnvInt(const char* name, int fallback, int lo, int hi) {
 }
 constexpr uint32_t kSeed = 20261225;
 constexpr int kWidth = 360, kHeight = 640;
-constexpr const char* kPicture = "trelvo00";
-constexpr const char* kCard = "Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/trelvo00";
+constexpr const char* kPicture = "first01ball";  // the first card of the free row
+constexpr const char* kCard = "Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/first01ball";
 constexpr const char* kYes = "DialogCanvas/AlertModal/Panel/YesButton";
 
 std::string ReadText(const fs::path& p) {

@@ -138,6 +138,41 @@ TEST(PngCodec, RgbaRoundTripKeepsPixelsAndWritesTheBottomRowLast) {
   }
 }
 
+// The asset form picks the colour type from the pixels and gives back exactly the same pixels,
+// bottom row first: 1-bit indexed colour for a line art (a width that is not a whole number of
+// bytes), grey + alpha for grey pixels (a half-covered line pixel, a transparent white one),
+// RGBA for anything else.
+TEST(PngCodec, CompactFormKeepsThePixelsInTheSmallestColourType) {
+  const int w = 13, h = 5;
+  std::vector<Rgba32> line_art(static_cast<size_t>(w) * h, Rgba32(0, 0, 0, 0));
+  for (int i = 0; i < w * h; ++i) {
+    if ((i * 7) % 5 < 2 || i == w * h - 1) line_art[static_cast<size_t>(i)] = Rgba32(0, 0, 0, 255);
+  }
+  std::vector<Rgba32> grey = line_art;
+  grey[3] = Rgba32(0, 0, 0, 128);
+  grey[4] = Rgba32(255, 255, 255, 0);
+  grey[5] = Rgba32(90, 90, 90, 255);
+  std::vector<Rgba32> colour = grey;
+  colour[6] = Rgba32(90, 91, 90, 255);
+  struct Case {
+    const std::vector<Rgba32>* pixels;
+    uint8_t bit_depth, colour_type;  // the IHDR's
+  };
+  const Case cases[] = {{&line_art, 1, 3}, {&grey, 8, 4}, {&colour, 8, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.colour_type));
+    const Bytes png = EncodePngCompact(*c.pixels, w, h);
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png[24], c.bit_depth);
+    EXPECT_EQ(png[25], c.colour_type);
+    const auto image = DecodePng(png);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, w);
+    EXPECT_EQ(image->height, h);
+    EXPECT_EQ(image->pixels, *c.pixels);
+  }
+}
+
 TEST(PngCodec, RgbRoundTripIsOpaqueWithTheSameRowOrder) {
   // 3 x 2: bottom row red, green, blue; top row greys.
   const Bytes rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 10, 10, 128, 128, 128, 250, 250, 250};

@@ -282,7 +282,7 @@ std::vector<Issue> CheckLineArt(std::span<const Rgba32> pixels, int w, int h,
   return issues;
 }
 
-PictureStats MeasureLineArt(std::span<const Rgba32> pixels, int w, int h) {
+PictureStats MeasureLineArt(std::span<const Rgba32> pixels, int w, int h, bool with_line_width) {
   assert(pixels.size() == static_cast<size_t>(w) * h && "MeasureLineArt: pixel count != w * h");
   PictureStats stats;
   const RegionMap map = FindRegions(pixels, w, h);
@@ -301,6 +301,8 @@ PictureStats MeasureLineArt(std::span<const Rgba32> pixels, int w, int h) {
       stats.smallest_y = r.first_y;
     }
   }
+  if (!with_line_width) return stats;
+  stats.line_width = 0;
   int64_t line_pixels = 0;
   for (const Rgba32& p : pixels) line_pixels += IsLine(p) ? 1 : 0;
   if (line_pixels == 0) return stats;

@@ -105,7 +105,9 @@ RegionMap FindRegions(std::span<const Rgba32> pixels, int width, int height);
 //                        0 when there is none
 //   line_width           the outline thickness: the widest disc diameter (see CheckLineArt's
 //                        line-width rule) that leaves at most kThinLineShare of the line
-//                        pixels thin; 0 for a picture without lines
+//                        pixels thin; 0 for a picture without lines; -1 when not asked for
+//                        (it costs several passes of the line-width rule, slow in a
+//                        sanitizer build, and only the simple rule needs it)
 inline constexpr double kColourableShare = 0.001;
 inline constexpr double kThinLineShare = 0.01;
 struct PictureStats {
@@ -113,9 +115,10 @@ struct PictureStats {
   int smallest_colourable = 0;
   int smallest_enclosed = 0;
   int smallest_x = 0, smallest_y = 0;  // a pixel of the smallest colourable region, y from top
-  int line_width = 0;
+  int line_width = -1;
 };
-PictureStats MeasureLineArt(std::span<const Rgba32> pixels, int width, int height);
+PictureStats MeasureLineArt(std::span<const Rgba32> pixels, int width, int height,
+                            bool with_line_width = true);
 
 // The rule for the pictures of the youngest (the catalogue's "simple" pictures, which open the
 // gallery's free group): one subject in a few large regions with thick outlines.

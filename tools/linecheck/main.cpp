@@ -21,7 +21,8 @@
 //   catalog <catalog.txt> [<lineart dir> <probes dir>]
 //       validates the catalogue; with the folders, also checks every picture it lists
 //       (<lineart dir>/<name>lineArt.png against <probes dir>/<name>.probes; the "simple"
-//       pictures under the simple rule too) and prints each picture's regions and outline thickness
+//       pictures under the simple rule too) and prints each picture's regions (and, for the
+//       simple ones, its outline thickness)
 //
 // Exit status: 0 when all is well, 1 when a check fails or a file cannot be read or written,
 // 2 for a wrong command line. Every failure is one line on stderr naming the picture and rule.
@@ -73,8 +74,10 @@ std::optional<vel::DecodedImage> ReadPng(const std::string& path) {
   return image;
 }
 
+// The assets are written in their smallest lossless form (line art as 1-bit indexed colour,
+// thumbnails as grey + alpha): they are made once and sent to every browser on its first visit.
 bool WritePng(const std::string& path, const std::vector<Rgba32>& pixels, int w, int h) {
-  const std::vector<uint8_t> png = vel::EncodePngRgba(pixels, w, h);
+  const std::vector<uint8_t> png = vel::EncodePngCompact(pixels, w, h);
   if (png.empty() ||
       !WriteFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
     Fail(path + ": cannot write the PNG");
@@ -100,7 +103,9 @@ bool CheckPicture(const std::string& name, const std::string& png_path,
   if (!image) return false;
   std::vector<lc::Issue> issues =
       lc::CheckLineArt(image->pixels, image->width, image->height, probes);
-  const lc::PictureStats measured = lc::MeasureLineArt(image->pixels, image->width, image->height);
+  // The outline thickness only where the simple rule asks for it.
+  const lc::PictureStats measured =
+      lc::MeasureLineArt(image->pixels, image->width, image->height, simple);
   if (stats) *stats = measured;
   if (simple) {
     const std::vector<lc::Issue> more = lc::CheckSimplePicture(measured);
@@ -193,8 +198,10 @@ int CatalogCheck(const std::string& catalog_path, const std::string* art_dir,
                           *probes_dir + "/" + name + ".probes", simple, &s)) {
           ++failed;
         }
-        std::printf("%-8s %-22s %7d %9d %9d %5d\n", label.c_str(), name.c_str(),
-                    s.colourable_regions, s.smallest_colourable, s.smallest_enclosed, s.line_width);
+        const std::string lines = s.line_width < 0 ? "-" : std::to_string(s.line_width);
+        std::printf("%-8s %-22s %7d %9d %9d %5s\n", label.c_str(), name.c_str(),
+                    s.colourable_regions, s.smallest_colourable, s.smallest_enclosed,
+                    lines.c_str());
       }
     }
     std::fprintf(stderr, "linecheck: %zu picture(s) checked, %d failed\n", checked, failed);

@@ -15,7 +15,7 @@ const b = require('./browser');
 
 const phone = { name: 'phone', width: 412, height: 915, dpr: 2.625 };
 const kColours = 'Canvas/BottomBar/ColorMenu/Scroll View/Viewport/Content';
-const kPicture = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/trelvo00/Frame';
+const kPicture = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/first01ball/Frame';
 const kTaps = 16;
 const kStarts = 3;
 
@@ -105,7 +105,7 @@ async function visible(dev, p) {
   const data = path.join(work, 'native-data');
   fs.mkdirSync(data);
   const out = spawnSync(native, ['--headless', '--mobile', '--window', `${w}x${h}`, '--data-dir', data,
-                                 '--paint', 'trelvo00', '--replay', path.join(work, 'taps.replay')],
+                                 '--paint', 'first01ball', '--replay', path.join(work, 'taps.replay')],
                         { encoding: 'utf8', env: quietOff });
   const nativeTaps = tapsIn((out.stdout + out.stderr).split('\n'));
   const nativeStarts = [];

@@ -42,7 +42,7 @@ const devices = [
       };
       await tap('OverlayCanvas/SelectAgeMenu/Panel/OkButton');
       await b.sleep(400);
-      await tap('Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/trelvo00/Frame');
+      await tap('Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/first01ball/Frame');
       await b.until(async () => (await b.app.scene(dev.page)) === 'Paint', 10000);
       await b.sleep(1000);
       const tutorial = await b.app.probe(dev, 'Canvas/ZoomTutorial/OkButton');

@@ -9,6 +9,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const zlib = require('zlib');
 const b = require('./browser');
 
 const phone = { name: 'phone', width: 412, height: 915, dpr: 2.625 };
@@ -18,7 +19,7 @@ const kDialog = 'DialogCanvas/AlertModal';
 const kStudio = 'Canvas/StudioMenu/Scroll View/Viewport/Content';
 // The newest month's row of My Studio: its pictures.
 const kStudioMonth = kStudio + '/MonthRow/Scroll View/Viewport/Content';
-const kPicture = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/trelvo00/Frame';
+const kPicture = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/first01ball/Frame';
 
 const near = (a, b, tol = 10) => a.every((v, i) => Math.abs(v - b[i]) <= tol);
 const rgb = (c) => '(' + c.join(',') + ')';
@@ -159,6 +160,14 @@ async function firstVisit(s, opt, url, profile) {
       await b.sleep(300);
       s.figures.transferBytes = bytes;
       s.figures.files = Object.values(perFile).map((f) => path.basename(f.url || '?') + ' ' + f.bytes);
+      // What a host that compresses would send: each file the visit fetched, gzip -9.
+      s.figures.gzipBytes = 0;
+      for (const f of Object.values(perFile)) {
+        const name = new URL(f.url || 'http://x/').pathname.replace(/^\/$/, '/index.html');
+        const file = path.join(opt.build, name);
+        if (!f.url || !fs.existsSync(file)) continue;
+        s.figures.gzipBytes += zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+      }
     });
     await s.step('the gallery after the intro', dev, async () => {
       await waitScene(dev, 'ChooseImage', 20000);
@@ -198,6 +207,7 @@ async function firstVisit(s, opt, url, profile) {
     });
     let face, sky, faceColour, skyColour, shown;
     await s.step('a fill shows on the screenshot, bounded by the lines', dev, async () => {
+      // The first free picture is the beach ball: its middle stripe ("face") and the sky.
       face = await onPicture(dev, 512, 420);
       sky = await onPicture(dev, 100, 100);
       await tapObject(dev, 'Canvas/BottomBar/ChooseColorButton');
@@ -1185,7 +1195,8 @@ async function draftVisit(s, opt, url, profile) {
     fs.writeFileSync(path.join(opt.out, 'console.txt'), s.log.join('\n') + '\n');
   }
   if (s.figures.firstFrameMs !== undefined) {
-    console.log('first visit: ' + (s.figures.transferBytes / 1e6).toFixed(2) + ' MB transferred, first frame after ' +
+    console.log('first visit: ' + (s.figures.transferBytes / 1e6).toFixed(2) + ' MB transferred (' +
+                (s.figures.gzipBytes / 1e6).toFixed(2) + ' MB as gzip -9), first frame after ' +
                 s.figures.firstFrameMs + ' ms (' + s.figures.files.join(', ') + ')');
   }
   console.log('screenshots and the console: ' + opt.out);
