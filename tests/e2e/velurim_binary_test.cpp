@@ -46,8 +46,9 @@ class VelurimBinaryTest : public ::testing::Test {
 TEST_F(VelurimBinaryTest, HeadlessReplayClicksTheButtonAndSavesScreenshots) {
   // On a 540 x 960 window the canvas is at half scale: the button's centre is (270, 609) and
   // the swatch's (70, 609), read off a screenshot.
+  // Presses in the first 0.3 s of a screen reach nothing: the replay waits them out.
   std::ofstream(dir / "click.replay") << "# press the button once\n"
-                                         "wait 2\n"
+                                         "wait 0.4s\n"
                                          "move 270 609\n"
                                          "press 270 609\n"
                                          "wait 1\n"
