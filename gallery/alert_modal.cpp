@@ -1,5 +1,6 @@
 #include "gallery/alert_modal.h"
 
+#include "platform/ui/event_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -82,6 +83,7 @@ void AlertModal::OnPressClose() {
 
 void AlertModal::CloseBanner() {
   gameObject()->SetActive(false);
+  EventSystem::HoldPressesNow();
 }
 
 }  // namespace vel

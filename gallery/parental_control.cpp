@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/ui/event_system.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
@@ -45,6 +46,7 @@ void ParentalControl::LateUpdate() {
 void ParentalControl::Hide() {
   gameObject()->SetActive(false);
   Engine::Current().input().ConsumeAll();
+  EventSystem::HoldPressesNow();
 }
 
 void ParentalControl::ActivateParentalControl(GameObject* caller, const std::string& toCall,

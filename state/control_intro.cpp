@@ -3,6 +3,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/storage/prefs_store.h"
+#include "state/pref_keys.h"
 
 namespace vel {
 
@@ -19,7 +21,12 @@ void ControlIntro::RemapReferences(const CloneMap& map) {
 }
 
 void ControlIntro::Start() {
+  canSkip = PrefsStore::HasInstance() && PrefsStore::Instance().HasKey(prefkeys::kAgeSelected);
   Invoke(VEL_NAME(ControlIntro, EndVideo), kVideoSeconds);
+}
+
+void ControlIntro::Update() {
+  if (canSkip && !loading_gallery_ && Engine::Current().input().GetMouseButtonUp()) LoadGalery();
 }
 
 void ControlIntro::EndVideo() {
@@ -29,6 +36,8 @@ void ControlIntro::EndVideo() {
 }
 
 void ControlIntro::LoadGalery() {
+  if (loading_gallery_) return;
+  loading_gallery_ = true;
   if (loading) loading->SetActive(true);
   Engine& engine = Engine::Current();
   if (!engine.HasScene(kGallerySceneName)) {

@@ -1,8 +1,9 @@
 // The intro scene's controller: the title "video" plays for 7.5 s, then the intro screen shows
 // for 3 s, then the loading indicator appears and the gallery scene "ChooseImage" loads.
 //
-// The intro has no input handling: taps and the Back key do not shorten it, so the gallery
-// load always begins 10.5 s after the controller starts.
+// At the first start the intro plays whole: taps and the Back key do not shorten it, so the
+// gallery load begins 10.5 s after the controller starts. From the second start on (the age
+// question has been answered once) a tap anywhere skips to the gallery at once.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -21,12 +22,18 @@ class ControlIntro : public ComponentOf<ControlIntro> {
   GameObject* loading = nullptr;      // the loading indicator
 
   void Start() override;
+  void Update() override;
+  // A tap skips to the gallery (set at Start: not on the first start).
+  bool canSkip = false;
   const MethodTable& Methods() const override;
   void RemapReferences(const CloneMap& map) override;
 
   // Timed calls, by these exact names.
   void EndVideo();
   void LoadGalery();
+
+ private:
+  bool loading_gallery_ = false;
 };
 
 }  // namespace vel
