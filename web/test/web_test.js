@@ -10,6 +10,7 @@
 const fs = require('fs');
 const path = require('path');
 const b = require('./browser');
+const { childrensHands } = require('./hands');
 
 const phone = { name: 'phone', width: 412, height: 915, dpr: 2.625 };
 const repo = path.resolve(__dirname, '..', '..');
@@ -705,15 +706,21 @@ async function storedFormatVisit(s, opt, url, profile) {
   let code = 0;
   try {
     const url = server.url;
-    await firstVisit(s, opt, url, profile);
-    await secondVisit(s, opt, url, profile);
-    await server.stop();
-    await offlineVisit(s, opt, url, profile);
-    const second = path.join(opt.out, 'second-build');
-    secondBuild(opt.build, second);
-    server = await b.serve(second, Number(url.split(':')[2].replace('/', '')));
-    await updateVisit(s, opt, url, profile);
-    await storedFormatVisit(s, opt, url, profile);
+    // `--only hands` (web/test/run.sh BUILD --only hands) runs the children's hands part alone.
+    if (opt.only === 'hands') {
+      await childrensHands(s, opt, url);
+    } else {
+      await firstVisit(s, opt, url, profile);
+      await secondVisit(s, opt, url, profile);
+      await childrensHands(s, opt, url);
+      await server.stop();
+      await offlineVisit(s, opt, url, profile);
+      const second = path.join(opt.out, 'second-build');
+      secondBuild(opt.build, second);
+      server = await b.serve(second, Number(url.split(':')[2].replace('/', '')));
+      await updateVisit(s, opt, url, profile);
+      await storedFormatVisit(s, opt, url, profile);
+    }
   } catch (e) {
     code = 1;
     if (!s.failed) console.log('FAIL ' + e.stack);
