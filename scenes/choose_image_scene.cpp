@@ -391,7 +391,8 @@ PictureCatalog ParsePictureCatalog(const std::string& text) {
     std::string kind;
     if (!(words >> kind) || kind[0] == '#') continue;
     std::vector<std::string>* target = nullptr;
-    if (kind == "free") {
+    if (kind == "simple" || kind == "free") {
+      // The pictures for the youngest open the free group (their line comes first).
       target = &catalog.free;
     } else if (kind == "limited" || kind == "pack") {
       int index = -1;

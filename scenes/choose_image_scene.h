@@ -13,8 +13,9 @@ class Scene;
 
 inline constexpr const char* kChooseImageSceneName = "ChooseImage";
 
-// The picture catalogue (assets/pictures.txt): the free group, the limited groups and the
-// seven packs, each a list of picture names. Names that are not plain resource names
+// The picture catalogue (assets/pictures.txt): the free group (its "simple" pictures for the
+// youngest first, then the "free" line's), the limited groups and the seven packs, each a list
+// of picture names. Names that are not plain resource names
 // (lower-case a-z and 0-9) are left out with a log line.
 struct PictureCatalog {
   std::vector<std::string> free;

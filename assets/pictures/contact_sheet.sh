@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes <build>/contact_sheet.png: every line art of catalog.txt, scaled down on white, one row
-# per gallery group in catalogue order, each picture under its name.
+# per gallery group in catalogue order, each picture under its name, its colourable regions
+# and its smallest colourable region in pixels (velurim_linecheck stats).
 #
 # usage: assets/pictures/contact_sheet.sh [build dir] [extra image...]
 #   build dir defaults to build; build the velurim_assets target there first.
@@ -12,6 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
 [ $# -gt 0 ] && shift
 sprites=$build/assets/sprites
+linecheck=$build/tools/linecheck/velurim_linecheck
 out=$build/contact_sheet.png
 font=/usr/share/fonts/truetype/andika/Andika-Regular.ttf
 [ -f "$font" ] || font=DejaVu-Sans
@@ -37,7 +39,8 @@ while read -r kind rest; do
       echo "contact_sheet: $art is missing; build the velurim_assets target first" >&2
       exit 1
     fi
-    tiles+=(-label "$name" "$art")
+    read -r regions smallest _ < <("$linecheck" stats "$art")
+    tiles+=(-label "$name\n$regions regions, ${smallest}px" "$art")
     count=$((count + 1))
   done
   row=$((row + 1))

@@ -172,18 +172,72 @@ TEST(LineCheck, ThumbnailIsARoundedCardWithTheLines) {
   EXPECT_EQ(at(128, 160), Rgba32(0, 0, 0, 255));      // inside the black square
 }
 
+// A frame of 4 px walls around `cells` open squares of side `side`, side by side, parted by
+// walls of `wall` px: so every region and every line width is known.
+Art Cells(int cells, int side, int wall) {
+  const int margin = 2;
+  Art art(margin * 2 + wall + cells * (side + wall), margin * 2 + side + 2 * wall);
+  art.Line(margin, margin, art.w - margin, art.h - margin);
+  for (int i = 0; i < cells; ++i) {
+    const int x = margin + wall + i * (side + wall);
+    art.Open(x, margin + wall, x + side, margin + wall + side);
+  }
+  return art;
+}
+
+TEST(LineCheck, MeasuresColourableRegionsPocketsAndLineWidth) {
+  // Three 40 x 40 cells (1600 px each) behind 12 px walls, and a 3 x 3 pocket.
+  Art art = Cells(3, 40, 12);
+  art.Open(6, 6, 9, 9);  // inside the outer wall: an enclosed pocket of 9 px
+  const PictureStats s = MeasureLineArt(art.px, art.w, art.h);
+  EXPECT_EQ(s.colourable_regions, 3);  // the pocket is below 0.1 % of the picture
+  EXPECT_EQ(s.smallest_colourable, 1600);
+  EXPECT_EQ(s.smallest_enclosed, 9);
+
+  // Lines: the walls' width, for 12 px and for 5 px walls.
+  for (int wall : {12, 5}) {
+    const Art cells = Cells(2, 40, wall);
+    const PictureStats plain = MeasureLineArt(cells.px, cells.w, cells.h);
+    EXPECT_EQ(plain.line_width, wall);
+    EXPECT_EQ(plain.smallest_enclosed, 1600);
+  }
+  Art empty(30, 30);
+  EXPECT_EQ(MeasureLineArt(empty.px, empty.w, empty.h).line_width, 0);
+  EXPECT_EQ(MeasureLineArt(empty.px, empty.w, empty.h).colourable_regions, 0);
+}
+
+TEST(LineCheck, SimpleRuleCountsRegionsSmallestAndLines) {
+  struct Case {
+    PictureStats stats;
+    std::vector<std::string> errors;  // each expected issue's text; none: passes
+  };
+  const Case cases[] = {
+      {{8, 8000, 300, 0, 0, 13}, {}},  // pockets (an eye's light dot) do not count
+      {{9, 9000, 9000, 0, 0, 14}, {"9 colourable regions, at most 8"}},
+      {{3, 7999, 7999, 5, 6, 14}, {"region of 7999 px at (5, 6)"}},
+      {{3, 9000, 9000, 0, 0, 12}, {"outlines 12 px thick, at least 13"}},
+      {{20, 100, 100, 0, 0, 4}, {"20 colourable", "region of 100", "outlines 4"}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Issue> issues = CheckSimplePicture(c.stats);
+    EXPECT_EQ(issues.size(), c.errors.size());
+    for (const std::string& e : c.errors) EXPECT_TRUE(HasRule(issues, "simple", e)) << e;
+  }
+}
+
 TEST(Catalog, ReadsGroupsInOrder) {
   std::vector<std::string> errors;
   const Catalog c = ParseCatalog(
-      "# comment\n\nfree trelvo00 ball01\nlimited 0 star01\n"
+      "# comment\n\nsimple sun01\nfree trelvo00 ball01\nlimited 0 star01\n"
       "pack 0 a1\npack 1 a2\npack 2 a3\npack 3 a4\npack 4 a5\npack 5 a6\npack 6 a7 a8\n",
       &errors);
   EXPECT_TRUE(errors.empty()) << errors.front();
-  ASSERT_EQ(c.groups.size(), 9u);
-  EXPECT_EQ(c.groups[0].kind, "free");
-  EXPECT_EQ(c.groups[1].kind, "limited");
-  EXPECT_EQ(c.groups[8].index, 6);
-  EXPECT_EQ(c.AllNames().size(), 11u);
+  ASSERT_EQ(c.groups.size(), 10u);
+  EXPECT_EQ(c.groups[0].kind, "simple");
+  EXPECT_EQ(c.groups[1].kind, "free");
+  EXPECT_EQ(c.groups[2].kind, "limited");
+  EXPECT_EQ(c.groups[9].index, 6);
+  EXPECT_EQ(c.AllNames().size(), 12u);
 }
 
 TEST(Catalog, ReportsEachProblem) {
@@ -201,6 +255,8 @@ TEST(Catalog, ReportsEachProblem) {
       {"free trelvo00\npack 0 b\n", "pack 6 is missing"},
       {"free ball\n" + packs, "default picture 'trelvo00'"},
       {packs + "pack 0 trelvo00\n", "'pack 0' is listed twice"},
+      {"free trelvo00\nsimple sun01\n" + packs, "comes before the 'free' line"},
+      {"simple trelvo00\nfree ball\nsimple sun01\n" + packs, "'simple' is listed twice"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> errors;

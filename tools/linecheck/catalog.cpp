@@ -75,9 +75,15 @@ Catalog ParseCatalog(std::string_view text, std::vector<std::string>* errors) {
         return;
       }
       first_name = 2;
+    } else if (group.kind == "simple") {
+      if (groups.contains("free -1")) {
+        errors->push_back(where +
+                          "the 'simple' pictures open the free group, so their line "
+                          "comes before the 'free' line");
+      }
     } else if (group.kind != "free") {
       errors->push_back(where + "unknown group '" + group.kind +
-                        "' (free, limited <n> or pack <0..6>)");
+                        "' (simple, free, limited <n> or pack <0..6>)");
       return;
     }
     const std::string key = group.kind + " " + std::to_string(group.index);

@@ -3,6 +3,9 @@
 // Catalogue (assets/pictures/catalog.txt, copied to build/assets/pictures.txt): one group a
 // line, words separated by spaces or tabs; blank lines and lines starting with '#' are
 // ignored.
+//   simple <name>...           the pictures for the youngest, which open the free group; they
+//                              must pass the simple rule (CheckSimplePicture); optional, and
+//                              before the "free" line
 //   free <name>...             the group shown after the limited groups (freeImagesHolder)
 //   limited <index> <name>...  group <index> (0, 1, ...) of limitedImagesGroups; optional
 //   pack <0..6> <name>...      picture pack 0..6; each of the seven once
@@ -26,8 +29,8 @@ inline constexpr int kPackCount = 7;
 inline constexpr std::string_view kDefaultPicture = "trelvo00";
 
 struct PictureGroup {
-  std::string kind;  // "free", "limited" or "pack"
-  int index = -1;    // the limited group's or the pack's number; -1 for "free"
+  std::string kind;  // "simple", "free", "limited" or "pack"
+  int index = -1;    // the limited group's or the pack's number; -1 for "simple" and "free"
   std::vector<std::string> names;
 };
 

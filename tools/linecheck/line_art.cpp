@@ -282,6 +282,65 @@ std::vector<Issue> CheckLineArt(std::span<const Rgba32> pixels, int w, int h,
   return issues;
 }
 
+PictureStats MeasureLineArt(std::span<const Rgba32> pixels, int w, int h) {
+  assert(pixels.size() == static_cast<size_t>(w) * h && "MeasureLineArt: pixel count != w * h");
+  PictureStats stats;
+  const RegionMap map = FindRegions(pixels, w, h);
+  const auto colourable =
+      static_cast<int>(std::ceil(kColourableShare * static_cast<double>(w) * h));
+  for (const RegionInfo& r : map.regions) {
+    if (r.touches_edge) continue;
+    if (stats.smallest_enclosed == 0 || r.pixels < stats.smallest_enclosed) {
+      stats.smallest_enclosed = r.pixels;
+    }
+    if (r.pixels < colourable) continue;
+    ++stats.colourable_regions;
+    if (stats.smallest_colourable == 0 || r.pixels < stats.smallest_colourable) {
+      stats.smallest_colourable = r.pixels;
+      stats.smallest_x = r.first_x;
+      stats.smallest_y = r.first_y;
+    }
+  }
+  int64_t line_pixels = 0;
+  for (const Rgba32& p : pixels) line_pixels += IsLine(p) ? 1 : 0;
+  if (line_pixels == 0) return stats;
+  // A wider disc leaves more line pixels thin, so the widest diameter that passes is found by
+  // halving the range [1, 64].
+  const auto passes = [&](int d) {
+    const std::vector<bool> thin = ThinLinePixels(pixels, w, h, d);
+    const auto thin_count = static_cast<int64_t>(std::count(thin.begin(), thin.end(), true));
+    return static_cast<double>(thin_count) <= kThinLineShare * static_cast<double>(line_pixels);
+  };
+  int good = 0, bad = 65;  // passes(good) holds (0 trivially); passes(bad) does not
+  while (bad - good > 1) {
+    const int mid = (good + bad) / 2;
+    (passes(mid) ? good : bad) = mid;
+  }
+  stats.line_width = good;
+  return stats;
+}
+
+std::vector<Issue> CheckSimplePicture(const PictureStats& stats, const SimpleRules& rules) {
+  std::vector<Issue> issues;
+  if (stats.colourable_regions > rules.max_regions) {
+    issues.push_back({"simple", std::to_string(stats.colourable_regions) +
+                                    " colourable regions, at most " +
+                                    std::to_string(rules.max_regions) + " allowed"});
+  }
+  if (stats.smallest_colourable > 0 && stats.smallest_colourable < rules.min_region_pixels) {
+    issues.push_back(
+        {"simple", "a colourable region of " + std::to_string(stats.smallest_colourable) +
+                       " px at " + At(stats.smallest_x, stats.smallest_y) +
+                       ", each must have at least " + std::to_string(rules.min_region_pixels)});
+  }
+  if (stats.line_width < rules.min_line_width) {
+    issues.push_back({"simple", "outlines " + std::to_string(stats.line_width) +
+                                    " px thick, at least " + std::to_string(rules.min_line_width) +
+                                    " wanted"});
+  }
+  return issues;
+}
+
 std::vector<Rgba32> RegionsPicture(std::span<const Rgba32> pixels, int w, int h) {
   const RegionMap map = FindRegions(pixels, w, h);
   const CheckRules rules;

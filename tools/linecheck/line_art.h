@@ -95,6 +95,40 @@ struct RegionMap {
 };
 RegionMap FindRegions(std::span<const Rgba32> pixels, int width, int height);
 
+// What the line check reports for each picture: the regions a child can colour and how thick
+// the outlines are.
+//   colourable_regions   enclosed regions of at least kColourableShare of the picture (the
+//                        background, which touches the edge, never counts)
+//   smallest_colourable  pixels of the smallest of them; 0 when there is none
+//   smallest_enclosed    pixels of the smallest enclosed region of any size (a pocket below
+//                        the colourable share, such as the light dot in an eye, counts here);
+//                        0 when there is none
+//   line_width           the outline thickness: the widest disc diameter (see CheckLineArt's
+//                        line-width rule) that leaves at most kThinLineShare of the line
+//                        pixels thin; 0 for a picture without lines
+inline constexpr double kColourableShare = 0.001;
+inline constexpr double kThinLineShare = 0.01;
+struct PictureStats {
+  int colourable_regions = 0;
+  int smallest_colourable = 0;
+  int smallest_enclosed = 0;
+  int smallest_x = 0, smallest_y = 0;  // a pixel of the smallest colourable region, y from top
+  int line_width = 0;
+};
+PictureStats MeasureLineArt(std::span<const Rgba32> pixels, int width, int height);
+
+// The rule for the pictures of the youngest (the catalogue's "simple" pictures, which open the
+// gallery's free group): one subject in a few large regions with thick outlines.
+struct SimpleRules {
+  int max_regions = 8;           // colourable regions
+  int min_region_pixels = 8000;  // the smallest colourable region
+  // The thickest outlines of the pictures before this rule (14 px strokes) measure 13.
+  int min_line_width = 13;
+};
+// The issues of a picture measured as `stats` under the simple rule (rule "simple"); empty
+// when it passes.
+std::vector<Issue> CheckSimplePicture(const PictureStats& stats, const SimpleRules& rules = {});
+
 // A view of the regions for people: lines black, background pale red, enclosed regions in
 // pastel colours, enclosed specks magenta. Same size and row order as the input.
 std::vector<Rgba32> RegionsPicture(std::span<const Rgba32> pixels, int width, int height);

@@ -3,8 +3,13 @@
 //   threshold <rendered.png> <lineart.png>
 //       hard-edged black-on-transparent line art from a rendered drawing (ThresholdLineArt),
 //       with the specks at sharp joins inked (InkSpecks)
-//   check <name> <lineart.png> <probes> [--stamp <file>]
-//       checks one line art (CheckLineArt); writes the stamp file only when it passes
+//   check <name> <lineart.png> <probes> [--simple] [--stamp <file>]
+//       checks one line art (CheckLineArt) and, with --simple, the rule for the youngest
+//       (CheckSimplePicture; the catalogue's "simple" pictures); writes the stamp file only
+//       when it passes
+//   stats <lineart.png>
+//       one line on stdout: "<colourable regions> <smallest colourable> <smallest enclosed>
+//       <line width>" (MeasureLineArt), for the contact sheet
 //   thumbnail <lineart.png> <thumbnail.png> <width> <height>
 //       the gallery thumbnail (MakeThumbnail)
 //   reduce <lineart.png> <out.png> <max width> <max height>
@@ -15,7 +20,8 @@
 //       a picture of the regions, for finding a leak by eye (RegionsPicture)
 //   catalog <catalog.txt> [<lineart dir> <probes dir>]
 //       validates the catalogue; with the folders, also checks every picture it lists
-//       (<lineart dir>/<name>lineArt.png against <probes dir>/<name>.probes)
+//       (<lineart dir>/<name>lineArt.png against <probes dir>/<name>.probes; the "simple"
+//       pictures under the simple rule too) and prints each picture's regions and outline thickness
 //
 // Exit status: 0 when all is well, 1 when a check fails or a file cannot be read or written,
 // 2 for a wrong command line. Every failure is one line on stderr naming the picture and rule.
@@ -77,9 +83,10 @@ bool WritePng(const std::string& path, const std::vector<Rgba32>& pixels, int w,
   return true;
 }
 
-// Checks one line art; prints one line per issue. True when it passes.
+// Checks one line art; prints one line per issue. True when it passes. With `simple`, the
+// rule for the youngest applies too; `stats`, when given, receives the picture's figures.
 bool CheckPicture(const std::string& name, const std::string& png_path,
-                  const std::string& probes_path) {
+                  const std::string& probes_path, bool simple, lc::PictureStats* stats = nullptr) {
   const std::optional<std::string> probe_text = ReadFile(probes_path);
   if (!probe_text) {
     Fail(name + ": [probe] cannot read " + probes_path);
@@ -91,8 +98,14 @@ bool CheckPicture(const std::string& name, const std::string& png_path,
   if (probes.empty()) Fail(name + ": [probe] " + probes_path + " lists no probe");
   const std::optional<vel::DecodedImage> image = ReadPng(png_path);
   if (!image) return false;
-  const std::vector<lc::Issue> issues =
+  std::vector<lc::Issue> issues =
       lc::CheckLineArt(image->pixels, image->width, image->height, probes);
+  const lc::PictureStats measured = lc::MeasureLineArt(image->pixels, image->width, image->height);
+  if (stats) *stats = measured;
+  if (simple) {
+    const std::vector<lc::Issue> more = lc::CheckSimplePicture(measured);
+    issues.insert(issues.end(), more.begin(), more.end());
+  }
   for (const lc::Issue& issue : issues) Fail(name + ": [" + issue.rule + "] " + issue.message);
   return issues.empty() && errors.empty() && !probes.empty();
 }
@@ -103,6 +116,15 @@ int Threshold(const std::string& in, const std::string& out) {
   lc::ThresholdLineArt(image->pixels);
   lc::InkSpecks(image->pixels, image->width, image->height, lc::CheckRules{}.min_region_pixels);
   return WritePng(out, image->pixels, image->width, image->height) ? 0 : 1;
+}
+
+int Stats(const std::string& in) {
+  const std::optional<vel::DecodedImage> image = ReadPng(in);
+  if (!image) return 1;
+  const lc::PictureStats s = lc::MeasureLineArt(image->pixels, image->width, image->height);
+  std::printf("%d %d %d %d\n", s.colourable_regions, s.smallest_colourable, s.smallest_enclosed,
+              s.line_width);
+  return 0;
 }
 
 int Thumbnail(const std::string& in, const std::string& out, const std::string& w_text,
@@ -157,14 +179,25 @@ int CatalogCheck(const std::string& catalog_path, const std::string* art_dir,
   bool ok = errors.empty();
   if (art_dir) {
     int failed = 0;
-    const std::vector<std::string> names = catalog.AllNames();
-    for (const std::string& name : names) {
-      if (!CheckPicture(name, *art_dir + "/" + name + "lineArt.png",
-                        *probes_dir + "/" + name + ".probes")) {
-        ++failed;
+    size_t checked = 0;
+    std::printf("%-8s %-22s %7s %9s %9s %5s\n", "group", "picture", "regions", "smallest",
+                "pockets", "lines");
+    for (const lc::PictureGroup& group : catalog.groups) {
+      const bool simple = group.kind == "simple";
+      const std::string label =
+          group.index < 0 ? group.kind : group.kind + " " + std::to_string(group.index);
+      for (const std::string& name : group.names) {
+        ++checked;
+        lc::PictureStats s;
+        if (!CheckPicture(name, *art_dir + "/" + name + "lineArt.png",
+                          *probes_dir + "/" + name + ".probes", simple, &s)) {
+          ++failed;
+        }
+        std::printf("%-8s %-22s %7d %9d %9d %5d\n", label.c_str(), name.c_str(),
+                    s.colourable_regions, s.smallest_colourable, s.smallest_enclosed, s.line_width);
       }
     }
-    std::fprintf(stderr, "linecheck: %zu picture(s) checked, %d failed\n", names.size(), failed);
+    std::fprintf(stderr, "linecheck: %zu picture(s) checked, %d failed\n", checked, failed);
     ok = ok && failed == 0;
   }
   return ok ? 0 : 1;
@@ -173,7 +206,9 @@ int CatalogCheck(const std::string& catalog_path, const std::string* art_dir,
 int Usage() {
   std::fprintf(stderr,
                "usage: velurim_linecheck threshold <rendered.png> <lineart.png>\n"
-               "       velurim_linecheck check <name> <lineart.png> <probes> [--stamp <file>]\n"
+               "       velurim_linecheck check <name> <lineart.png> <probes> [--simple]\n"
+               "                         [--stamp <file>]\n"
+               "       velurim_linecheck stats <lineart.png>\n"
                "       velurim_linecheck thumbnail <lineart.png> <out.png> <width> <height>\n"
                "       velurim_linecheck reduce <lineart.png> <out.png> <max w> <max h>\n"
                "       velurim_linecheck regions <lineart.png> <out.png>\n"
@@ -194,10 +229,22 @@ int main(int argc, char** argv) {
   if (cmd == "regions" && n == 3) return Regions(args[1], args[2]);
   if (cmd == "catalog" && n == 2) return CatalogCheck(args[1], nullptr, nullptr);
   if (cmd == "catalog" && n == 4) return CatalogCheck(args[1], &args[2], &args[3]);
-  if (cmd == "check" && (n == 4 || (n == 6 && args[4] == "--stamp"))) {
-    if (!CheckPicture(args[1], args[2], args[3])) return 1;
-    if (n == 6 && !WriteFile(args[5], "ok\n")) {
-      Fail(args[5] + ": cannot write the stamp");
+  if (cmd == "stats" && n == 2) return Stats(args[1]);
+  if (cmd == "check" && n >= 4) {
+    bool simple = false;
+    const std::string* stamp = nullptr;
+    for (size_t i = 4; i < n; ++i) {
+      if (args[i] == "--simple") {
+        simple = true;
+      } else if (args[i] == "--stamp" && i + 1 < n) {
+        stamp = &args[++i];
+      } else {
+        return Usage();
+      }
+    }
+    if (!CheckPicture(args[1], args[2], args[3], simple)) return 1;
+    if (stamp && !WriteFile(*stamp, "ok\n")) {
+      Fail(*stamp + ": cannot write the stamp");
       return 1;
     }
     return 0;
