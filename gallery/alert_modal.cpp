@@ -1,9 +1,9 @@
 #include "gallery/alert_modal.h"
 
-#include "platform/ui/event_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 
 namespace vel {

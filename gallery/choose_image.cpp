@@ -80,8 +80,8 @@ void ChooseImage::Start() {
   if (Gamevars::isReloadingGallery) {
     SelectCategory(1);
     Gamevars::isReloadingGallery = false;
-  } else if (Gamevars::hasSeenWebView || !prefs.HasKey(prefkeys::kInitializedApp) ||
-             !moreAppsBtn || !moreAppsBtn->activeSelf()) {
+  } else if (Gamevars::hasSeenWebView || !prefs.HasKey(prefkeys::kInitializedApp) || !moreAppsBtn ||
+             !moreAppsBtn->activeSelf()) {
     // With no more-apps tab (no app site) a start opens on the pictures.
     SelectCategory(0);
   } else {

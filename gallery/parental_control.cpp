@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/ui/event_system.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/services/random.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 

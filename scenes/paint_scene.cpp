@@ -338,7 +338,8 @@ void BuildPaintScene(Scene& scene) {
   GameObject* colourMenu = colourRow.menu;
   GameObject* colourContent = colourRow.content;
   colourRow.scroll->contentExtraSize = {colourView, 0};
-  if (auto* rt = colourMenu->GetComponent<RectTransform>()) rt->SetWidth(std::max(350.0f, colourView));
+  if (auto* rt = colourMenu->GetComponent<RectTransform>())
+    rt->SetWidth(std::max(350.0f, colourView));
 
   GameObject* templates = scene.CreateRoot("Templates");
   templates->SetActive(false);

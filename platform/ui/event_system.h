@@ -100,8 +100,8 @@ class EventSystem : public EngineSystem {
   Press press_;
   Vec2 last_position_;
   bool has_last_position_ = false;
-  double hold_until_ = -1;    // engine time before which presses are ignored
-  bool scene_started_ = false;  // the hold of the scene's first frame was set
+  double hold_until_ = -1;       // engine time before which presses are ignored
+  bool scene_started_ = false;   // the hold of the scene's first frame was set
   bool ignoring_press_ = false;  // the pointer is held by a press that reaches nothing
 };
 

@@ -174,8 +174,8 @@ TEST(ChildrensHandsE2E, ATapThatSlidesAFewMillimetresStillOpensTheCard) {
     float mm;
     bool opens;
   };
-  for (const Case& c : {Case{0, true}, Case{1, true}, Case{2, true}, Case{3, true},
-                        Case{8, false}}) {
+  for (const Case& c :
+       {Case{0, true}, Case{1, true}, Case{2, true}, Case{3, true}, Case{8, false}}) {
     SCOPED_TRACE(std::to_string(c.mm) + " mm");
     Gallery g;
     ASSERT_TRUE(g.app.ok());

@@ -9,10 +9,10 @@
 
 #include "gallery/choose_image.h"
 #include "platform/engine/scene.h"
-#include "scenes/link_sites.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "scenes/link_sites.h"
 #include "state/gamevars.h"
 #include "state/pref_keys.h"
 #include "tests/support/app_driver.h"

@@ -92,7 +92,9 @@ TEST_F(VelurimBinaryTest, AReplaysFingerTapsAButtonAndFillsAsOnADevice) {
 
   // The sky of trelvo00 at the simplest level (the bucket), above the picture's middle.
   std::ofstream(dir / "fill.replay") << "wait 0.6s\n"
-                                        "screenshot " << (dir / "before.png").string() << "\n"
+                                        "screenshot "
+                                     << (dir / "before.png").string()
+                                     << "\n"
                                         "touch down 0 270 300\n"
                                         "wait 2\n"
                                         "touch up 0 270 300\n"

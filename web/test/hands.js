@@ -106,6 +106,17 @@ async function openPicture(dev) {
   }
 }
 
+// Two quick taps at `p`, the second beginning about 100 ms after the first lifts.
+async function doubleTap(dev, p) {
+  for (let i = 0; i < 2; ++i) {
+    await b.touch.send(dev, 'touchStart', [p]);
+    await b.sleep(40);
+    await b.touch.send(dev, 'touchEnd', []);
+    if (i === 0) await b.sleep(60);
+  }
+  await b.sleep(120);
+}
+
 // The app's frames a second over `ms`.
 async function frameRate(dev, ms = 1000) {
   const f0 = await dev.page.evaluate(() => Module._vel_web_frames());
@@ -141,9 +152,7 @@ async function onDevice(s, opt, url, device) {
     });
     await s.step(name('a double tap on the age question\'s OK presses nothing beneath it'), dev, async () => {
       const ok = await visible(dev, kAge + '/Panel/OkButton');
-      await b.touch.tap(dev, ok, 50);
-      await b.sleep(60);
-      await b.touch.tap(dev, ok, 50);
+      await doubleTap(dev, ok);
       await b.sleep(1200);
       expect(!(await visible(dev, kAge)), 'the age question stays');
       expect((await scene(dev)) === 'ChooseImage', 'the second tap opened ' + (await scene(dev)));
@@ -168,9 +177,7 @@ async function onDevice(s, opt, url, device) {
       await tapObject(dev, 'Canvas/TabBar/ArtsButton');
       await b.sleep(600);
       const card = await b.until(() => visible(dev, kCard), 5000);
-      await b.touch.tap(dev, card, 50);
-      await b.sleep(80);
-      await b.touch.tap(dev, card, 50);
+      await doubleTap(dev, card);
       await waitScene(dev, 'Paint', 10000);
       await b.sleep(200);
       await b.touch.tap(dev, card, 50);  // and a third, as the screen opens
