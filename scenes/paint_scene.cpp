@@ -103,8 +103,8 @@ struct MenuRow {
 float CanvasWidthUnits() {
   const Input& input = Engine::Current().input();
   if (input.screenWidth() <= 0 || input.screenHeight() <= 0) return kit::kReference.x;
-  const float aspect =
-      static_cast<float>(input.screenWidth()) / static_cast<float>(input.screenHeight());
+  const float aspect = std::min(kit::kMaxAspect, static_cast<float>(input.screenWidth()) /
+                                                     static_cast<float>(input.screenHeight()));
   return ResizeCanvas::MatchFor(aspect) > 0.5f ? kit::kReference.y * aspect : kit::kReference.x;
 }
 

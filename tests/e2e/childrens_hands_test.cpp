@@ -17,6 +17,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/storage/prefs_store.h"
+#include "platform/ui/rect_transform.h"
 #include "state/gamevars.h"
 #include "state/pref_keys.h"
 #include "tests/support/app_driver.h"
@@ -278,6 +279,62 @@ TEST(ChildrensHandsE2E, ATapSkipsTheIntroFromTheSecondStartOn) {
   ASSERT_TRUE(app.FramesUntil([&] { return SceneName(app) == "ChooseImage"; }, 10));
   EXPECT_LT(app.engine().time(), 3.0);
   Gamevars::ResetForNewProcess();
+}
+
+}  // namespace
+}  // namespace vel
+
+namespace vel {
+namespace {
+
+// A tablet in landscape keeps the portrait layout whole, centred, the world's background at
+// its sides, and its controls at least 9 mm (160 / 25.4 pixels a millimetre on this screen).
+TEST(ChildrensHandsE2E, ALandscapeTabletKeepsThePortraitLayoutCentredWithNineMillimetreTargets) {
+  const float mm = 160.0f / 25.4f;
+  struct Case {
+    const char* scene;
+    std::vector<std::string> targets;
+  };
+  const std::vector<Case> cases = {
+      {"ChooseImage",
+       {"Canvas/TabBar/ArtsButton", "Canvas/TabBar/StudioButton", "Canvas/TabBar/ConfigButton",
+        "OverlayCanvas/SelectAgeMenu/Panel/OkButton",
+        "OverlayCanvas/SelectAgeMenu/Panel/PlusButton"}},
+      {"Paint",
+       {"Canvas/TopBar/ExitButton", "Canvas/TopBar/LockButton",
+        "Canvas/BottomBar/ChooseColorButton", "Canvas/BottomBar/CloseMenuButton"}},
+  };
+  for (Vec2 size : {Vec2(1024, 768), Vec2(1366, 1024)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(static_cast<int>(size.x)));
+      Gamevars::ResetForNewProcess();
+      Gamevars::currentInterfaceType = interfaceType::complex;
+      Gamevars::currentSelectedImage = "trelvo00";
+      Gamevars::hasSeenZoomTutorial = true;
+      AppDriver::Options o;
+      o.scene = c.scene;
+      o.mobile = true;
+      o.width = static_cast<int>(size.x);
+      o.height = static_cast<int>(size.y);
+      AppDriver app(o);
+      ASSERT_TRUE(app.ok());
+      app.Frames(3);
+      EXPECT_FALSE(app.engine().held()) << "a tablet in landscape is not held";
+      const RectF canvas = app.Get<RectTransform>("Canvas")->ScreenRect();
+      EXPECT_NEAR(canvas.w, size.y * 0.75f, 1.0f) << "the portrait column";
+      EXPECT_NEAR(canvas.x + canvas.w / 2, size.x / 2, 1.0f) << "centred";
+      for (const std::string& path : c.targets) {
+        auto* rt = app.Get<RectTransform>(path);
+        ASSERT_NE(rt, nullptr) << path;
+        const RectF r = rt->ScreenRect();
+        EXPECT_GE(r.w / mm, 9.0f) << path;
+        EXPECT_GE(r.h / mm, 9.0f) << path;
+        EXPECT_GE(r.x, canvas.x - 0.5f) << path << " inside the column";
+        EXPECT_LE(r.xMax(), canvas.xMax() + 0.5f) << path << " inside the column";
+      }
+      Gamevars::ResetForNewProcess();
+    }
+  }
 }
 
 }  // namespace

@@ -233,13 +233,17 @@ async function onDevice(s, opt, url, device) {
         const home = await pictureFrame(dev);
         const centre = at(home, 0.45, 0.4);
         const u = (centre.x - home.x) / home.w, v = (centre.y - home.y) / home.h;
-        const from = 60, to = 260, steps = Math.max(6, Math.round(c.ms / 30));
+        const from = 60, to = 260;
         const pair = (d) => [{ x: centre.x - d / 2, y: centre.y, id: 0 }, { x: centre.x + d / 2, y: centre.y, id: 1 }];
         await b.touch.send(dev, 'touchStart', pair(from));
         await b.sleep(60);
-        for (let i = 1; i <= steps; ++i) {
-          await b.touch.send(dev, 'touchMove', pair(from + (to - from) * i / steps));
-          await b.sleep(c.ms / steps);
+        // The fingers' distance follows the clock, so the pinch lasts c.ms whatever each event
+        // takes to be delivered.
+        const t0 = Date.now();
+        for (let t = 0; t < 1;) {
+          await b.sleep(15);
+          t = Math.min(1, (Date.now() - t0) / c.ms);
+          await b.touch.send(dev, 'touchMove', pair(from + (to - from) * t));
         }
         await b.sleep(200);
         await b.touch.send(dev, 'touchEnd', []);
