@@ -232,6 +232,9 @@ async function firstVisit(s, opt, url, profile) {
       const after = countOnRow(png, face.y * dev.dpr, faceColour);
       expect(after > before * 1.5, 'the face row grew from ' + before + ' to ' + after + ' pixels only');
       expect(near(png.pixel(face.x * dev.dpr, face.y * dev.dpr), faceColour), 'the point between the fingers moved');
+      // Closing the fingers far brings the whole picture back for the steps after.
+      await b.touch.pinch(dev, face, 260, 20, 8);
+      await b.sleep(400);
     });
     await s.step('a long press picks the colour under the finger', dev, async () => {
       await chooseColour(dev, shown[0]);
