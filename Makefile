@@ -15,9 +15,11 @@ CMAKE_ARGS ?=
 ARGS       ?=
 WEB_BUILD  ?= build-web
 WEB_PORT   ?= 8080
+# Where `make serve-web` listens: localhost only; 0.0.0.0 for every network interface.
+WEB_HOST   ?= localhost
 
 .PHONY: run test setup build build-asan test-fast test-asan bench fuzz contact-sheet format clean \
-        web serve-web test-web
+        web serve-web test-web test-web-deps
 
 run: build
 	./$(BUILD)/app/velurim $(ARGS)
@@ -74,13 +76,18 @@ format:
 web:
 	@BUILD=$(BUILD) WEB_BUILD=$(WEB_BUILD) JOBS=$(JOBS) CMAKE_ARGS="$(CMAKE_ARGS)" bash scripts/web-build.sh
 
-# Serves $(WEB_BUILD)/ on http://localhost:$(WEB_PORT) (and the machine's other addresses).
+# Serves $(WEB_BUILD)/ on http://localhost:$(WEB_PORT), to this machine only; with
+# WEB_HOST=0.0.0.0 on the machine's other addresses too (plain http: see the README).
 serve-web: web
-	@python3 web/serve.py $(WEB_BUILD) $(WEB_PORT)
+	@python3 web/serve.py $(WEB_BUILD) $(WEB_PORT) --host $(WEB_HOST)
 
 # Drives the browser build in headless Chromium (web/test/).
 test-web: web
 	@bash web/test/run.sh $(WEB_BUILD)
+
+# Two builds of the web libraries started together into a new private cache (scripts/web-deps-test.sh).
+test-web-deps:
+	@bash scripts/web-deps-test.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -29,12 +29,15 @@ set(VELURIM_ASSETS_DIR "/assets" CACHE INTERNAL "assets inside the browser's fil
 set(p ${VELURIM_WEB_PREFIX})
 add_library(velurim_web_libs INTERFACE)
 target_include_directories(velurim_web_libs SYSTEM INTERFACE ${p}/include/SDL2 ${p}/include)
+# The archives linked into velurim.wasm: their licence notices go with the build (below).
+set(VELURIM_WEB_ARCHIVES "")
 foreach(lib SDL2_ttf SDL2_mixer SDL2 freetype spng_static z)
   if(NOT EXISTS ${p}/lib/lib${lib}.a)
     message(FATAL_ERROR "missing ${p}/lib/lib${lib}.a")
   endif()
-  target_link_libraries(velurim_web_libs INTERFACE ${p}/lib/lib${lib}.a)
+  list(APPEND VELURIM_WEB_ARCHIVES ${p}/lib/lib${lib}.a)
 endforeach()
+target_link_libraries(velurim_web_libs INTERFACE ${VELURIM_WEB_ARCHIVES})
 target_compile_definitions(velurim_web_libs INTERFACE SPNG_STATIC)
 
 # velurim_web_executable(<target>): links the app as velurim.js + velurim.wasm, packs the assets
@@ -49,13 +52,25 @@ function(velurim_web_executable target)
   list(APPEND asset_files ${a}/pictures.txt)
   set(staged ${CMAKE_BINARY_DIR}/assets)
   set(stamp ${CMAKE_BINARY_DIR}/assets.stamp)
+  # The licence notices of every archive linked, of Emscripten's runtime and of the font
+  # (scripts/notices.py), beside the page as NOTICES and packed for the credits screen. An
+  # archive whose notice cannot be found fails the build.
+  set(notices ${CMAKE_BINARY_DIR}/NOTICES)
+  add_custom_command(OUTPUT ${notices}
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/notices.py --out ${notices}
+            --font /usr/share/doc/fonts-sil-andika/copyright
+            --web-prefix ${VELURIM_WEB_PREFIX} --emscripten /usr/share/doc/emscripten/copyright
+            ${VELURIM_WEB_ARCHIVES}
+    DEPENDS ${VELURIM_WEB_ARCHIVES} ${CMAKE_SOURCE_DIR}/scripts/notices.py
+    COMMENT "licence notices of the linked libraries"
+    VERBATIM)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${staged}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${staged}/sprites ${staged}/sounds ${staged}/fonts
-    COMMAND ${CMAKE_COMMAND} -E copy ${a}/pictures.txt ${staged}/
+    COMMAND ${CMAKE_COMMAND} -E copy ${a}/pictures.txt ${notices} ${staged}/
     COMMAND sh -c "cp ${a}/sprites/*.png ${staged}/sprites/ && cp ${a}/sounds/*.wav ${staged}/sounds/ && cp ${a}/fonts/*.ttf ${staged}/fonts/"
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${asset_files}
+    DEPENDS ${asset_files} ${notices}
     COMMENT "assets for the browser"
     VERBATIM)
   add_custom_target(velurim_web_assets DEPENDS ${stamp})

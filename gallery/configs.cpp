@@ -1,8 +1,11 @@
 #include "gallery/configs.h"
 
 #include <charconv>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 
+#include "gallery/notices_text.h"
 #include "gallery/outbound_links.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/engine.h"
@@ -11,6 +14,9 @@
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/long_text.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "state/gamevars.h"
 #include "state/pref_keys.h"
@@ -59,7 +65,8 @@ const MethodTable& Configs::Methods() const {
       VEL_METHOD(Configs, OnPressBackConfig), VEL_METHOD(Configs, OnPressToogleCategories),
       VEL_METHOD(Configs, OnPressCredits),    VEL_METHOD(Configs, OnPressBackCredits),
       VEL_METHOD(Configs, OnPressContact),    VEL_METHOD(Configs, OnPressPrivacy),
-      VEL_METHOD(Configs, OnPressTerms),      VEL_METHOD(Configs, OnPressTools)};
+      VEL_METHOD(Configs, OnPressTerms),      VEL_METHOD(Configs, OnPressTools),
+      VEL_METHOD(Configs, OnPressLicenses)};
   return table;
 }
 
@@ -74,6 +81,9 @@ void Configs::RemapReferences(const CloneMap& map) {
   map.Remap(prevInterface);
   map.Remap(interfaceText);
   map.Remap(creditsText);
+  map.Remap(creditsBody);
+  map.Remap(licensesView);
+  map.Remap(licensesText);
   map.Remap(links);
 }
 
@@ -110,8 +120,7 @@ void Configs::Update() {
     if (configMenu) configMenu->SetActive(true);
     packageScreen->SetActive(false);
   } else if (creditsScreen && creditsScreen->activeSelf()) {
-    creditsScreen->SetActive(false);
-    if (configMenu) configMenu->SetActive(true);
+    OnPressBackCredits();
   }
 }
 
@@ -162,13 +171,53 @@ void Configs::OnPressBackConfig() {
 }
 
 void Configs::OnPressCredits() {
+  ShowLicenses(false);
   if (creditsScreen) creditsScreen->SetActive(true);
   if (configMenu) configMenu->SetActive(false);
 }
 
 void Configs::OnPressBackCredits() {
+  if (LicensesShown()) {
+    ShowLicenses(false);
+    return;
+  }
   if (configMenu) configMenu->SetActive(true);
   if (creditsScreen) creditsScreen->SetActive(false);
+}
+
+bool Configs::LicensesShown() const {
+  return licensesView && licensesView->activeSelf();
+}
+
+void Configs::ShowLicenses(bool shown) {
+  if (licensesView) licensesView->SetActive(shown);
+  if (creditsBody) creditsBody->SetActive(!shown);
+}
+
+void Configs::OnPressLicenses() {
+  if (!licensesView) {
+    Log::Error("Configs: no licences view on the credits screen");
+    return;
+  }
+  if (licensesText && licensesText->text().empty()) {
+    std::ifstream in(noticesPath, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || text.str().empty()) {
+      Log::Error("Configs: cannot read the licence notices '" + noticesPath + "'");
+      licensesText->SetText("Os avisos de licença não foram encontrados neste aparelho.");
+    } else {
+      licensesText->SetText(ReflowNotices(text.str()));
+    }
+  }
+  // Each opening starts at the top of the notices.
+  if (licensesText && licensesText->scroll) {
+    licensesText->scroll->StopMovement();
+    if (auto* r = licensesText->gameObject()->GetComponent<RectTransform>()) {
+      r->anchoredPosition = {r->anchoredPosition.x, 0};
+    }
+  }
+  ShowLicenses(true);
 }
 
 namespace {

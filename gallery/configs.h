@@ -10,7 +10,8 @@
 //           runs before any Start of the scene, so the gallery's Start can read ActivePackages.
 //   Start   shows the sound switch's state (Gamevars::hasVolume) and fills the credits text.
 //   Update  Back key released: settings main screen -> the gallery's arts tab; pack screen or
-//           credits screen -> back to the settings main screen.
+//           credits screen -> back to the settings main screen; the licences on the credits
+//           screen -> back to the credits.
 //
 // What the scene must provide (all fields below are scene data, none created here):
 //   - Configs on the same object as the gallery controller ChooseImage. Configs talks to the
@@ -28,6 +29,11 @@
 //   - nextInterface / prevInterface: Buttons calling OnPressTools(1) / OnPressTools(-1);
 //     interfaceText: the Text showing the level's name.
 //   - creditsText (optional): a Text on the credits screen; Start sets it to kCreditsText.
+//   - creditsBody, licensesView, licensesText (optional): on the credits screen, what it shows
+//     first (the credits and a "Licenças" button calling OnPressLicenses) and the licence
+//     notices, a LongText on a scroll view's content, read from noticesPath (the build's
+//     NOTICES file) when first shown. The credits screen's back button (OnPressBackCredits) and
+//     the Back key go from the licences back to the credits.
 //   - Buttons: "package" screen -> OnPressPackage, its back -> OnPressBackConfig, credits ->
 //     OnPressCredits, its back -> OnPressBackCredits, links -> OnPressContact, OnPressPrivacy,
 //     OnPressTerms.
@@ -47,6 +53,7 @@ namespace vel {
 
 class Button;
 class Image;
+class LongText;
 class OutboundLinks;
 class Text;
 
@@ -87,6 +94,7 @@ class Configs : public ComponentOf<Configs> {
   void OnPressToogleCategories(GameObject* toggle);
   void OnPressCredits();
   void OnPressBackCredits();
+  void OnPressLicenses();
   void OnPressContact();
   void OnPressPrivacy();
   void OnPressTerms();
@@ -115,6 +123,10 @@ class Configs : public ComponentOf<Configs> {
   Button* prevInterface = nullptr;
   Text* interfaceText = nullptr;
   Text* creditsText = nullptr;
+  GameObject* creditsBody = nullptr;
+  GameObject* licensesView = nullptr;
+  LongText* licensesText = nullptr;
+  std::string noticesPath;
   OutboundLinks* links = nullptr;
   std::string contactSite;
   std::string appSite;
@@ -128,6 +140,8 @@ class Configs : public ComponentOf<Configs> {
   GameObject* GalleryObject() const;
   void RefreshSoundImage();
   void AskToOpen(const std::string& url);
+  bool LicensesShown() const;
+  void ShowLicenses(bool shown);
 };
 
 }  // namespace vel

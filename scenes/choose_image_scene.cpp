@@ -23,6 +23,7 @@
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/long_text.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
@@ -195,6 +196,8 @@ AlertModal* BuildAlert(GameObject* canvas, AudioSource* press) {
   return kit::BuildAlertModal(canvas, "Apagar imagem", press);
 }
 
+void StretchAcross(GameObject* o, float widthDelta, float height);
+
 void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, OutboundLinks* links,
                    AudioSource* press) {
   // Sizes: every target is at least 56 canvas units (about 10 mm on a 6-inch phone); where a
@@ -283,14 +286,45 @@ void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, Outb
   }
   packs->SetActive(false);
 
-  // Credits screen.
+  // Credits screen: the credits with a "Licenças" button, or in their place the licence
+  // notices of the build's libraries and font (NOTICES in the assets) as scrolling text.
   GameObject* credits = UiStretch(area, "CreditsScreen");
   IconButton(credits, "BackButton", "btnBack", {0, 1}, {56, 56}, {36, -34}, press, config,
              VEL_NAME(Configs, OnPressBackCredits));
-  AddText(Ui(credits, "Heading", {0.5f, 1}, {240, 40}, {10, -34}), "Créditos", 26, kInk, true);
-  config->creditsText = AddText(Ui(credits, "CreditsText", {0.5f, 1}, {320, 380}, {0, -260}), "",
-                                16, kInk, false, UiAlignment::kUpperCenter);
+  GameObject* body = UiStretch(credits, "CreditsBody");
+  AddText(Ui(body, "Heading", {0.5f, 1}, {240, 40}, {10, -34}), "Créditos", 26, kInk, true);
+  config->creditsText = AddText(Ui(body, "CreditsText", {0.5f, 1}, {320, 300}, {0, -220}), "", 16,
+                                kInk, false, UiAlignment::kUpperCenter);
+  TextButton(body, "LicensesButton", "Licenças", {0.5f, 1}, {330, 58}, {0, -410},
+             {0.62f, 0.45f, 0.86f, 1}, press, config, VEL_NAME(Configs, OnPressLicenses));
+  GameObject* licenses = UiStretch(credits, "LicensesView");
+  AddText(Ui(licenses, "Heading", {0.5f, 1}, {240, 40}, {10, -34}), "Licenças", 26, kInk, true);
+  GameObject* view = UiStretch(licenses, "Scroll View");
+  {
+    // Below the heading, to the bottom of the tab's area, a margin at each side.
+    auto* r = view->GetComponent<RectTransform>();
+    r->sizeDelta = {-24, -(72 + 8)};
+    r->anchoredPosition = {0, -(72 - 8) / 2.0f};
+  }
+  AddImage(view, nullptr, {1, 1, 1, 0.85f});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->horizontal = false;
+  GameObject* viewport = UiStretch(view, "Viewport");
+  AddImage(viewport, nullptr, kClear);
+  GameObject* content = Ui(viewport, "Content", {0.5f, 1}, {300, 100}, {0, 0}, {0.5f, 1});
+  StretchAcross(content, 0, 100);
+  scroll->content = content->GetComponent<RectTransform>();
+  scroll->viewport = viewport->GetComponent<RectTransform>();
+  auto* notices = content->AddComponent<LongText>();
+  notices->fontSize = 13;
+  notices->color = kInk;
+  notices->scroll = scroll;
+  licenses->SetActive(false);
   credits->SetActive(false);
+  config->creditsBody = body;
+  config->licensesView = licenses;
+  config->licensesText = notices;
+  config->noticesPath = SpriteLibrary::Instance().assetsRoot() + "/NOTICES";
 
   config->configMenu = menu;
   config->packageScreen = packs;

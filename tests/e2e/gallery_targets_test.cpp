@@ -12,6 +12,7 @@
 #include "platform/storage/png_codec.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/long_text.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "state/gamevars.h"
@@ -95,8 +96,33 @@ TEST(GalleryTargets, TheCreditsScreenNamesItsHeadingOnce) {
     for (const auto& child : o->children()) todo.push_back(child.get());
   }
   EXPECT_EQ(headings, 1);
-  EXPECT_NE(g.app.Get<Text>("Canvas/ConfigArea/CreditsScreen/CreditsText")->text.find("Andika"),
+  EXPECT_NE(g.app.Get<Text>("Canvas/ConfigArea/CreditsScreen/CreditsBody/CreditsText")
+                ->text.find("Andika"),
             std::string::npos);
+}
+
+// "Licenças" on the credits screen shows the build's NOTICES (written from the linked
+// program): the libraries and the font, from its first line, in a view that fills the tab's
+// height on a tall phone too.
+TEST(GalleryTargets, TheLicencesShowTheNoticesOfTheLinkedLibraries) {
+  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 2340}}) {
+    Gallery g(w, h);
+    g.app.ClickObject("Canvas/TabBar/ConfigButton");
+    g.app.ClickObject(std::string(kSettings) + "CreditsButton");
+    g.app.ClickObject("Canvas/ConfigArea/CreditsScreen/CreditsBody/LicensesButton");
+    g.app.Frames(2);
+    const std::string view = "Canvas/ConfigArea/CreditsScreen/LicensesView/Scroll View";
+    const auto* notices = g.app.Get<LongText>(view + "/Viewport/Content");
+    for (const char* part : {"libSDL2", "libspng", "libfreetype", "Andika", "Open Font License"})
+      EXPECT_NE(notices->text().find(part), std::string::npos) << part;
+    EXPECT_EQ(
+        g.app.Get<Text>(view + "/Viewport/Content/Chunk0")->text.rfind("Velurim: licenças", 0), 0u);
+    // The view reaches down to the tab bar, less a margin, at every height.
+    const RectF area = g.app.Find("Canvas/ConfigArea")->GetComponent<RectTransform>()->ScreenRect();
+    const RectF shown = g.app.Find(view)->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(shown.y, area.y, area.h * 0.02) << w << "x" << h;
+    EXPECT_GT(shown.h, area.h * 0.8) << w << "x" << h;
+  }
 }
 
 // The level's name, as drawn, keeps clear of both stepper buttons, for every level.

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include <fstream>
 #include "gallery/outbound_links.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/engine.h"
@@ -21,7 +22,11 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/button.h"
+
 #include "platform/ui/image.h"
+#include "platform/ui/long_text.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "state/gamevars.h"
 #include "state/parental_gate.h"
@@ -108,7 +113,15 @@ class ConfigsTest : public ::testing::Test {
         configs->nextInterface = configs->configMenu->AddChild("Next")->AddComponent<Button>();
         configs->prevInterface = configs->configMenu->AddChild("Prev")->AddComponent<Button>();
         configs->interfaceText = configs->configMenu->AddChild("Level")->AddComponent<Text>();
-        configs->creditsText = configs->creditsScreen->AddChild("Text")->AddComponent<Text>();
+        configs->creditsBody = configs->creditsScreen->AddChild("CreditsBody");
+        configs->creditsText = configs->creditsBody->AddChild("Text")->AddComponent<Text>();
+        configs->licensesView = configs->creditsScreen->AddChild("LicensesView");
+        configs->licensesView->SetActive(false);
+        GameObject* notices = configs->licensesView->AddChild("Content");
+        notices->AddComponent<RectTransform>();
+        configs->licensesText = notices->AddComponent<LongText>();
+        configs->licensesText->scroll = configs->licensesView->AddComponent<ScrollRect>();
+        configs->noticesPath = dir + "/NOTICES";
         GameObject* list = configs->packageScreen->AddChild("List");
         for (int i = 0; i < Configs::kPackageCount; ++i) {
           GameObject* sw = list->AddChild(std::to_string(i))->AddChild("Toggle");
@@ -351,6 +364,51 @@ TEST_F(ConfigsTest, LinksOpenTheirPagesInTheBrowserOnlyAfterTheGate) {
   configs->OnPressTerms();
   EXPECT_EQ(gate.asked.size(), 3u);
   EXPECT_EQ(opener.urls.size(), 1u);
+}
+
+// The licences open from the credits with the build's NOTICES at their top; Back (the key or
+// the screen's button) goes to the credits, then to the settings; each opening of the credits
+// shows the credits first. Without a NOTICES file the view says so.
+TEST_F(ConfigsTest, LicencesOpenFromTheCreditsAndBackLeadsToThem) {
+  std::ofstream(dir + "/NOTICES") << "Velurim: licenças\nSDL2 zlib licence\n";
+  Load();
+  engine.Step();
+  auto licences = [&] { return Shown(configs->licensesView); };
+  configs->OnPressCredits();
+  EXPECT_FALSE(licences());
+  EXPECT_TRUE(Shown(configs->creditsBody));
+  configs->OnPressLicenses();
+  EXPECT_TRUE(licences());
+  EXPECT_FALSE(Shown(configs->creditsBody));
+  EXPECT_EQ(configs->licensesText->text(), "Velurim: licenças\nSDL2 zlib licence\n");
+  PressBack();
+  EXPECT_FALSE(licences());
+  EXPECT_TRUE(Shown(configs->creditsBody));
+  EXPECT_TRUE(Shown(configs->creditsScreen));
+  PressBack();
+  EXPECT_EQ(Screens(), (std::vector<bool>{true, false, false}));
+
+  configs->OnPressCredits();
+  configs->OnPressLicenses();
+  configs->OnPressBackCredits();
+  EXPECT_TRUE(Shown(configs->creditsScreen));
+  EXPECT_FALSE(licences());
+  configs->OnPressLicenses();
+  // Another tab chosen meanwhile: the gallery hides the credits screen as it is.
+  configs->creditsScreen->SetActive(false);
+  configs->configMenu->SetActive(true);
+  configs->OnPressCredits();
+  EXPECT_FALSE(licences());
+  EXPECT_TRUE(Shown(configs->creditsBody));
+}
+
+TEST_F(ConfigsTest, LicencesWithoutANoticesFileSaySo) {
+  Load();
+  engine.Step();
+  configs->OnPressCredits();
+  configs->OnPressLicenses();
+  EXPECT_TRUE(Shown(configs->licensesView));
+  EXPECT_NE(configs->licensesText->text().find("não foram encontrados"), std::string::npos);
 }
 
 TEST_F(ConfigsTest, CreditsNameTheFontAndTheBuildTools) {

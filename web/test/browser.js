@@ -48,8 +48,8 @@ function serve(dir, port = 0) {
 }
 
 // Debian's chromium, headless, on `profile` (a folder kept between launches, as a phone keeps
-// its browser's data). SwiftShader gives it WebGL without a GPU.
-function launch(chromium, profile) {
+// its browser's data). SwiftShader gives it WebGL without a GPU. `extra`: more switches.
+function launch(chromium, profile, extra = []) {
   return puppeteer.launch({
     executablePath: chromium,
     headless: true,
@@ -58,6 +58,7 @@ function launch(chromium, profile) {
       '--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
       '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
       '--autoplay-policy=user-gesture-required',
+      ...extra,
     ],
   });
 }

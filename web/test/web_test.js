@@ -699,6 +699,105 @@ async function storedFormatVisit(s, opt, url, profile) {
   }
 }
 
+// The page as a phone on the local network opens it: over plain http from a host that is not
+// this machine's loopback, which the browser does not count as a secure origin. (The test
+// names such a host and has chromium resolve it to the local server.) The app runs, and the
+// grown-up's note shows on the first opening only, and goes at a tap.
+const kInsecureHost = 'velurim-lan.test';
+async function insecureVisit(s, opt, url) {
+  const port = url.split(':')[2].replace('/', '');
+  const profile = path.join(opt.out, 'profile-insecure');
+  const browser = await b.launch(opt.chromium, profile,
+                                 ['--host-resolver-rules=MAP ' + kInsecureHost + ' 127.0.0.1']);
+  const lanUrl = 'http://' + kInsecureHost + ':' + port + '/';
+  const noteShown = (dev) => dev.page.evaluate(() => {
+    const n = document.getElementById('insecure-note');
+    return !!n && !n.hidden && n.getBoundingClientRect().height > 0;
+  });
+  try {
+    let dev = await b.openDevice(browser, phone, s.log);
+    await s.step('over plain http from the network: the app runs, the grown-up is told once', dev, async () => {
+      await dev.page.goto(lanUrl);
+      expect((await dev.page.evaluate(() => window.isSecureContext)) === false,
+             lanUrl + ' counts as a secure origin');
+      // The note shows as the page opens (and goes by itself after 15 s).
+      expect(await noteShown(dev), 'no note for the grown-up on ' + lanUrl);
+      const text = await dev.page.evaluate(() => document.getElementById('insecure-note').textContent);
+      expect(/Para o adulto/.test(text) && /https:\/\//.test(text), 'the note says: ' + text);
+      await s.shot(dev, 'insecure-note');
+      const box = await dev.page.evaluate(() => {
+        const r = document.getElementById('insecure-note').getBoundingClientRect();
+        return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+      });
+      await b.touch.tap(dev, box);
+      expect(!(await noteShown(dev)), 'the note stays after a tap');
+      await waitScene(dev, 'ChooseImage', 30000);
+      await dev.page.reload();
+      await waitScene(dev, 'ChooseImage', 30000);
+      await b.sleep(300);
+      expect(!(await noteShown(dev)), 'the note shows again on the second opening');
+    });
+    await s.step('the credits show the build\'s licence notices, scrolling', dev, async () => {
+      await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/OkButton');
+      await b.sleep(300);
+      await tapObject(dev, 'Canvas/TabBar/ConfigButton');
+      await b.sleep(500);
+      await tapObject(dev, 'Canvas/ConfigArea/ConfigMenu/CreditsButton');
+      await b.sleep(300);
+      await tapObject(dev, 'Canvas/ConfigArea/CreditsScreen/CreditsBody/LicensesButton');
+      await b.sleep(500);
+      const content = 'Canvas/ConfigArea/CreditsScreen/LicensesView/Scroll View/Viewport/Content';
+      const first = await b.app.text(dev, content + '/Chunk0');
+      expect(/Velurim: licenças/.test(first) && /SDL2/.test(first), 'the first lines: ' + first);
+      await s.shot(dev, 'licences');
+      // A flick upwards moves the text on: other chunks come into view.
+      const view = await b.app.probe(dev, content.replace('/Content', ''));
+      const before = await b.app.probe(dev, content);
+      const from = { x: view.x, y: view.y + view.h * 0.35 };
+      await b.touch.send(dev, 'touchStart', [from]);
+      for (let i = 1; i <= 8; ++i) {
+        await b.touch.send(dev, 'touchMove', [{ x: from.x, y: from.y - i * view.h * 0.08 }]);
+        await b.sleep(30);
+      }
+      await b.touch.send(dev, 'touchEnd', []);
+      await b.sleep(1500);
+      const later = await b.app.probe(dev, content);
+      expect(later.y < before.y - view.h * 0.3, 'the notices did not scroll: ' + JSON.stringify([before, later]));
+      await s.shot(dev, 'licences-scrolled');
+    });
+    await dev.page.close();
+    // On localhost (a secure origin, with its own storage) there is no note.
+    dev = await b.openDevice(browser, phone, s.log);
+    await s.step('on localhost no note shows', dev, async () => {
+      await dev.page.goto(url);
+      expect((await dev.page.evaluate(() => window.isSecureContext)) === true, url + ' is not a secure origin');
+      await waitScene(dev, 'ChooseImage', 30000);
+      expect(!(await noteShown(dev)), 'a note on ' + url);
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+// web/serve.py, as `make serve-web` starts it, answers on localhost and on none of the machine's
+// other addresses.
+async function localOnly(s, port) {
+  const net = require('net');
+  const others = Object.values(require('os').networkInterfaces()).flat()
+    .filter((a) => a.family === 'IPv4' && !a.internal).map((a) => a.address);
+  const reach = (host) => new Promise((resolve) => {
+    const c = net.connect({ host, port, timeout: 2000 });
+    c.on('connect', () => { c.destroy(); resolve(true); });
+    c.on('error', () => resolve(false));
+    c.on('timeout', () => { c.destroy(); resolve(false); });
+  });
+  await s.step('the server answers on localhost only', null, async () => {
+    expect(await reach('127.0.0.1'), 'nothing answers on localhost:' + port);
+    for (const a of others) expect(!(await reach(a)), 'the server answers on ' + a + ':' + port);
+    if (!others.length) console.log('     (this machine has no other address to try)');
+  });
+}
+
 (async () => {
   const opt = b.args(process.argv.slice(2));
   fs.rmSync(opt.out, { recursive: true, force: true });
@@ -713,6 +812,7 @@ async function storedFormatVisit(s, opt, url, profile) {
     if (opt.only === 'hands') {
       await childrensHands(s, opt, url);
     } else {
+      await localOnly(s, server.port);
       await firstVisit(s, opt, url, profile);
       await secondVisit(s, opt, url, profile);
       await childrensHands(s, opt, url);
@@ -723,6 +823,7 @@ async function storedFormatVisit(s, opt, url, profile) {
       server = await b.serve(second, Number(url.split(':')[2].replace('/', '')));
       await updateVisit(s, opt, url, profile);
       await storedFormatVisit(s, opt, url, profile);
+      await insecureVisit(s, opt, url);
     }
   } catch (e) {
     code = 1;
