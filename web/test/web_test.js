@@ -95,6 +95,8 @@ async function answerGate(dev) {
 async function waitScene(dev, name, ms) {
   const got = await b.until(async () => (await b.app.scene(dev.page)) === name, ms);
   expect(got, 'scene "' + name + '" not reached (open: "' + (await b.app.scene(dev.page)) + '")');
+  // A screen's first 0.3 s take no presses (a child's next tap comes a moment later).
+  await b.sleep(400);
 }
 
 // Colour buttons now on screen inside the menu's viewport, by palette index.
