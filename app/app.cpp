@@ -6,14 +6,19 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/engine/log.h"
 #include "platform/render/render_service.h"
+#include "platform/render/sprite.h"
 #include "platform/render/sprite_library.h"
+#include "platform/render/texture.h"
 #include "platform/storage/png_codec.h"
 #include "platform/storage/stored_format.h"
 #include "scenes/choose_image_scene.h"
 #include "scenes/intro_scene.h"
 #include "scenes/paint_scene.h"
 #include "scenes/test_scene.h"
+#include "state/draft_return.h"
 #include "state/gamevars.h"
+#include "studio/draft_keeper.h"
+#include "studio/picture_draft.h"
 
 #ifndef VELURIM_ASSETS_DIR
 #define VELURIM_ASSETS_DIR ""
@@ -46,7 +51,12 @@ bool App::Start(const AppOptions& options) {
   SpriteLibrary::Instance().SetAssetsRoot(assets_dir_);
   AudioClip::SetAssetsRoot(assets_dir_);
 
-  data_folder_ = std::make_unique<DataFolder>(DataFolder::Resolve(options.dataDir));
+  const DataFolder::Choice folder = DataFolder::Resolve(options.dataDir);
+  data_folder_ = std::make_unique<DataFolder>(folder.dir);
+  // Nowhere that lasts: nothing is written (every save fails and says so), and the gallery
+  // tells the child once that pictures cannot be kept.
+  if (!folder.lasting) data_folder_->SetReadOnly(true);
+  Gamevars::picturesAreKept = folder.lasting;
   prefs_ = std::make_unique<PrefsStore>(*data_folder_);
   PrefsStore::SetInstance(prefs_.get());
   saved_pictures_ = std::make_unique<SavedPictures>(*prefs_, *data_folder_);
@@ -79,8 +89,14 @@ bool App::Start(const AppOptions& options) {
   // IndexedDB): a newer build's folder is left as it is.
   StoredFormat::Open(*data_folder_);
   platform_.SetLifecycleHandler([this](AppLifecycle event) {
-    if (event == AppLifecycle::kBackground) SavePrefs("going to the background");
-    if (event == AppLifecycle::kQuit) SavePrefs("quitting");
+    if (event == AppLifecycle::kBackground) {
+      DraftKeeper::WriteCurrentNow("going to the background");
+      SavePrefs("going to the background");
+    }
+    if (event == AppLifecycle::kQuit) {
+      DraftKeeper::WriteCurrentNow("quitting");
+      SavePrefs("quitting");
+    }
   });
 
   if (!options.replay.empty()) {
@@ -108,6 +124,9 @@ bool App::Start(const AppOptions& options) {
     first = kPaintSceneName;
   }
   if (options.level) Gamevars::currentInterfaceType = static_cast<interfaceType>(*options.level);
+  // A picture in progress is offered only to a start that shows the intro and the gallery:
+  // --paint names the picture to open.
+  if (options.paint.empty()) OfferDraft();
   if (!engine_->HasScene(first)) {
     Log::Error("no scene named '" + first + "'");
     failed_ = true;
@@ -147,6 +166,37 @@ int App::Run(const AppOptions& options) {
   return code;
 }
 
+void App::OfferDraft() {
+  PictureDraft draft(*data_folder_);
+  std::string why;
+  std::optional<DraftContents> contents = draft.Read(&why);
+  if (!contents) {
+    if (!why.empty()) draft.SetAside(why);
+    return;
+  }
+  const std::string lineArt = contents->lineArtName + "lineArt";
+  if (!SpriteLibrary::Instance().Exists(lineArt)) {
+    draft.SetAside("its line art '" + contents->lineArtName + "' no longer exists");
+    return;
+  }
+  const SpritePtr lines = SpriteLibrary::Instance().Load(lineArt);
+  if (!lines || !lines->texture || lines->texture->width() != contents->image.width ||
+      lines->texture->height() != contents->image.height) {
+    draft.SetAside("its size does not match its line art");
+    return;
+  }
+  PendingDraft pending{contents->lineArtName, contents->number, contents->png};
+  if (pending.number > 0 && (!saved_pictures_->IsLive(pending.number) ||
+                             saved_pictures_->LineArtName(pending.number) != pending.lineArtName)) {
+    // Never written over a picture it did not come from: Yes then saves a new one.
+    Log::Warning("picture draft: saved picture " + std::to_string(pending.number) +
+                 " is no longer the one the draft came from; it opens as a new picture");
+    pending.number = 0;
+  }
+  Log::Info("picture draft: a picture in progress waits (" + pending.lineArtName + ")");
+  DraftReturn::Offer(std::move(pending));
+}
+
 void App::SavePrefs(const char* why) {
   if (prefs_ && prefs_->hasUnsavedChanges()) {
     Log::Info(std::string("saving preferences: ") + why);
@@ -172,6 +222,7 @@ int App::Finish() {
   if (finished_) return failed_ ? 1 : 0;
   finished_ = true;
   bool ok = !failed_;
+  DraftKeeper::WriteCurrentNow("quitting");
   if (ok && !options_.screenshot.empty()) ok = SaveScreenshot(options_.screenshot);
   SavePrefs("quitting");
   if (recorder_) {

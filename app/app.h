@@ -49,6 +49,9 @@ class App {
 
  private:
   void SavePrefs(const char* why);
+  // A usable draft of the picture in progress is offered to the intro's end (DraftReturn); an
+  // unusable one is set aside (logged).
+  void OfferDraft();
   bool SaveScreenshot(const std::string& path);
 
   AppOptions options_;

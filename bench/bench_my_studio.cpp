@@ -112,19 +112,6 @@ std::string PreparedFolder(int count, bool thumbnails, const std::string& tag = 
     tm.tm_isdst = -1;
     return std::mktime(&tm);
   };
-  {
-    PrefsStore prefs(folder);
-    prefs.SetInt("initializedApp", 1);
-    prefs.SetInt("ageSelected", 1);
-    if (count > 0) prefs.SetInt(prefkeys::kSavedImages, count);
-    for (int n = 1; n <= count; ++n) {
-      prefs.SetString(prefkeys::OriginalImageKey(n), kLineArts[n % std::size(kLineArts)]);
-      // Old pictures were saved before the store kept their dates: the first listing takes
-      // them from the files.
-      if (thumbnails) prefs.SetString(prefkeys::SavedDateKey(n), std::to_string(dateOf(n)));
-    }
-    prefs.Save();
-  }
   const std::vector<uint8_t> png = EncodePngRgba(ColourLayer(), kWidth, kHeight);
   const DecodedImage reduced = ThumbnailCache::Reduce(ColourLayer(), kWidth, kHeight);
   for (int n = 1; n <= count; ++n) {
@@ -141,6 +128,25 @@ std::string PreparedFolder(int count, bool thumbnails, const std::string& tag = 
                     std::ios::binary)
           .write(reinterpret_cast<const char*>(thumb.data()), std::streamsize(thumb.size()));
     }
+  }
+  // The store, once the files are there: the records carry the files' stamps.
+  {
+    PrefsStore prefs(folder);
+    prefs.SetInt("initializedApp", 1);
+    prefs.SetInt("ageSelected", 1);
+    if (count > 0) prefs.SetInt(prefkeys::kSavedImages, count);
+    for (int n = 1; n <= count; ++n) {
+      prefs.SetString(prefkeys::OriginalImageKey(n), kLineArts[n % std::size(kLineArts)]);
+      // Old pictures were saved before the store kept their dates: the first listing takes
+      // them from the files. New ones have the date with the file's stamp, as a save records.
+      if (thumbnails) {
+        const FileStamp stamp = *folder.Stamp(SavedPictures::FileName(n));
+        prefs.SetString(prefkeys::SavedDateKey(n), std::to_string(dateOf(n)) + " " +
+                                                       std::to_string(stamp.size) + " " +
+                                                       std::to_string(stamp.modifiedNs));
+      }
+    }
+    prefs.Save();
   }
   made[key] = dir;
   return dir;

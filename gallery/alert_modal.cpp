@@ -39,6 +39,9 @@ void AlertModal::ShowBannner(const std::string& title, const std::string& text,
   if (titleText && !title.empty()) {
     SetActiveIf(alertTitleExclamation, true);
     SetActiveIf(ops, false);
+    // Its own title, shown again after an untitled opening had hidden it.
+    titleText->text = title;
+    titleText->gameObject()->SetActive(true);
   } else {
     SetActiveIf(ops, true);
     SetActiveIf(alertTitleExclamation, false);

@@ -4,8 +4,9 @@
 // later: Yes (and OK) sends first and then schedules the close; No and close schedule first.
 //
 // Scene data: the buttons bind OnPressYes (Yes and OK), OnPressNo and OnPressClose. The dialog
-// is visible exactly while its own object is active. The title element's text comes from the
-// scene data; ShowBannner uses `title` only to choose the look.
+// is visible exactly while its own object is active. Each opening shows its own title: a
+// titled one sets the title element's text and shows it, an untitled one hides it, so a
+// question opened after an untitled message (a failed save's) has its title again.
 #pragma once
 
 #include <string>

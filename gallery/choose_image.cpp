@@ -17,6 +17,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "state/draft_return.h"
 #include "state/gamevars.h"
 #include "state/pref_keys.h"
 #include "state/tool_level.h"
@@ -30,12 +31,13 @@ const std::array<const char*, 4> ChooseImage::kAgeSuffixes{"ou menos", "", "", "
 
 const MethodTable& ChooseImage::Methods() const {
   static const MethodTable table{
-      VEL_METHOD(ChooseImage, SelectCategory),  VEL_METHOD(ChooseImage, OnPressImage),
-      VEL_METHOD(ChooseImage, OnPressHelp),     VEL_METHOD(ChooseImage, OnPressOkHelp),
-      VEL_METHOD(ChooseImage, OnEnterCategory), VEL_METHOD(ChooseImage, OnExitCategory),
-      VEL_METHOD(ChooseImage, OnPressAdd),      VEL_METHOD(ChooseImage, OnPressMinus),
-      VEL_METHOD(ChooseImage, OnPressOK),       VEL_METHOD(ChooseImage, ChangeAgeInterface),
-      VEL_METHOD(ChooseImage, HidePackages),    VEL_METHOD(ChooseImage, SetCurrentAge)};
+      VEL_METHOD(ChooseImage, SelectCategory),   VEL_METHOD(ChooseImage, OnPressImage),
+      VEL_METHOD(ChooseImage, OnPressHelp),      VEL_METHOD(ChooseImage, OnPressOkHelp),
+      VEL_METHOD(ChooseImage, OnEnterCategory),  VEL_METHOD(ChooseImage, OnExitCategory),
+      VEL_METHOD(ChooseImage, OnPressAdd),       VEL_METHOD(ChooseImage, OnPressMinus),
+      VEL_METHOD(ChooseImage, OnPressOK),        VEL_METHOD(ChooseImage, ChangeAgeInterface),
+      VEL_METHOD(ChooseImage, HidePackages),     VEL_METHOD(ChooseImage, SetCurrentAge),
+      VEL_METHOD(ChooseImage, OnRowFlickedToEnd)};
   return table;
 }
 
@@ -53,6 +55,7 @@ void ChooseImage::RemapReferences(const CloneMap& map) {
   map.Remap(packagesView);
   map.Remap(onPressSoundSource);
   map.Remap(errorSoundSource);
+  map.Remap(pageTurnSoundSource);
   map.Remap(ageNumber);
   map.Remap(orLess);
   map.Remap(description);
@@ -88,6 +91,18 @@ void ChooseImage::Start() {
     SelectCategory(3);
   }
   HidePackages();
+  started_ = true;
+  if (!Gamevars::picturesAreKept && !Gamevars::hasToldPicturesAreNotKept) {
+    // Once a process: the untitled look with a single OK that only closes it.
+    Gamevars::hasToldPicturesAreNotKept = true;
+    Log::Warning("ChooseImage: no folder keeps anything; telling the child once");
+    if (errorSoundSource) errorSoundSource->Play();
+    if (alert) alert->ShowBannner("", kPicturesNotKeptText, "", "", gameObject(), "");
+  }
+}
+
+void ChooseImage::OnRowFlickedToEnd() {
+  if (pageTurnSoundSource) pageTurnSoundSource->Play();
 }
 
 void ChooseImage::Update() {
@@ -113,6 +128,9 @@ void ChooseImage::HighlightTab(GameObject* tab, bool on) {
 }
 
 void ChooseImage::SelectCategory(int currentCategory) {
+  // A page turns when the tab changes once the gallery is shown (not for the tab it opens on).
+  if (started_ && currentCategory != currentSelectedCategory && pageTurnSoundSource)
+    pageTurnSoundSource->Play();
   for (GameObject* tab : {artsBtn, myStudioBtn, configBtn, moreAppsBtn}) HighlightTab(tab, false);
   currentSelectedCategory = currentCategory;
   for (GameObject* menu : {artsMenu, studioMenu, configMenu, webViewMenu})
@@ -245,6 +263,8 @@ void ChooseImage::OnPressOK() {
   }
   if (selectAgeMenu) selectAgeMenu->SetActive(false);
   EventSystem::HoldPressesNow();  // a double tap on the OK opens no picture under it
+  // A picture in progress waiting for the age (a first start's question) opens now.
+  DraftReturn::OpenPending();
 }
 
 // ------------------------------------------------------------------ pack list layout
@@ -282,9 +302,15 @@ void ChooseImage::HidePackages() {
   maxMenuY = allActivePackeges.size() == 1 ? kSingleGroupMaxY
                                            : packagesContent->sizeDelta.y - kScrollVisible;
   // The fixed numbers assume one canvas height; on a shorter or differently shaped canvas they
-  // would leave the last group partly under the tab bar. Never stop short of its end.
-  if (packagesView && !allActivePackeges.empty())
-    maxMenuY = std::max(maxMenuY, EndVisibleY(allActivePackeges.back()));
+  // would leave the last group partly under the tab bar. Never stop short of its end. On a
+  // taller one (a phone taller than 9:16) they would scroll on past the last group into empty
+  // screen: stop at its end there (never above the list's start).
+  if (packagesView && !allActivePackeges.empty()) {
+    const float end = EndVisibleY(allActivePackeges.back());
+    const bool taller = packagesView->rect().h > kReferenceViewHeight + 0.5f;
+    maxMenuY =
+        taller && allActivePackeges.size() > 1 ? std::max(end, 0.0f) : std::max(maxMenuY, end);
+  }
 }
 
 float ChooseImage::EndVisibleY(GameObject* last) const {

@@ -57,6 +57,9 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   // At the list's end the last group's bottom edge stays this far above the bottom edge of
   // packagesView.
   static constexpr float kEndMargin = 16;
+  // The height of packagesView on the canvas the fixed numbers were made for (9:16: 640 units
+  // less the top bar and the tab bar).
+  static constexpr float kReferenceViewHeight = 500;
   // Flick scrolling.
   static constexpr float kUnitsPerForce = 50;
   // A vertical gesture begins past the tap slop (Input::tapSlop), a horizontal one past this
@@ -64,6 +67,9 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   static constexpr float kHorizontalSlopFactor = 2.5f;
   static constexpr float kForceDivisor = 750;
   static constexpr float kDecayPerSecond = 0.025f * 30;
+  // Told once a process when no folder keeps anything (Gamevars::picturesAreKept).
+  static constexpr const char* kPicturesNotKeptText =
+      "Os desenhos não podem ser guardados neste aparelho.";
 
   // The age menu's texts by level 0..3.
   static const std::array<const char*, 4> kAgeDescriptions;
@@ -81,6 +87,8 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   void OnPressOkHelp();
   void OnEnterCategory(GameObject* currentCat);
   void OnExitCategory(GameObject* currentCat);
+  // A pack's row flicked to its end (its scroll view's onFlickedToEnd): the page-turn sound.
+  void OnRowFlickedToEnd();
 
   // --- age menu ---
   void OnPressAdd();
@@ -127,6 +135,9 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   GameObject* loading = nullptr;
   AudioSource* onPressSoundSource = nullptr;
   AudioSource* errorSoundSource = nullptr;  // a tap on a picture that cannot be opened
+  // Played where a page turns: a change of tab (not the first tab the gallery opens on) and
+  // a pack's row flicked to its end.
+  AudioSource* pageTurnSoundSource = nullptr;
   // Age menu.
   Text* ageNumber = nullptr;
   Text* orLess = nullptr;
@@ -154,6 +165,7 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   bool isMovingVertical = false;
 
  private:
+  bool started_ = false;  // Start has run: later tab changes turn a page
   // The tab button's own image and the button on or under it.
   static void HighlightTab(GameObject* tab, bool on);
   static void Tint(GameObject* o, float alpha);

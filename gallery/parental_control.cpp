@@ -35,6 +35,7 @@ void ParentalControl::Update() {
   if (Engine::Current().input().RawKeyUp(Key::kBack)) {
     Log::Info("parental gate: closed by the Back key");
     Hide();
+    SendClosed();
   }
 }
 
@@ -49,8 +50,15 @@ void ParentalControl::Hide() {
   EventSystem::HoldPressesNow();
 }
 
+void ParentalControl::SendClosed() {
+  std::string method;
+  method.swap(closedFunction);  // once: a second close of the same opening sends nothing
+  if (!method.empty() && messageReceiver) Engine::Current().SendMessage(messageReceiver, method);
+}
+
 void ParentalControl::ActivateParentalControl(GameObject* caller, const std::string& toCall,
-                                              const std::string& parameter) {
+                                              const std::string& parameter,
+                                              const std::string& closedMethod) {
   Log::Info("parental gate: opened for " + toCall);
   CancelInvoke();  // a retry pending from an earlier opening would redraw this number
   Engine::Current().input().ConsumeAll();
@@ -59,6 +67,7 @@ void ParentalControl::ActivateParentalControl(GameObject* caller, const std::str
   ChangePassword();
   messageReceiver = caller;
   functionParameter = parameter;
+  closedFunction = closedMethod;
 }
 
 void ParentalControl::ChangePassword() {
@@ -115,6 +124,7 @@ void ParentalControl::OnPressNumber(int numberPressed) {
     } else {
       Engine::Current().SendMessage(messageReceiver, funcionToCall, functionParameter);
     }
+    SendClosed();
     return;
   }
   SetButtonsActive(false);
@@ -126,6 +136,7 @@ void ParentalControl::OnPressNumber(int numberPressed) {
 void ParentalControl::OnPressClose() {
   Log::Info("parental gate: closed");
   Hide();
+  SendClosed();
 }
 
 }  // namespace vel

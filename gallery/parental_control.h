@@ -13,6 +13,9 @@
 // press that closes it reaches nothing behind it. The device's Back key closes it as its close
 // button does. Opening cancels a retry still pending from an earlier opening, so the number a
 // grown-up is typing never changes under them.
+//
+// Every way out (the right answer, after its message; the close button; the Back key) sends the
+// opener's `closedMethod` when it gave one (`closedFunction`), once per opening.
 #pragma once
 
 #include <array>
@@ -36,7 +39,9 @@ class ParentalControl : public ComponentOf<ParentalControl>, public ParentalGate
   void RemapReferences(const CloneMap& map) override;
 
   void ActivateParentalControl(GameObject* caller, const std::string& toCall,
-                               const std::string& parameter) override;
+                               const std::string& parameter,
+                               const std::string& closedMethod) override;
+  using ParentalGate::ActivateParentalControl;
   void OnPressNumber(int numberPressed);
   void OnPressClose();
   void ChangePassword();
@@ -53,9 +58,12 @@ class ParentalControl : public ComponentOf<ParentalControl>, public ParentalGate
   GameObject* messageReceiver = nullptr;
   std::string funcionToCall;
   std::string functionParameter;
+  std::string closedFunction;  // sent on every way out; empty: none
 
  private:
   void Hide();
+  // Sends closedFunction (once) to the receiver of this opening.
+  void SendClosed();
 };
 
 }  // namespace vel

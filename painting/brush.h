@@ -53,6 +53,8 @@ class Brush : public ComponentOf<Brush> {
     canPaint = v;
   }
   unsigned paintOffCount() const { return paintOffCount_; }
+  // A stroke is under way: its start was seen and the finger has not lifted.
+  bool IsStroking() const { return stroking_; }
   int ConvertCoordenatesToArrayPos(int x, int y) const;
   int BrushPosToArrayPos(int x, int y) const { return x + y * stampWidth_; }
 

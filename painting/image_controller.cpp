@@ -31,7 +31,17 @@ void ImageController::LoadLayers() {
   }
   lineArt->SetSprite(SpriteLibrary::Instance().Load(Gamevars::currentSelectedImage + "lineArt"));
 
-  if (!Gamevars::isLoadingImage) {
+  if (std::shared_ptr<const std::vector<uint8_t>> draft = std::move(Gamevars::draftLayerLoaded)) {
+    // The picture in progress when the app last went: taken once.
+    Gamevars::draftLayerLoaded.reset();
+    auto texture = Texture::Create(2, 2);
+    if (texture->LoadImage(*draft)) {
+      imageToPaint->SetSprite(Sprite::Create(texture, {0.5f, 0.5f}, 100.0f, "draftPicture"));
+    } else {
+      Log::Error("ImageController: the draft could not be read; starting blank");
+      imageToPaint->SetSprite(BlankColourLayer());
+    }
+  } else if (!Gamevars::isLoadingImage) {
     imageToPaint->SetSprite(BlankColourLayer());
   } else {
     auto texture = Texture::Create(2, 2);

@@ -3,7 +3,9 @@
 // At scene load (Awake, before any start step) the layers are put on their renderers: the
 // line art is the sprite "<currentSelectedImage>lineArt"; the colour layer is a private copy
 // of the blank layer "Trelvo00" for a new picture, or the saved PNG in
-// Gamevars::bitesImageLoaded for a reopened one (centre pivot, 100 texels per unit). Bytes
+// Gamevars::bitesImageLoaded for a reopened one, or the draft in Gamevars::draftLayerLoaded
+// (taken once) when the screen opens on the picture in progress (centre pivot, 100 texels per
+// unit). Bytes
 // that do not decode fall back to the blank layer with a log line, so the screen still works.
 // While the pointer is over the picture's collider the bucket's isMouseOverImage is set.
 #pragma once

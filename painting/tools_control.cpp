@@ -63,6 +63,7 @@ const MethodTable& ToolsControl::Methods() const {
   static const MethodTable table{
       VEL_METHOD(ToolsControl, AllowPaint),
       VEL_METHOD(ToolsControl, Unlock),
+      VEL_METHOD(ToolsControl, OnUnlockGateClosed),
       VEL_METHOD(ToolsControl, DeactivateToolMenu),
       VEL_METHOD(ToolsControl, DeactivateMenuColor),
       VEL_METHOD(ToolsControl, OnPressPaint),
@@ -543,7 +544,10 @@ void ToolsControl::OnPressUndo() {
   if (!spriteRendererToPaint || !spriteRendererToPaint->sprite() || !snapshot_.has()) return;
   Texture& t = *spriteRendererToPaint->sprite()->texture;
   RectInt written = snapshot_.Restore(std::span<Rgba32>(t.data(), t.pixelCount()));
-  if (!written.empty()) t.Apply(written);
+  if (!written.empty()) {
+    t.Apply(written);
+    ++layerChangeCount_;
+  }
   if (brushScript) brushScript->OnLayerRestored(written);
   if (undoBtn) undoBtn->SetInteractable(false);
 }
@@ -558,7 +562,8 @@ void ToolsControl::OnPressLock() {
 void ToolsControl::OnPressUnlock() {
   SetPaintingAllowed(false);
   if (parentalControl) {
-    parentalControl->ActivateParentalControl(gameObject(), VEL_NAME(ToolsControl, Unlock), "");
+    parentalControl->ActivateParentalControl(gameObject(), VEL_NAME(ToolsControl, Unlock), "",
+                                             VEL_NAME(ToolsControl, OnUnlockGateClosed));
   } else {
     Log::Error("ToolsControl: no parental gate");
   }
@@ -575,6 +580,10 @@ void ToolsControl::Unlock() {
   SetActive(unlockBtn, false);
   SetWayOutOn(exitBtn, true);
   SetWayOutOn(shareBtn, true);
+}
+
+void ToolsControl::OnUnlockGateClosed() {
+  ScheduleAllowPaint();
 }
 
 void ToolsControl::AllowPaint() {

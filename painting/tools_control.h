@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "painting/pixel_snapshot.h"
@@ -61,7 +62,13 @@ class ToolsControl : public ComponentOf<ToolsControl> {
   void SaveImageBytesBeforeAlteration();
   void HideSliders();
   // The colour layer was written inside `rect` (fills, strokes).
-  void NoteLayerChanged(const RectInt& rect) { snapshot_.NoteChanged(rect); }
+  void NoteLayerChanged(const RectInt& rect) {
+    snapshot_.NoteChanged(rect);
+    if (!rect.empty()) ++layerChangeCount_;
+  }
+  // How many times the layer has changed on this screen (each report above, and each undo
+  // that wrote something): what the draft keeper watches.
+  uint64_t layerChangeCount() const { return layerChangeCount_; }
   const PixelSnapshot& snapshot() const { return snapshot_; }
 
   // --- tools and palettes ---
@@ -92,6 +99,9 @@ class ToolsControl : public ComponentOf<ToolsControl> {
   void OnPressLock();
   void OnPressUnlock();
   void Unlock();
+  // The unlock gate's every way out (the right answer, its close button, the Back key):
+  // painting comes back 0.5 s later, whether or not the screen was unlocked.
+  void OnUnlockGateClosed();
   void AllowPaint();
   void OnPressZoomTutorial();
 
@@ -166,6 +176,7 @@ class ToolsControl : public ComponentOf<ToolsControl> {
   void TintButtonImage(GameObject* button, Rgba color);
 
   PixelSnapshot snapshot_;
+  uint64_t layerChangeCount_ = 0;
   unsigned allowPaintTicket_ = 0;  // the bucket's paintOffCount when AllowPaint was asked for
 };
 

@@ -109,6 +109,7 @@ GameObject* BuildGroup(GameObject* list, std::string name, const GroupLook& look
   AddImage(view, nullptr, kClear);
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->vertical = false;
+  scroll->onFlickedToEnd.AddPersistentCall(gallery, VEL_NAME(ChooseImage, OnRowFlickedToEnd));
   GameObject* viewport = UiStretch(view, "Viewport");
   AddImage(viewport, nullptr, kClear);
   GameObject* content = Ui(viewport, "Content", {0, 0.5f}, {10, 160}, {0, 0}, {0, 0.5f});
@@ -347,9 +348,16 @@ void StretchAcross(GameObject* o, float widthDelta, float height) {
 void BuildStudio(GameObject* area, GameObject* holder, AlertModal* alert, GameObject* loading,
                  AudioSource* press) {
   AddText(Ui(area, "Heading", {0.5f, 1}, {320, 40}, {0, -30}), "Meu estúdio", 28, kInk, true);
-  // The list and its month rows are as wide as the screen (less a margin), like the pack list.
+  // The list and its month rows are as wide as the screen (less a margin), like the pack list,
+  // and the list fills the tab's height under the heading, less a small margin above the tab
+  // bar: 440 units on a 9:16 phone, more on a taller one.
   GameObject* view = Ui(area, "Scroll View", {0.5f, 1}, {360, 440}, {0, -56}, {0.5f, 1});
-  StretchAcross(view, 0, 440);
+  {
+    auto* r = view->GetComponent<RectTransform>();
+    r->anchorMin = {0, 0};
+    r->anchorMax = {1, 1};
+    r->sizeDelta = {0, -(56 + 4)};
+  }
   AddImage(view, nullptr, kClear);
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->horizontal = false;
@@ -480,6 +488,9 @@ void BuildChooseImageScene(Scene& scene) {
   // The soft "no": a wrong answer at the parental gate (as on the painting screen), a tap on a
   // picture that cannot be opened.
   auto* wrong = sounds->AddChild("Error")->AddComponent<AudioSource>(AudioClip::Load("error"));
+  // A page turns: a change of tab, a pack's row flicked to its end.
+  auto* pageTurn =
+      sounds->AddChild("PageTurn")->AddComponent<AudioSource>(AudioClip::Load("pageTurn"));
 
   // The controllers, on one object: the settings first (its creation loads the pack table that
   // the gallery's start reads), then the gallery.
@@ -488,6 +499,7 @@ void BuildChooseImageScene(Scene& scene) {
   auto* gallery = holder->AddComponent<ChooseImage>();
   gallery->onPressSoundSource = press;
   gallery->errorSoundSource = wrong;
+  gallery->pageTurnSoundSource = pageTurn;
   // Every address that leaves the app from the gallery asks the parental gate first.
   auto* links = holder->AddComponent<OutboundLinks>();
 

@@ -37,6 +37,7 @@
 #include "platform/ui/ui_animator.h"
 #include "scenes/scene_kit.h"
 #include "state/gamevars.h"
+#include "studio/draft_keeper.h"
 #include "studio/save_page_screen_shoot.h"
 #include "studio/share_comic.h"
 #include "studio/ui_control.h"
@@ -233,6 +234,8 @@ void BuildPaintScene(Scene& scene) {
   auto* exitControl = flow->AddComponent<uiControl>();
   auto* screenShoot = flow->AddComponent<SavePageScreenShoot>();
   auto* shareComic = flow->AddComponent<ShareComic>();
+  // After the brush, the bucket and the tools: it sees each frame's changes once they are made.
+  auto* draftKeeper = flow->AddComponent<DraftKeeper>();
 
   // ------------------------------------------------------------------ UI
   GameObject* canvas = scene.CreateRoot("Canvas");
@@ -484,6 +487,13 @@ void BuildPaintScene(Scene& scene) {
   exitControl->parentalGate = gateComponent;
   exitControl->errorAudio = errorSound;
   exitControl->savedAudio = savedSound;
+  exitControl->draftKeeper = draftKeeper;
+  draftKeeper->imageToPaint = colourRenderer;
+  draftKeeper->layerChanges = [tools] { return tools->layerChangeCount(); };
+  draftKeeper->strokeUnderWay = [brush] { return brush->IsStroking(); };
+  draftKeeper->layerBeforeStroke = [tools] {
+    return tools->snapshot().has() ? tools->snapshot().pixels32() : std::span<const Rgba32>();
+  };
   screenShoot->share = shareComic;
   screenShoot->homeSize = [zoom] { return zoom->maxZoom; };
   screenShoot->loading = loading;

@@ -5,6 +5,7 @@
 #include "platform/engine/log.h"
 #include "platform/storage/prefs_store.h"
 #include "state/pref_keys.h"
+#include "state/draft_return.h"
 
 namespace vel {
 
@@ -39,6 +40,8 @@ void ControlIntro::LoadGalery() {
   if (loading_gallery_) return;
   loading_gallery_ = true;
   if (loading) loading->SetActive(true);
+  // The picture in progress when the app last went comes back before anything else.
+  if (DraftReturn::OpenPending()) return;
   Engine& engine = Engine::Current();
   if (!engine.HasScene(kGallerySceneName)) {
     Log::Error("ControlIntro: no scene named 'ChooseImage' is registered");

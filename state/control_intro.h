@@ -1,5 +1,7 @@
 // The intro scene's controller: the title "video" plays for 7.5 s, then the intro screen shows
-// for 3 s, then the loading indicator appears and the gallery scene "ChooseImage" loads.
+// for 3 s, then the loading indicator appears and the gallery scene "ChooseImage" loads, or,
+// when a picture in progress waits and the age is known, the painting screen on it
+// (DraftReturn).
 //
 // At the first start the intro plays whole: taps and the Back key do not shorten it, so the
 // gallery load begins 10.5 s after the controller starts. From the second start on (the age

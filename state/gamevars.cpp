@@ -1,5 +1,7 @@
 #include "state/gamevars.h"
 
+#include "state/draft_return.h"
+
 namespace vel {
 
 void Gamevars::ResetForNewProcess() {
@@ -7,6 +9,7 @@ void Gamevars::ResetForNewProcess() {
   currentSelectedImage = "trelvo00";
   numberOfImagesSaved = 0;
   bitesImageLoaded.reset();
+  draftLayerLoaded.reset();
   isLoadingImage = false;
   currentImageLoaded = 0;
   hasSettedAge = false;
@@ -15,6 +18,9 @@ void Gamevars::ResetForNewProcess() {
   hasSeenWebView = false;
   isReloadingGallery = false;
   hasSeenZoomTutorial = false;
+  picturesAreKept = true;
+  hasToldPicturesAreNotKept = false;
+  DraftReturn::ResetForNewProcess();
 }
 
 }  // namespace vel

@@ -23,6 +23,10 @@ struct Gamevars {
   static inline int32_t numberOfImagesSaved = 0;
   // PNG bytes of the saved picture the painting scene is to open; null when absent.
   static inline std::shared_ptr<const std::vector<uint8_t>> bitesImageLoaded;
+  // PNG bytes of a draft's colour layer (the picture in progress when the app last went) that
+  // the painting scene is to open in place of the blank or saved layer; null when absent. The
+  // scene takes it once.
+  static inline std::shared_ptr<const std::vector<uint8_t>> draftLayerLoaded;
   // True when the painting scene edits a saved picture.
   static inline bool isLoadingImage = false;
   // Number of the saved picture being edited.
@@ -40,6 +44,11 @@ struct Gamevars {
   static inline bool isReloadingGallery = false;
   // The zoom tutorial was dismissed in this process.
   static inline bool hasSeenZoomTutorial = false;
+  // False when the app has no folder where anything lasts (the data folder and every fallback
+  // unusable): nothing is written, every save fails, and the gallery tells the child once.
+  static inline bool picturesAreKept = true;
+  // The gallery has told the child, in this process, that pictures cannot be kept.
+  static inline bool hasToldPicturesAreNotKept = false;
 
   // Back to the defaults of a cold start. Only for tests that simulate a new process.
   static void ResetForNewProcess();

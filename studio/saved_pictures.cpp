@@ -202,32 +202,48 @@ bool SavedPictures::SaveOver(int32_t number, std::span<const uint8_t> png) {
 }
 
 void SavedPictures::SetSavedDateFromFile(int32_t number, const std::string& file) {
-  const std::optional<FileStamp> stamp = folder_.Stamp(file);
-  const int64_t ns = stamp ? stamp->modifiedNs : -1;
-  SetSavedDate(number, ns >= 0 ? std::optional<std::time_t>(ns / 1'000'000'000) : std::nullopt);
+  SetSavedDate(number, folder_.Stamp(file));
 }
 
-bool SavedPictures::SetSavedDate(int32_t number, std::optional<std::time_t> seconds) {
+bool SavedPictures::SetSavedDate(int32_t number, const std::optional<FileStamp>& stamp) {
   const std::string key = prefkeys::SavedDateKey(number);
-  // No date, or one that would not read back (before 1970, set by hand): the key goes, and the
+  // No stamp, or one that would not read back (before 1970, set by hand): the key goes, and the
   // picture is listed under its file's date, asked then.
-  if (!seconds || !ParseSavedDate(std::to_string(*seconds))) {
+  const std::string value =
+      stamp ? std::to_string(stamp->modifiedNs >= 0 ? stamp->modifiedNs / 1'000'000'000 : -1) +
+                  " " + std::to_string(stamp->size) + " " + std::to_string(stamp->modifiedNs)
+            : std::string();
+  if (!stamp || !ParseSavedDate(value)) {
     prefs_.DeleteKey(key);
     return false;
   }
-  prefs_.SetString(key, std::to_string(*seconds));
+  prefs_.SetString(key, value);
   return true;
 }
 
-std::optional<std::time_t> SavedPictures::ParseSavedDate(std::string_view value) {
+std::optional<SavedDate> SavedPictures::ParseSavedDate(std::string_view value) {
   // Up to the end of the year 9999: beyond it is damage, and the conversion to a calendar
   // date must not overflow.
   constexpr int64_t kLast = 253402300799;
+  // One decimal field, up to the next space or the end; false for anything else.
+  auto field = [&value](auto& out) {
+    const size_t space = value.find(' ');
+    const std::string_view digits = value.substr(0, space);
+    if (digits.empty() || digits.front() == '-' || digits.front() == '+') return false;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, out);
+    if (error != std::errc() || stop != end) return false;
+    value = space == std::string_view::npos ? std::string_view() : value.substr(space + 1);
+    return true;
+  };
   int64_t seconds = 0;
-  const char* end = value.data() + value.size();
-  const auto [stop, error] = std::from_chars(value.data(), end, seconds);
-  if (error != std::errc() || stop != end || seconds < 0 || seconds > kLast) return std::nullopt;
-  return static_cast<std::time_t>(seconds);
+  if (!field(seconds) || seconds > kLast) return std::nullopt;
+  SavedDate date{static_cast<std::time_t>(seconds), std::nullopt};
+  if (value.empty()) return date;  // an older build's value: the date alone
+  FileStamp stamp;
+  if (!field(stamp.size) || !field(stamp.modifiedNs) || !value.empty()) return std::nullopt;
+  date.file = stamp;
+  return date;
 }
 
 bool SavedPictures::Delete(int32_t number) {
@@ -328,34 +344,32 @@ std::vector<SavedPictureEntry> SavedPictures::Enumerate() {
       files.push_back({*n, &record->second, &entry.name});
   }
   std::sort(files.begin(), files.end());
-  // Each date as the store keeps it; pictures saved before it kept dates (or whose date is
-  // damaged) take their file's, recorded now so the next listing need not ask again.
+  // Each date as the store keeps it, while the file still has the stamp recorded with it.
+  // Otherwise (the file written since without its record: by a build that writes only the
+  // file; a record without a stamp or none at all; a damaged value) the file's date, recorded
+  // now with its stamp.
+  std::vector<std::string> names;
+  names.reserve(files.size());
+  for (const Listed& file : files) names.push_back(*file.name);
+  const std::vector<std::optional<FileStamp>> stamps = folder_.StampEach(names);
   std::vector<std::optional<std::time_t>> dates(files.size());
-  std::vector<std::string> undated;
-  std::vector<size_t> undatedAt;
+  int recorded = 0;
   for (size_t i = 0; i < files.size(); ++i) {
-    if (files[i].record->saved) {
-      dates[i] = files[i].record->saved;
-    } else {
-      undated.push_back(*files[i].name);
-      undatedAt.push_back(i);
+    const std::optional<FileStamp>& stamp = stamps[i];
+    if (!stamp) continue;  // gone since the listing: not listed
+    const std::optional<SavedDate>& saved = files[i].record->saved;
+    if (saved && saved->file == stamp) {
+      dates[i] = saved->seconds;
+      continue;
     }
+    dates[i] = static_cast<std::time_t>(stamp->modifiedNs / 1'000'000'000);
+    if (!folder_.readOnly() && SetSavedDate(files[i].number, stamp)) ++recorded;
   }
-  if (!undated.empty()) {
-    const std::vector<std::optional<std::time_t>> fromFiles = folder_.ModifiedEach(undated);
-    int recorded = 0;
-    for (size_t k = 0; k < undated.size(); ++k) {
-      const size_t i = undatedAt[k];
-      dates[i] = fromFiles[k];  // nullopt: gone since the listing, not listed
-      if (fromFiles[k] && !folder_.readOnly() && SetSavedDate(files[i].number, fromFiles[k]))
-        ++recorded;
-    }
-    if (recorded > 0) {
-      const bool saved = prefs_.Save();
-      Log::Info("saved pictures: recorded the dates of " + std::to_string(recorded) +
-                " picture(s) from their files" +
-                (saved ? "" : " (the store could not be written; read again next time)"));
-    }
+  if (recorded > 0) {
+    const bool saved = prefs_.Save();
+    Log::Info("saved pictures: recorded the dates of " + std::to_string(recorded) +
+              " picture(s) from their files" +
+              (saved ? "" : " (the store could not be written; read again next time)"));
   }
   out.reserve(files.size());
   for (size_t i = 0; i < files.size(); ++i)

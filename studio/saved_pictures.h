@@ -9,13 +9,14 @@
 //   - FileName(N) == N + ".png" in the data folder: the colour layer alone, PNG encoded, with
 //     one tEXt chunk kLineArtTextKeyword = the line-art name (readers that do not know it skip
 //     it). Its last-modified time (local time) is the picture's date; My Studio groups by it.
-//   - "savedDate" + N (string): that date as the file had it when this store wrote it, in
-//     decimal seconds since 1970 UTC, so listing a thousand pictures asks the folder for no
-//     file's date. Set by every save (new or over) with the file's keys, removed by Delete.
-//     Pictures saved before it was kept (or whose value is damaged) take their file's date,
-//     which Enumerate then records once. The file's date stays the truth the key copies: a
-//     kill between an overwrite's file and its store leaves the old date (the picture shows in
-//     the month it was saved before; nothing is lost).
+//   - "savedDate" + N (string): that date as the file had it when this store wrote it, with
+//     the file's stamp (size and modification time) at that moment: "<seconds> <size> <ns>",
+//     in decimal, seconds and ns since 1970 UTC. Set by every save (new or over) with the file's
+//     keys, removed by Delete. The date is used only while the file still has the recorded
+//     stamp; a file written since by anyone else (a build that writes only the file, an older
+//     web build run once more after an update), a record without a stamp (an older build's
+//     "<seconds>") or a damaged value take the file's date, which Enumerate then records with
+//     the file's stamp. The file's date stays the truth the key copies.
 //   Numbers are issued 1, 2, 3, ... and never reused, not even after a deletion.
 //
 // Where saving could lose or misreport a picture, this store does the sound thing:
@@ -85,6 +86,12 @@ struct LoadedPicture {
   std::shared_ptr<const std::vector<uint8_t>> png;
   // The bytes decoded (checked to be a PNG): for a thumbnail without a second decode.
   DecodedImage image;
+};
+
+// A picture's date as the store keeps it ("savedDate" + N).
+struct SavedDate {
+  std::time_t seconds = 0;        // since 1970 UTC
+  std::optional<FileStamp> file;  // the file's stamp when it was taken; none: not known
 };
 
 class SavedPictures {
@@ -183,8 +190,8 @@ class SavedPictures {
   struct Record {
     enum State : uint8_t { kNoLineArt, kLive, kDeleted };
     State state = kNoLineArt;
-    bool hasFile = false;  // set by Enumerate's walk: the folder holds the number's name
-    std::optional<std::time_t> saved;  // "savedDate" + N, when present and readable
+    bool hasFile = false;            // set by Enumerate's walk: the folder holds the number's name
+    std::optional<SavedDate> saved;  // "savedDate" + N, when present and readable
   };
   using Records = std::unordered_map<int32_t, Record>;
   // Every "originalImage" + N key of the store, read in one walk.
@@ -193,13 +200,15 @@ class SavedPictures {
   // Moves the thumbnails among `entries` (an older build kept them beside the pictures) into
   // the thumbnails' subfolder, where they are used as they are.
   void MoveOlderThumbnails(const std::vector<FolderEntry>& entries);
-  // "savedDate" + N = the date `file` has now (SetSavedDate).
+  // "savedDate" + N = the date and stamp `file` has now (SetSavedDate).
   void SetSavedDateFromFile(int32_t number, const std::string& file);
-  // "savedDate" + N = `seconds` since 1970; without a date that ParseSavedDate would read back
+  // "savedDate" + N = the date of `stamp` (its modification, in whole seconds) with the stamp;
+  // without a stamp that ParseSavedDate would read back (none, before 1970, past the year 9999)
   // the key is removed instead (the file's date is then asked at listing). True when set.
-  bool SetSavedDate(int32_t number, std::optional<std::time_t> seconds);
-  // Seconds since 1970 for a stored date; nullopt for anything else (not digits, out of range).
-  static std::optional<std::time_t> ParseSavedDate(std::string_view value);
+  bool SetSavedDate(int32_t number, const std::optional<FileStamp>& stamp);
+  // A stored date: its seconds since 1970, and the stamp of the file it was taken from (none in
+  // an older build's value); nullopt for anything else (not digits, out of range).
+  static std::optional<SavedDate> ParseSavedDate(std::string_view value);
   // 7 for "7"; nullopt for anything but 1..INT32_MAX without leading zeros or signs.
   static std::optional<int32_t> NumberOfDigits(std::string_view digits);
   // The first number past `issued` whose name is free in the folder; nullopt when none is left.

@@ -9,6 +9,7 @@
 #include "state/dialog.h"
 #include "state/gamevars.h"
 #include "state/parental_gate.h"
+#include "studio/draft_keeper.h"
 #include "studio/save_page_screen_shoot.h"
 #include "studio/saved_pictures.h"
 
@@ -33,6 +34,7 @@ void uiControl::RemapReferences(const CloneMap& map) {
   map.Remap(alertObject);
   map.Remap(errorAudio);
   map.Remap(parentalGate);
+  map.Remap(draftKeeper);
 }
 
 void uiControl::Update() {
@@ -74,6 +76,7 @@ void uiControl::OnPressYesSaveBack() {
 }
 
 void uiControl::ReturnToTitle() {
+  if (draftKeeper) draftKeeper->Discard();
   if (loading) loading->SetActive(true);
   Engine::Current().LoadScene(kGalleryScene);
 }
@@ -127,6 +130,7 @@ void uiControl::SaveImage() {
     return;
   }
   Log::Info("uiControl: saved picture " + std::to_string(*saved));
+  if (draftKeeper) draftKeeper->Discard();
   if (savedAudio) savedAudio->Play();
   CloseImage();
 }
@@ -157,7 +161,10 @@ void uiControl::OnPressFinish() {
     return;
   }
   Log::Info("uiControl: asking the parental gate before sharing");
-  parentalGate->ActivateParentalControl(gameObject(), VEL_NAME(uiControl, ShareImage), "");
+  // However the gate is left (the right answer and the share, its close button, the Back key),
+  // painting comes back 0.5 s later: the gate's area switched it off while it was open.
+  parentalGate->ActivateParentalControl(gameObject(), VEL_NAME(uiControl, ShareImage), "",
+                                        VEL_NAME(uiControl, OnPressNoShare));
 }
 
 void uiControl::ShareImage() {

@@ -4,11 +4,16 @@
 // close button (or the Back key again) returns to the picture, where painting resumes 0.5 s
 // later. It also starts a share of the picture (SavePageScreenShoot), which leaves the app:
 // the share button opens the parental gate over the screen, and only the right answer runs
-// ShareImage, at once; closing the gate or a wrong answer shares nothing.
+// ShareImage, at once; closing the gate or a wrong answer shares nothing. Every way out of
+// that gate (the share, its close button, the Back key) runs OnPressNoShare, so painting comes
+// back 0.5 s later: a share leaves painting on.
 //
 // Painting comes back 0.5 s after a return to the picture unless something switched it off in
 // between (the Back question again, the parental gate, a menu, an off-picture area): a delayed
 // "on" never overrides a later "off". `paintOffCount` tells how many switch-offs there were.
+//
+// Yes (once the picture is saved) and No remove the draft of the picture in progress
+// (DraftKeeper); a failed save keeps it.
 //
 // Phase: "painting" -> (Back/exit) "back" -> (Yes, 0.25 s) "finish". What the Back key does,
 // on the frame it is released, depends on the phase (see Update). The lock of the painting
@@ -32,6 +37,7 @@ namespace vel {
 
 class AudioSource;
 class Dialog;
+class DraftKeeper;
 class ParentalGate;
 class SavePageScreenShoot;
 class SpriteRenderer;
@@ -88,6 +94,8 @@ class uiControl : public ComponentOf<uiControl> {
   // Played when a save succeeds, just before the gallery is asked for: the clip outlives the
   // scene, so the child hears it as the picture appears in My Studio.
   AudioSource* savedAudio = nullptr;
+  // Keeps the picture in progress; Yes (once saved) and No remove its draft.
+  DraftKeeper* draftKeeper = nullptr;
 
   // ----- kept by the component -----
   std::string phase = kPhasePainting;

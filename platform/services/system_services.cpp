@@ -1,5 +1,6 @@
 #include "platform/services/system_services.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/engine/log.h"
@@ -77,6 +78,15 @@ std::string FileUrl(std::string_view path) {
     }
   }
   return out;
+}
+
+std::string SharedFileName(std::string_view file_path, const LocalDateTime& day) {
+  const std::string_view base = file_path.substr(file_path.find_last_of('/') + 1);
+  const size_t dot = base.find_last_of('.');
+  const std::string_view extension = dot == std::string_view::npos ? "" : base.substr(dot);
+  char date[32];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", day.year, day.month, day.day);
+  return "velurim-desenho-" + std::string(date) + std::string(extension);
 }
 
 ShareSheet& ShareSheet::Get() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/services/local_time.h"
+
 namespace vel {
 
 // Opens addresses in the system's handler for them (the browser, the mail program, the file
@@ -33,6 +35,12 @@ std::string WithoutQuery(std::string_view url);
 // The address of a local file: "file://" and the absolute path, each byte outside
 // [A-Za-z0-9-._~/] percent-encoded ("/a b/ç.png" -> "file:///a%20b/%C3%A7.png").
 std::string FileUrl(std::string_view absolute_path);
+
+// The name a shared picture is handed over under where the family sees it (a browser's
+// download, the file a share sheet passes on): what it is and the day it was shared, with the
+// file's own extension, "velurim-desenho-2027-01-02.png" for ".../screenshoot.png" on
+// 2 January 2027. The file in the data folder keeps its own name.
+std::string SharedFileName(std::string_view file_path, const LocalDateTime& day);
 
 // The system share sheet with one file.
 class ShareSheet {

@@ -86,19 +86,73 @@ bool Writable(const std::string& dir, std::string* error) {
   return false;
 }
 
-// A new folder of this process's own under the system temp dir, mode 0700, with a unique name
-// (mkdtemp), so that no other user can read it, plant files in it or have it shared. Empty when
-// even that fails.
-std::string PrivateFallbackFolder(std::string* error) {
+// Makes `dir` and each missing parent with mode 0700 (the base folders of the XDG layout are
+// made so too); true when it exists as a folder afterwards.
+bool MakePrivateFolder(const std::string& dir, std::string* error) {
   std::error_code ec;
-  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-  if (ec || base.empty()) base = "/tmp";
-  std::string pattern = (base / "velurim-data-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    *error = ErrnoText(errno);
-    return {};
+  const std::filesystem::path path(dir);
+  std::filesystem::path at;
+  for (const std::filesystem::path& part : path) {
+    at /= part;
+    if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) {
+      *error = "cannot make " + at.string() + ": " + ErrnoText(errno);
+      return false;
+    }
   }
-  return StripTrailingSeparators(std::move(pattern));
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0) {
+    *error = ErrnoText(errno);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    *error = S_ISLNK(st.st_mode) ? "a link, not a folder" : "not a folder";
+    return false;
+  }
+  if (st.st_uid != ::geteuid()) {
+    *error = "not this user's own";
+    return false;
+  }
+  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) {
+    *error = "others may write to it and its mode cannot be narrowed: " + ErrnoText(errno);
+    return false;
+  }
+  return true;
+}
+
+// An absolute XDG base folder from `variable`, else `home_relative` under $HOME; empty when
+// neither is known.
+std::string XdgBase(const char* variable, const char* home_relative) {
+  if (const char* v = std::getenv(variable); v && v[0] == '/') return v;
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+    return std::string(home) + "/" + home_relative;
+  return {};
+}
+
+// The user's own fallback folder, the same in every run (see Resolve); empty when none can be
+// had, with the reasons in `error`.
+std::string LastingFallbackFolder(const std::string& chosen, std::string* error) {
+#ifdef __EMSCRIPTEN__
+  (void)chosen;
+  *error = "the browser keeps nothing outside the preference path";
+  return {};
+#else
+  std::string reasons;
+  for (const auto& [variable, relative] :
+       {std::pair{"XDG_STATE_HOME", ".local/state"}, std::pair{"XDG_CACHE_HOME", ".cache"}}) {
+    const std::string base = XdgBase(variable, relative);
+    if (base.empty()) {
+      reasons += std::string(reasons.empty() ? "" : "; ") + "no " + variable + " and no HOME";
+      continue;
+    }
+    const std::string dir = StripTrailingSeparators(base + "/velurim");
+    if (dir == chosen) continue;  // the folder that just failed
+    std::string why;
+    if (MakePrivateFolder(dir, &why) && Writable(dir, &why)) return dir;
+    reasons += std::string(reasons.empty() ? "" : "; ") + dir + ": " + why;
+  }
+  *error = reasons;
+  return {};
+#endif
 }
 
 // Flushes the folder's entry list so a rename in it survives a power cut. Some file systems
@@ -117,7 +171,7 @@ void SyncFolder(const std::string& dir) {
 
 }  // namespace
 
-std::string DataFolder::Resolve(const std::optional<std::string>& cli_dir) {
+DataFolder::Choice DataFolder::Resolve(const std::optional<std::string>& cli_dir) {
   std::string chosen;
   std::string source;
   if (cli_dir && !cli_dir->empty()) {
@@ -135,7 +189,7 @@ std::string DataFolder::Resolve(const std::optional<std::string>& cli_dir) {
   std::string error;
   if (!chosen.empty()) {
     chosen = StripTrailingSeparators(std::move(chosen));
-    if (MakeFolder(chosen, &error) && Writable(chosen, &error)) return chosen;
+    if (MakeFolder(chosen, &error) && Writable(chosen, &error)) return {chosen, true};
   } else {
     const char* sdl_error = SDL_GetError();
     error = sdl_error && *sdl_error ? sdl_error : "no preference path";
@@ -143,19 +197,19 @@ std::string DataFolder::Resolve(const std::optional<std::string>& cli_dir) {
   }
 
   std::string fallback_error;
-  std::string fallback = PrivateFallbackFolder(&fallback_error);
+  const std::string fallback = LastingFallbackFolder(chosen, &fallback_error);
   const std::string what = chosen.empty() ? source : chosen + " (" + source + ")";
   if (fallback.empty()) {
-    // Nowhere to write: keep the chosen folder; every write fails and says so, saves are
-    // refused and the child is told.
-    Log::Error("data folder: cannot use " + what + ": " + error +
-               ", and no private folder can be made (" + fallback_error +
-               "); nothing will be saved");
-    return chosen;
+    // Nowhere to keep anything: the chosen folder is read as it is and never written; saves
+    // are refused and the child is told.
+    Log::Error("data folder: cannot use " + what + ": " + error + ", and no fallback folder (" +
+               fallback_error + "); nothing will be kept");
+    // Without any path, one that can never be a folder: every read finds nothing.
+    return {chosen.empty() ? std::string("/dev/null/velurim") : chosen, false};
   }
-  Log::Error("data folder: cannot use " + what + ": " + error + "; using the private folder " +
-             fallback + " for this run only");
-  return fallback;
+  Log::Error("data folder: cannot use " + what + ": " + error + "; using the fallback folder " +
+             fallback);
+  return {fallback, true};
 }
 
 DataFolder::DataFolder(std::string dir) : dir_(StripTrailingSeparators(std::move(dir))) {
@@ -275,18 +329,20 @@ std::optional<LocalDateTime> DataFolder::LastModified(std::string_view name) con
   return ToLocalDateTime(st.st_mtime);
 }
 
-std::vector<std::optional<std::time_t>> DataFolder::ModifiedEach(
+std::vector<std::optional<FileStamp>> DataFolder::StampEach(
     std::span<const std::string> names) const {
-  std::vector<std::optional<std::time_t>> out(names.size());
+  std::vector<std::optional<FileStamp>> out(names.size());
   if (names.empty()) return out;
   const int dir = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return out;
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!CheckName(names[i], "ModifiedEach")) continue;
+    if (!CheckName(names[i], "StampEach")) continue;
     struct stat st {};
     if (::fstatat(dir, names[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
       continue;
-    out[i] = st.st_mtime;
+    out[i] =
+        FileStamp{static_cast<uint64_t>(st.st_size),
+                  static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
   }
   ::close(dir);
   return out;
@@ -370,7 +426,10 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
     step = "sync";
     err = EIO;
   }
-  if (!step && ::fsync(fileno(f)) != 0) {
+  // Where a persist hook makes the folder durable (the browser) the file systems' own flushes
+  // are left to it: Emscripten's fsync of a file in IndexedDB's mount copies the whole folder
+  // and suspends the program meanwhile, even where the caller must not wait (a hidden page).
+  if (!step && !g_persist_hook && ::fsync(fileno(f)) != 0) {
     step = "sync";
     err = errno;
   }
@@ -389,7 +448,7 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
   // rename() replaces a link under the name by the new file; it never writes through it.
   if (std::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", errno);
   StepAllowed(name, WriteStep::kSyncFolder);
-  SyncFolder(dir_);
+  if (!g_persist_hook) SyncFolder(dir_);
   if (g_persist_hook && !g_persist_hook()) {
     const bool restored = previous ? WriteInPlace(path, *previous) : ::unlink(path.c_str()) == 0;
     Log::Error("data folder: " + path + " could not be made durable (storage full?); " +

@@ -21,7 +21,8 @@
 // folder in memory and mirrors it to IndexedDB), the platform installs a persist hook that takes
 // that step. WriteAtomic and Delete call it after the change and report success only when it
 // returns true; when it returns false (a storage quota, say), they put the folder back as it is
-// durably (the old file, or none) and fail as on a full disk.
+// durably (the old file, or none) and fail as on a full disk. The file and folder flushes
+// (fsync) are then left to the hook.
 //
 // All calls are synchronous and run on the main thread (a persist hook may wait for the
 // browser without blocking it).
@@ -59,14 +60,25 @@ struct FolderEntry {
 
 class DataFolder {
  public:
+  // Where the app keeps its data, as Resolve chose it.
+  struct Choice {
+    std::string dir;  // no trailing separator
+    // False when no folder could be had where anything lasts: `dir` is the chosen one as it
+    // is (maybe readable, never written; without one, a path that is never a folder); the app
+    // keeps it read-only and says so.
+    bool lasting = true;
+  };
   // The folder the app keeps its data in: `cli_dir` (the --data-dir option) when given and
   // non-empty, else the environment variable VELURIM_DATA_DIR when set and non-empty, else the
   // per-user preference path of the platform. The folder and its parents are created. When the
   // chosen folder cannot be had (it cannot be made, is not a folder, or is not writable), one
-  // line is logged and a new private folder is used for this run: mode 0700 under the system
-  // temp dir, with a unique name, never shared with another user or run. The result has no
-  // trailing separator.
-  static std::string Resolve(const std::optional<std::string>& cli_dir);
+  // line is logged and the user's own fallback folder is used, the same in every run: "velurim"
+  // in the platform's state folder ($XDG_STATE_HOME, else ~/.local/state), else in its cache
+  // folder ($XDG_CACHE_HOME, else ~/.cache); made 0700, and used only when it is a real folder
+  // (not a link) of this user that no one else may write to (a wider mode of the user's own
+  // folder is narrowed to 0700). Where none of them can be had (the browser, whose only lasting
+  // folder is the preference path), `lasting` is false.
+  static Choice Resolve(const std::optional<std::string>& cli_dir);
 
   // Works over `dir`, which should exist. Removes stale temporaries left there by a crash.
   explicit DataFolder(std::string dir);
@@ -96,12 +108,12 @@ class DataFolder {
   std::vector<FolderEntry> Entries() const;
   // The file's last modification, in local time; nullopt when it does not exist.
   std::optional<LocalDateTime> LastModified(std::string_view name) const;
-  // The last modification of each of `names` in whole seconds since 1970 UTC, in the same
-  // order, from one opening of the folder (each name looked up in it with fstatat, links not
-  // followed): for a long list, where a path per name costs more than the look-up. nullopt for
-  // a name that is invalid (logged), missing, or not a regular file; all nullopt when the
-  // folder cannot be opened.
-  std::vector<std::optional<std::time_t>> ModifiedEach(std::span<const std::string> names) const;
+  // The stamp (size and last modification) of each of `names`, in the same order, from one
+  // opening of the folder (each name looked up in it with fstatat, links not followed): for a
+  // long list, where a path per name costs more than the look-up. nullopt for a name that is
+  // invalid (logged), missing, or not a regular file; all nullopt when the folder cannot be
+  // opened.
+  std::vector<std::optional<FileStamp>> StampEach(std::span<const std::string> names) const;
   // The file's size and modification time; nullopt when it does not exist or is not a regular
   // file.
   std::optional<FileStamp> Stamp(std::string_view name) const;

@@ -148,10 +148,13 @@ void ScrollRect::LateUpdate() {
       velocity_ = {};
     }
     const Vec2 offset = BoundsOffset(next);
+    const bool stoppedAtEnd =
+        (offset.x != 0 && velocity_.x != 0) || (offset.y != 0 && velocity_.y != 0);
     if (offset.x != 0) velocity_.x = 0;
     if (offset.y != 0) velocity_.y = 0;
     next = next + offset;
     if (!(next == position)) SetContentPosition(next);
+    if (stoppedAtEnd) onFlickedToEnd.Invoke();
   }
   previous_position_ = content->anchoredPosition;
 }

@@ -11,6 +11,9 @@
 //                          after the release the velocity decays by decelerationRate per second
 //                          (0.135: to 13.5 % in one second) and stops below 1 unit per second
 //
+// onFlickedToEnd fires once each time a glide after the release (not a drag) is stopped by an
+// end of the content on a moving axis: the row was flicked to its end.
+//
 // The content moves through its anchoredPosition. The viewport clips what the content draws
 // (and what the pointer can hit) to its rect, whether or not the scroll view is enabled. A
 // drag that starts on a button inside the content and passes the event system's drag
@@ -28,6 +31,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/vec.h"
 #include "platform/ui/pointer_events.h"
+#include "platform/ui/ui_action.h"
 #include "platform/ui/ui_activity.h"
 
 namespace vel {
@@ -48,7 +52,8 @@ class ScrollRect : public ComponentOf<ScrollRect>, public DragHandler {
         vertical(other.vertical),
         movementType(other.movementType),
         inertia(other.inertia),
-        decelerationRate(other.decelerationRate) {}
+        decelerationRate(other.decelerationRate),
+        onFlickedToEnd(other.onFlickedToEnd) {}
 
   RectTransform* content = nullptr;
   RectTransform* viewport = nullptr;
@@ -61,6 +66,7 @@ class ScrollRect : public ComponentOf<ScrollRect>, public DragHandler {
   Vec2 contentExtraSize;
   bool inertia = true;
   float decelerationRate = 0.135f;
+  UiAction<> onFlickedToEnd;
 
   // Canvas units per second of the content's parent.
   Vec2 velocity() const { return velocity_; }

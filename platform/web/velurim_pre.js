@@ -3,6 +3,9 @@
 // the share sheet. Everything it calls in the program is in platform/web/.
 'use strict';
 
+// ms: the files (and folders) of the data folder last changed before this are in IndexedDB.
+var velurimStoredUpTo = 0;
+
 // The data folder: SDL's preference path lies under /libsdl; IDBFS keeps that tree in
 // IndexedDB. The stored files are read back before main() starts.
 Module.preRun = Module.preRun || [];
@@ -12,6 +15,8 @@ Module.preRun.push(function () {
   addRunDependency('velurim-data');
   FS.syncfs(true, function (err) {
     if (err) console.error('velurim: cannot read the stored data: ' + err);
+    // What the folder holds now is what IndexedDB holds.
+    else velurimStoredUpTo = Date.now();
     removeRunDependency('velurim-data');
   });
   // Ask the browser not to evict the child's pictures when space runs short.
@@ -28,8 +33,10 @@ var velurimPersistChain = Promise.resolve(1);
 Module.velurimPersist = function () {
   var run = function () {
     return new Promise(function (resolve) {
+      var began = Date.now();
       FS.syncfs(false, function (err) {
         if (err) console.error('velurim: cannot store the data: ' + (err.name || err));
+        else velurimStoredUpTo = Math.max(velurimStoredUpTo, began);
         resolve(err ? 0 : 1);
       });
     });
@@ -38,9 +45,38 @@ Module.velurimPersist = function () {
   return velurimPersistChain;
 };
 
+// A page being closed gets no time for that copy (it reads the whole stored set back first):
+// the files changed since the last completed copy are put into IndexedDB at once, as IDBFS
+// stores them, in one transaction issued before the page's handler returns. The copy started
+// beside it catches up with anything else (removals) when the page lives on.
+Module.velurimStoreChangedNow = function () {
+  var db = IDBFS.dbs['/libsdl'];
+  if (!db) return;
+  IDBFS.getLocalSet({ mountpoint: '/libsdl' }, function (err, local) {
+    if (err) return;
+    var changed = Object.keys(local.entries).filter(function (p) {
+      return local.entries[p].timestamp.getTime() >= velurimStoredUpTo;
+    });
+    if (!changed.length) return;
+    try {
+      var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      tx.oncomplete = function () { console.log('velurim: stored at once: ' + changed.length + ' files'); };
+      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      changed.forEach(function (p) {
+        IDBFS.loadLocalEntry(p, function (e, entry) { if (!e) store.put(entry, p); });
+      });
+      // Committed now rather than when the handler's task ends: the page may be gone by then.
+      if (tx.commit) tx.commit();
+    } catch (e) {
+      console.error('velurim: cannot store the data at once: ' + (e.name || e));
+    }
+  });
+};
+
 // Shares a file of the data folder: the Web Share API with the file where it can, else a
-// download. The name the family sees is "velurim-<file name>".
-Module.velurimShare = function (path, subject, text) {
+// download. The name the family sees is `name` (the program's SharedFileName:
+// "velurim-desenho-2027-01-02.png"); the file in the folder keeps its own.
+Module.velurimShare = function (path, name, subject, text) {
   var bytes;
   try {
     bytes = FS.readFile(path);
@@ -48,7 +84,6 @@ Module.velurimShare = function (path, subject, text) {
     console.error('velurim: cannot share ' + path + ': ' + e);
     return;
   }
-  var name = 'velurim-' + path.split('/').pop();
   var type = /\.png$/i.test(name) ? 'image/png' : 'application/octet-stream';
   var file = null;
   try {
@@ -77,20 +112,42 @@ Module.velurimShare = function (path, subject, text) {
   var started = false;
   Module.onRuntimeInitialized = function () { started = true; };
 
-  // A hidden page gets no more frames: the app saves what it keeps at once.
+  // A hidden page gets no more frames, and a phone may drop it at any time: the app saves what
+  // it keeps (the preferences, the draft of the picture in progress) at once. A page being
+  // closed or left is hidden first in current browsers; pagehide covers the others (a second
+  // call finds nothing new to write).
+  // While a frame waits for IndexedDB (a save, a draft) the program must not be entered: what
+  // it is writing is in the folder already, and the copy under way is asked for again.
+  function pageHidden() {
+    if (!started) return;
+    if (typeof Asyncify !== 'undefined' && Asyncify.currData) {
+      Module.velurimPersist();
+    } else {
+      Module._vel_web_page_hidden();
+    }
+    Module.velurimStoreChangedNow();
+  }
   document.addEventListener('visibilitychange', function () {
     if (!started) return;
-    if (document.visibilityState === 'hidden') Module._vel_web_page_hidden();
-    else Module._vel_web_page_shown();
+    if (document.visibilityState === 'hidden') pageHidden();
+    else if (!(typeof Asyncify !== 'undefined' && Asyncify.currData)) Module._vel_web_page_shown();
   });
+  window.addEventListener('pagehide', pageHidden);
 
-  // The Back button: one history entry of our own sits above the page; going back from it
-  // becomes the app's Back. Browsers skip entries pushed without a user gesture, so the entry
-  // is (re)made on the child's next touch.
+  // The Back button: history entries of our own sit above the page; going back from one becomes
+  // the app's Back, and the entries are made again at once, in the same handler, so that any
+  // number of Backs in a row (a toddler's thumb on the edge of the phone) only ever reach the
+  // app. There are three, so that Backs that come faster than the page can answer them (a
+  // frame that waits for IndexedDB) still find one. Browsers may skip entries pushed before
+  // the page had a user gesture, so the first ones are made on the child's first touch (and
+  // again on a touch if they are ever missing).
+  var kGuardEntries = 3;
   function guardHistory() {
-    if (!history.state || !history.state.velurim) history.pushState({ velurim: true }, '');
+    var depth = history.state && history.state.velurim ? history.state.depth || 1 : 0;
+    for (var d = depth + 1; d <= kGuardEntries; ++d) history.pushState({ velurim: true, depth: d }, '');
   }
   window.addEventListener('popstate', function () {
+    guardHistory();
     if (started) Module._vel_web_back();
   });
 

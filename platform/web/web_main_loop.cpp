@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/web/web_page.h"
+
 namespace vel {
 namespace {
 
@@ -14,6 +16,7 @@ struct Loop {
 
 void RunOneFrame(void* arg) {
   Loop* loop = static_cast<Loop*>(arg);
+  WebPage::DeliverBack();
   if (loop->frame()) return;
   emscripten_cancel_main_loop();
   loop->done();

@@ -29,7 +29,16 @@ EM_JS(int, vel_web_has_touch_screen, (), {
   return (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
 });
 
+int g_waiting_backs = 0;
+
 }  // namespace
+
+void WebPage::DeliverBack() {
+  if (g_waiting_backs <= 0) return;
+  --g_waiting_backs;
+  PushKey(SDL_KEYDOWN);
+  PushKey(SDL_KEYUP);
+}
 
 bool WebPage::HasTouchScreen() {
   return vel_web_has_touch_screen() != 0;
@@ -48,8 +57,7 @@ void WebPage::Notify(AppLifecycle event) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void vel_web_back() {
-  vel::PushKey(SDL_KEYDOWN);
-  vel::PushKey(SDL_KEYUP);
+  ++vel::g_waiting_backs;
 }
 
 EMSCRIPTEN_KEEPALIVE void vel_web_page_hidden() {

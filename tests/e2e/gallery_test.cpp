@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 #include "gallery/choose_image.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/scene.h"
 #include "platform/storage/png_codec.h"
 #include "platform/storage/prefs_store.h"
@@ -90,6 +91,42 @@ TEST(GalleryE2E, AVerticalDragScrollsTheListWithoutOpeningAPicture) {
   app.Frames(60);
   EXPECT_EQ(SceneName(app), "ChooseImage");
   EXPECT_GT(gallery->packagesContent->anchoredPosition.y, 100);
+}
+
+// A page turns, and is heard, where the gallery changes tab (a tab button, the Back key back to
+// the pictures) and where a pack's row is flicked to its end; not for the tab the gallery opens
+// on, a tap on the tab already shown, or a row let go before its end.
+TEST(GalleryE2E, APageTurnIsHeardWhereAPageTurns) {
+  Gamevars::ResetForNewProcess();
+  Gamevars::hasSettedAge = true;
+  AppDriver app(At("ChooseImage"));
+  ASSERT_TRUE(app.ok());
+  app.Frames(2);
+  app.Find("OverlayCanvas/SelectAgeMenu")->SetActive(false);
+  auto* turn = app.Get<AudioSource>("Sounds/PageTurn");
+  ASSERT_NE(turn, nullptr);
+  EXPECT_EQ(turn->playCount(), 0) << "the first tab turns no page";
+  app.ClickObject("Canvas/TabBar/ArtsButton");  // already shown
+  EXPECT_EQ(turn->playCount(), 0);
+  app.ClickObject("Canvas/TabBar/StudioButton");
+  EXPECT_EQ(turn->playCount(), 1);
+  app.ClickObject("Canvas/TabBar/ConfigButton");
+  EXPECT_EQ(turn->playCount(), 2);
+  app.PressKey(Key::kBack);  // back to the pictures
+  EXPECT_EQ(app.Get<ChooseImage>("Gallery")->currentSelectedCategory, 0);
+  EXPECT_EQ(turn->playCount(), 3);
+
+  const std::string row = "Canvas/ArtsMenu/Packages/Pack0/Scroll View";
+  const Vec2 middle = app.ScreenPointOf(row);
+  app.Drag(middle, middle + Vec2(-60, 0), 6);  // a slow drag: let go well before the end
+  app.Seconds(1.5);
+  EXPECT_EQ(turn->playCount(), 3) << "a row that comes to rest short of its end turns no page";
+  app.Drag(middle + Vec2(150, 0), middle + Vec2(-150, 0), 4);  // a flick towards the end
+  app.Seconds(3);
+  EXPECT_EQ(turn->playCount(), 4) << "the row flicked to its end";
+  app.Drag(middle + Vec2(-150, 0), middle + Vec2(150, 0), 4);  // and back to its start
+  app.Seconds(3);
+  EXPECT_EQ(turn->playCount(), 5);
 }
 
 TEST(GalleryE2E, SwitchingAPackOffInSettingsTakesItOutOfTheList) {
@@ -178,6 +215,38 @@ TEST(GalleryE2E, TheEndOfThePackListClearsTheTabBarAtEveryAspect) {
     EXPECT_GE(last.y, bar.yMax()) << "screen y grows upwards: the group's bottom above the bar";
     const RectF top = app.Get<RectTransform>("Canvas/TopBar")->ScreenRect();
     EXPECT_LE(last.yMax(), top.y) << "and its top below the top bar";
+  }
+}
+
+// At the end of the pack list the last group sits just above the tab bar on every screen, a
+// tall phone (9:19.5) included, as on a 9:16 one: the list never scrolls on past its last row
+// into empty screen.
+TEST(GalleryE2E, ThePackListEndsAtItsLastRowOnTallPhones) {
+  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 2340}, std::pair{720, 1600}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Gamevars::ResetForNewProcess();
+    Gamevars::hasSettedAge = true;
+    AppDriver::Options o = At("ChooseImage");
+    o.width = w;
+    o.height = h;
+    AppDriver app(o);
+    ASSERT_TRUE(app.ok());
+    app.Frames(2);
+    app.Find("OverlayCanvas/SelectAgeMenu")->SetActive(false);
+    auto* gallery = app.Get<ChooseImage>("Gallery");
+    ASSERT_NE(gallery, nullptr);
+    gallery->packagesContent->anchoredPosition.y = 1e5f;  // past the end: the step clamps it
+    app.Frames(2);
+    const RectF last =
+        gallery->allActivePackeges.back()->GetComponent<RectTransform>()->ScreenRect();
+    const RectF bar = app.Get<RectTransform>("Canvas/TabBar")->ScreenRect();
+    const float unit = bar.h / 84;  // screen pixels per canvas unit
+    const float gap = (last.y - bar.yMax()) / unit;
+    EXPECT_GE(gap, 0) << "the last group is under the tab bar";
+    EXPECT_LE(gap, 40) << "the list scrolled on past its last row";
+    if (const char* shot = std::getenv("VELURIM_SHOT"))
+      app.SaveScreenshot(std::string(shot) + "-" + std::to_string(w) + "x" + std::to_string(h) +
+                         ".png");
   }
 }
 

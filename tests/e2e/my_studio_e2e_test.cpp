@@ -191,5 +191,28 @@ TEST_F(MyStudioE2E, MonthRowsAreAsWideAsTheScreen) {
   }
 }
 
+// On a phone taller than 9:16 (1080 x 2340, 9:19.5) the list of months fills the height
+// between the heading and the tab bar, as at 9:16, rather than leaving empty screen under a
+// clipped row; and a tablet keeps the same margins.
+TEST_F(MyStudioE2E, TheListOfMonthsUsesTheHeightThereIs) {
+  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 2340}, std::pair{768, 1024}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Open(6, 3, w, h);
+    app->Frames(2);
+    const RectF view = list->gameObject()->parent()->GetComponent<RectTransform>()->ScreenRect();
+    const RectF area = app->Get<RectTransform>("Canvas/StudioMenu")->ScreenRect();
+    const RectF bar = app->Get<RectTransform>("Canvas/TabBar")->ScreenRect();
+    const float unit = bar.h / 84;  // screen pixels per canvas unit (the tab bar is 84 units)
+    // Its bottom sits just above the tab bar (within 8 units), its top under the heading.
+    EXPECT_GE(view.y, bar.yMax() - 0.5f);
+    EXPECT_LE(view.y - bar.yMax(), 8 * unit) << "empty screen under the list";
+    EXPECT_NEAR(area.yMax() - view.yMax(), 56 * unit, 1);
+    if (const char* shot = std::getenv("VELURIM_SHOT"))
+      app->SaveScreenshot(std::string(shot) + "-" + std::to_string(w) + "x" + std::to_string(h) +
+                          ".png");
+    app.reset();
+  }
+}
+
 }  // namespace
 }  // namespace vel

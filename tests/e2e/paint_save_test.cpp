@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,35 @@ TEST_F(PaintSaveE2E, YesWritesTheColourLayerAsPictureOneAndOpensTheGalleryOnMySt
     EXPECT_TRUE(Gamevars::isReloadingGallery);
     EXPECT_TRUE(app.Find("DialogCanvas/Loading")->activeSelf());
   }
+}
+
+// A failed save tells the child in the untitled look; the Back question asked afterwards has
+// its title again, each time.
+TEST_F(PaintSaveE2E, TheBackQuestionKeepsItsTitleAfterAFailedSave) {
+  ASSERT_TRUE(app.ok());
+  const std::string title = std::string(kDialog) + "/Panel/Title";
+  PaintSomething();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    AskBack();
+    ASSERT_TRUE(app.Find(title)->activeInHierarchy());
+    EXPECT_EQ(app.Get<Text>(title)->text, uiControl::kTitle);
+    DataFolder::SetWriteFailureAfterBytesForTesting(0);
+    app.ClickObject(std::string(kDialog) + "/Panel/YesButton");
+    app.Seconds(0.7);
+    DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
+    ASSERT_EQ(app.Get<Text>(std::string(kDialog) + "/Panel/Text")->text,
+              uiControl::kSaveFailedText);
+    EXPECT_FALSE(app.Find(title)->activeInHierarchy()) << "the failure has no title";
+    app.ClickObject(std::string(kDialog) + "/Panel/OkButton");
+    app.Seconds(0.6);
+    ASSERT_FALSE(app.Find(kDialog)->activeInHierarchy());
+  }
+  AskBack();
+  EXPECT_TRUE(app.Find(title)->activeInHierarchy()) << "the question lost its title";
+  EXPECT_EQ(app.Get<Text>(title)->text, uiControl::kTitle);
+  if (const char* shot = std::getenv("VELURIM_SHOT")) app.SaveScreenshot(shot);
+  EXPECT_FALSE(folder().Exists("1.png"));
 }
 
 TEST_F(PaintSaveE2E, NoLeavesWithoutWritingAndTheCloseButtonGoesBackToThePicture) {

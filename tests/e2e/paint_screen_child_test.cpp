@@ -330,6 +330,66 @@ TEST(PaintScreenChildE2E, PaintingComesBackHalfASecondAfterEachWayBackToThePictu
   }
 }
 
+// Every way out of the parental gate, whichever button opened it (the share button, the
+// unlock button), brings painting back 0.5 s later: the right answer (the share, the unlock),
+// its close button, the Back key, and a wrong answer followed by the close button. A share
+// leaves painting on.
+TEST(PaintScreenChildE2E, EveryWayOutOfTheGateBringsPaintingBackHalfASecondLater) {
+  enum class Opener { kShare, kUnlock };
+  enum class Way { kRightAnswer, kCloseButton, kBackKey, kWrongThenClose };
+  for (Opener opener : {Opener::kShare, Opener::kUnlock}) {
+    for (Way way : {Way::kRightAnswer, Way::kCloseButton, Way::kBackKey, Way::kWrongThenClose}) {
+      for (bool mobile : {false, true}) {
+        SCOPED_TRACE(std::string(opener == Opener::kShare ? "share" : "unlock") + ", way " +
+                     std::to_string(static_cast<int>(way)) + (mobile ? ", touch" : ", mouse"));
+        Screen s(interfaceType::simple, mobile);
+        ASSERT_TRUE(s.app.ok());
+        AppDriver& app = s.app;
+        NoShareSheet sheet;
+        ShareSheet::Set(&sheet);
+        auto* gate = app.Get<ParentalControl>("GateCanvas/ParentalControl");
+        if (opener == Opener::kUnlock) app.ClickObject("Canvas/TopBar/LockButton");
+        app.ClickObject(opener == Opener::kShare ? "Canvas/TopBar/ShareButton"
+                                                 : "Canvas/TopBar/UnlockButton");
+        ASSERT_TRUE(gate->gameObject()->activeInHierarchy());
+        const std::string close = "GateCanvas/ParentalControl/Panel/CloseButton";
+        switch (way) {
+          case Way::kRightAnswer:
+            for (int d : std::vector<int>(gate->password))
+              app.ClickObject(kDigits + std::to_string(d + 1));
+            break;
+          case Way::kCloseButton:
+            app.ClickObject(close);
+            break;
+          case Way::kBackKey:
+            app.PressKey(Key::kBack);
+            break;
+          case Way::kWrongThenClose: {
+            const int first = gate->password[0];
+            for (int d : {first, first, first}) app.ClickObject(kDigits + std::to_string(d + 1));
+            app.Seconds(2.1);  // the retry: the close button answers again
+            app.ClickObject(close);
+            break;
+          }
+        }
+        ASSERT_FALSE(gate->gameObject()->activeInHierarchy());
+        ShareSheet::Set(nullptr);
+        EXPECT_EQ(sheet.calls, opener == Opener::kShare && way == Way::kRightAnswer ? 1 : 0);
+        app.Seconds(0.4);
+        // A tap on the gate must not reach the picture: painting waits out the half second.
+        // The Back key closes the gate with the pointer still on the top bar, whose area then
+        // brings painting back as the pointer leaves it for the picture.
+        if (way != Way::kBackKey) {
+          EXPECT_FALSE(s.TapFills(0.1f, 0.08f)) << "painting came back early";
+        }
+        app.Seconds(0.15);
+        EXPECT_TRUE(s.TapFills(0.1f, 0.08f)) << "painting is not back 0.5 s after the gate";
+        EXPECT_EQ(app.Get<uiControl>("uiControl")->phase, uiControl::kPhasePainting);
+      }
+    }
+  }
+}
+
 // A return to the picture that is still pending when the Back question or the gate opens again
 // is cancelled: painting stays off behind them.
 TEST(PaintScreenChildE2E, APendingReturnToPaintingIsCancelledByTheQuestionOrTheGate) {

@@ -101,23 +101,21 @@ TEST_F(AlertModalTest, TheNamesGivenChooseTheButtonsAndTheBodyText) {
   EXPECT_EQ(receiver->calls[0].name, "Yes");
 }
 
-TEST_F(AlertModalTest, ATitleShowsTheMarkAndNoTitleShowsOpsAndHidesTheTitleForGood) {
-  alert->ShowBannner("Voltar?", "x", "Yes", "No", receiver->gameObject(), "");
-  EXPECT_TRUE(Shown(alert->alertTitleExclamation));
-  EXPECT_FALSE(Shown(alert->ops));
-  EXPECT_TRUE(Shown(alert->titleText->gameObject()));
-  EXPECT_EQ(alert->titleText->text, "Voltar?") << "the title element keeps its scene text";
-
-  alert->ShowBannner("", "x", "Yes", "No", receiver->gameObject(), "");
-  EXPECT_FALSE(Shown(alert->alertTitleExclamation));
-  EXPECT_TRUE(Shown(alert->ops));
-  EXPECT_FALSE(Shown(alert->titleText->gameObject()));
-
-  // A titled call afterwards shows the mark but does not bring the title element back.
-  alert->ShowBannner("Apagar imagem", "x", "Yes", "No", receiver->gameObject(), "");
-  EXPECT_TRUE(Shown(alert->alertTitleExclamation));
-  EXPECT_FALSE(Shown(alert->ops));
-  EXPECT_FALSE(Shown(alert->titleText->gameObject()));
+// Each opening shows its own title: a titled one the mark and its title, an untitled one the
+// "ops" header alone, whatever came before (a failure message between two questions).
+TEST_F(AlertModalTest, EachOpeningShowsItsOwnTitleOrTheUntitledLook) {
+  const char* const titles[] = {"Voltar?", "", "Voltar?", "Apagar imagem", "", ""};
+  for (const char* title : titles) {
+    SCOPED_TRACE(std::string("title '") + title + "'");
+    alert->ShowBannner(title, "x", "Yes", "No", receiver->gameObject(), "");
+    const bool titled = *title != '\0';
+    EXPECT_EQ(Shown(alert->alertTitleExclamation), titled);
+    EXPECT_EQ(Shown(alert->ops), !titled);
+    EXPECT_EQ(Shown(alert->titleText->gameObject()), titled);
+    if (titled) {
+      EXPECT_EQ(alert->titleText->text, title);
+    }
+  }
 }
 
 TEST_F(AlertModalTest, NoTitleElementGivesTheUntitledLookWhateverTheTitle) {

@@ -326,7 +326,7 @@ TEST_F(ConfigsTest, LinksOpenTheirPagesInTheBrowserOnlyAfterTheGate) {
   class FakeGate : public ParentalGate {
    public:
     void ActivateParentalControl(GameObject* caller, const std::string& method,
-                                 const std::string& parameter) override {
+                                 const std::string& parameter, const std::string&) override {
       asked.push_back({caller, method, parameter});
     }
     std::vector<std::tuple<GameObject*, std::string, std::string>> asked;

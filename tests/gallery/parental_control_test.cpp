@@ -25,10 +25,15 @@ namespace {
 // The object that opened the gate.
 class Caller : public ComponentOf<Caller> {
  public:
-  void Unlock() { ++unlocks; }
+  void Unlock() {
+    ++unlocks;
+    said.push_back("unlock");
+  }
   void Say(const std::string& s) { said.push_back(s); }
+  void Closed() { said.push_back("closed"); }
   const MethodTable& Methods() const override {
-    static const MethodTable t{VEL_METHOD(Caller, Unlock), VEL_METHOD(Caller, Say)};
+    static const MethodTable t{VEL_METHOD(Caller, Unlock), VEL_METHOD(Caller, Say),
+                               VEL_METHOD(Caller, Closed)};
     return t;
   }
   int unlocks = 0;
@@ -236,6 +241,53 @@ TEST_F(ParentalControlTest, AReopenedGateKeepsItsNumberUntilItIsAnswered) {
   EXPECT_EQ(gate->password, number);
   Type({number[1], number[2]});
   EXPECT_EQ(caller->unlocks, 1);
+}
+
+// The opener's closed message comes once for each way out: after the right answer's message,
+// on the close button, on the Back key; never for a wrong entry, and never twice for one opening.
+TEST_F(ParentalControlTest, EveryWayOutSendsTheClosedMessageOnce) {
+  enum class Way { kRightAnswer, kCloseButton, kBackKey };
+  const struct {
+    Way way;
+    std::vector<std::string> said;
+  } cases[] = {
+      {Way::kRightAnswer, {"unlock", "closed"}},
+      {Way::kCloseButton, {"closed"}},
+      {Way::kBackKey, {"closed"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.way));
+    caller->said.clear();
+    gate->ActivateParentalControl(caller->gameObject(), VEL_NAME(Caller, Unlock), "",
+                                  VEL_NAME(Caller, Closed));
+    const std::vector<int> number = gate->password;
+    Type({number[1], number[0], number[2]});  // a wrong entry first: nothing is sent
+    EXPECT_TRUE(caller->said.empty());
+    Seconds(2.1);
+    switch (c.way) {
+      case Way::kRightAnswer:
+        Type(gate->password);
+        break;
+      case Way::kCloseButton:
+        closeButton->Click();
+        break;
+      case Way::kBackKey:
+        engine.input().PushKey(Key::kBack, true);
+        engine.Step();
+        engine.input().PushKey(Key::kBack, false);
+        engine.Step();
+        break;
+    }
+    EXPECT_FALSE(gate->gameObject()->activeSelf());
+    EXPECT_EQ(caller->said, c.said);
+    gate->OnPressClose();  // a second close of the same opening
+    EXPECT_EQ(caller->said, c.said);
+  }
+  // An opening without a closed message sends none.
+  caller->said.clear();
+  gate->ActivateParentalControl(caller->gameObject(), VEL_NAME(Caller, Unlock), "");
+  closeButton->Click();
+  EXPECT_TRUE(caller->said.empty());
 }
 
 }  // namespace

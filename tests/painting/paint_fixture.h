@@ -165,14 +165,16 @@ inline const std::string& FixtureAssets() {
 // A parental gate that only records how it was opened.
 class FakeGate : public ComponentOf<FakeGate>, public ParentalGate {
  public:
-  void ActivateParentalControl(GameObject* c, const std::string& m, const std::string& p) override {
+  void ActivateParentalControl(GameObject* c, const std::string& m, const std::string& p,
+                               const std::string& closed) override {
     caller = c;
     method = m;
     parameter = p;
+    closedMethod = closed;
     ++opened;
   }
   GameObject* caller = nullptr;
-  std::string method, parameter;
+  std::string method, parameter, closedMethod;
   int opened = 0;
 };
 

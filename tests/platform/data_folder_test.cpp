@@ -1,12 +1,15 @@
 #include "platform/storage/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -298,10 +301,10 @@ TEST(DataFolderDeathTest, InvalidNameAssertsInDebug) {
 }
 #endif
 
-// The dates of a list, from one opening of the folder, are LastModified's, in the list's order:
-// a link (even to a file), a folder and a missing name have none. The listing with types tells
+// The stamps of a list, from one opening of the folder, are Stamp's, in the list's order: a
+// link (even to a file), a folder and a missing name have none. The listing with types tells
 // the same files apart without a look-up per name.
-TEST(DataFolderTest, ModifiedEachAndEntriesSeeOnlyRegularFilesAndFollowNoLink) {
+TEST(DataFolderTest, StampEachAndEntriesSeeOnlyRegularFilesAndFollowNoLink) {
   TempDir tmp;
   TempDir outside;
   WriteRaw(outside.path() + "/secret", "outside");
@@ -312,18 +315,16 @@ TEST(DataFolderTest, ModifiedEachAndEntriesSeeOnlyRegularFilesAndFollowNoLink) {
   fs::create_directory(tmp.path() + "/3.png");
   const std::vector<std::string> names = {"5.png", "2.png", "3.png", "4.png", "1.png"};
 
-  const std::vector<std::optional<std::time_t>> dates = folder.ModifiedEach(names);
-  ASSERT_EQ(dates.size(), names.size());
-  for (size_t i = 0; i < names.size(); ++i) {
-    const std::optional<LocalDateTime> one = folder.LastModified(names[i]);
-    ASSERT_EQ(dates[i].has_value(), one.has_value()) << names[i];
-    if (one) {
-      EXPECT_EQ(ToLocalDateTime(*dates[i]), *one) << names[i];
-    }
-  }
-  EXPECT_TRUE(dates[0] && dates[4]);
-  EXPECT_FALSE(dates[1] || dates[2] || dates[3]);
-  EXPECT_TRUE(folder.ModifiedEach({}).empty());
+  const std::vector<std::optional<FileStamp>> stamps = folder.StampEach(names);
+  ASSERT_EQ(stamps.size(), names.size());
+  ASSERT_TRUE(stamps[0] && stamps[4]);
+  EXPECT_EQ(*stamps[0], *folder.Stamp("5.png"));
+  EXPECT_EQ(*stamps[4], *folder.Stamp("1.png"));
+  EXPECT_EQ(stamps[0]->size, 4u);
+  EXPECT_EQ(ToLocalDateTime(static_cast<std::time_t>(stamps[4]->modifiedNs / 1'000'000'000)),
+            *folder.LastModified("1.png"));
+  EXPECT_FALSE(stamps[1] || stamps[2] || stamps[3]);
+  EXPECT_TRUE(folder.StampEach({}).empty());
 
   std::map<std::string, bool> entries;
   for (const FolderEntry& entry : folder.Entries()) entries[entry.name] = entry.regularFile;
@@ -332,9 +333,9 @@ TEST(DataFolderTest, ModifiedEachAndEntriesSeeOnlyRegularFilesAndFollowNoLink) {
 
   // A folder that is gone: no dates, one per name; no entries.
   DataFolder gone(tmp.path() + "/nowhere");
-  const std::vector<std::optional<std::time_t>> none = gone.ModifiedEach(names);
+  const std::vector<std::optional<FileStamp>> none = gone.StampEach(names);
   ASSERT_EQ(none.size(), names.size());
-  for (const auto& date : none) EXPECT_FALSE(date);
+  for (const auto& stamp : none) EXPECT_FALSE(stamp);
   EXPECT_TRUE(gone.Entries().empty());
 }
 
@@ -420,15 +421,17 @@ class ResolveTest : public ::testing::Test {
  protected:
   ResolveTest()
       : xdg_("XDG_DATA_HOME", (tmp_.path() + "/xdg").c_str()),
-        tmpdir_("TMPDIR", (tmp_.path() + "/systemp").c_str()),
-        env_("VELURIM_DATA_DIR", nullptr) {
-    fs::create_directory(tmp_.path() + "/systemp");
-  }
+        state_("XDG_STATE_HOME", (tmp_.path() + "/state").c_str()),
+        cache_("XDG_CACHE_HOME", (tmp_.path() + "/cache").c_str()),
+        home_("HOME", (tmp_.path() + "/home").c_str()),
+        env_("VELURIM_DATA_DIR", nullptr) {}
   std::string At(const std::string& rel) const { return tmp_.path() + "/" + rel; }
 
   TempDir tmp_;
   ScopedEnv xdg_;
-  ScopedEnv tmpdir_;
+  ScopedEnv state_;
+  ScopedEnv cache_;
+  ScopedEnv home_;
   ScopedEnv env_;
 };
 
@@ -450,29 +453,95 @@ TEST_F(ResolveTest, PrefersOptionThenEnvironmentThenPreferencePath) {
     SCOPED_TRACE(c.expected);
     ScopedEnv env("VELURIM_DATA_DIR", c.env ? c.env->c_str() : nullptr);
     LogCapture log;
-    const std::string dir = DataFolder::Resolve(c.cli);
-    EXPECT_EQ(dir, c.expected);
-    EXPECT_TRUE(fs::is_directory(dir));
+    const DataFolder::Choice choice = DataFolder::Resolve(c.cli);
+    EXPECT_EQ(choice.dir, c.expected);
+    EXPECT_TRUE(choice.lasting);
+    EXPECT_TRUE(fs::is_directory(choice.dir));
     EXPECT_EQ(log.lines().size(), 0u);
   }
 }
 
-TEST_F(ResolveTest, AnUnusableFolderFallsBackToANewPrivateFolderOfItsOwn) {
+// An unusable folder falls back to the user's own folder in the state folder, else in the cache
+// folder, the same in every run (so what is saved there is found again), made 0700. A fallback
+// that is a link, another user's, or under a file is passed over; one of the user's own with a
+// wider mode is narrowed. With none, nothing lasts: the chosen folder is kept as it is.
+TEST_F(ResolveTest, AnUnusableFolderFallsBackToTheUsersOwnLastingFolder) {
   WriteRaw(At("a-file"), "x");
-  // A fixed shared path planted by someone else must not be used.
-  fs::create_directories(At("systemp/velurim-data"));
-  for (const std::string& bad : {At("a-file/sub"), At("a-file")}) {
-    SCOPED_TRACE(bad);
-    LogCapture log;
-    const std::string dir = DataFolder::Resolve(bad);
-    EXPECT_EQ(dir.rfind(At("systemp/velurim-data-"), 0), 0u) << dir;
-    EXPECT_NE(dir, At("systemp/velurim-data"));
-    ASSERT_TRUE(fs::is_directory(dir));
-    EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all)
-        << "the fallback is private (0700)";
-    EXPECT_TRUE(fs::is_empty(dir));
-    EXPECT_NE(DataFolder::Resolve(bad), dir) << "each run gets a folder of its own";
-    EXPECT_EQ(log.Count(LogLevel::kError), 2);  // one line per Resolve
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;  // the state and cache folders before the runs
+    std::string expected;           // empty: nothing lasts
+    std::vector<std::pair<const char*, const char*>> env;  // further variables for the case
+  };
+  const std::vector<Case> cases = {
+      {"the state folder", [] {}, At("state/velurim"), {}},
+      {"the state folder, made before with a wider mode",
+       [&] {
+         fs::create_directories(At("state/velurim"));
+         fs::permissions(At("state/velurim"), fs::perms::all);
+       },
+       At("state/velurim"),
+       {}},
+      {"the state folder is a file: the cache folder",
+       [&] { WriteRaw(At("state"), "x"); },
+       At("cache/velurim"),
+       {}},
+      {"a link under the state folder's name: the cache folder",
+       [&] {
+         fs::create_directories(At("elsewhere"));
+         fs::create_directories(At("state"));
+         fs::create_directory_symlink(At("elsewhere"), At("state/velurim"));
+       },
+       At("cache/velurim"),
+       {}},
+      {"another user's state folder: the cache folder",
+       [&] {
+         fs::create_directories(At("state/velurim"));
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown(At("state/velurim").c_str(), 65534, 65534), 0);
+         } else {
+           fs::remove(At("state/velurim"));
+           WriteRaw(At("state/velurim"), "x");  // without root: a file stands for it
+         }
+       },
+       At("cache/velurim"),
+       {}},
+      {"no XDG folders: under HOME",
+       [] {},
+       At("home/.local/state/velurim"),
+       {{"XDG_STATE_HOME", nullptr}, {"XDG_CACHE_HOME", "relative/is/ignored"}}},
+      {"neither folder can be had",
+       [&] {
+         WriteRaw(At("state"), "x");
+         WriteRaw(At("cache"), "x");
+       },
+       "",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* sub : {"state", "cache", "home", "elsewhere"}) fs::remove_all(At(sub));
+    std::vector<std::unique_ptr<ScopedEnv>> env;
+    for (const auto& [name, value] : c.env) env.push_back(std::make_unique<ScopedEnv>(name, value));
+    c.prepare();
+    for (const std::string& bad : {At("a-file/sub"), At("a-file")}) {
+      SCOPED_TRACE(bad);
+      for (int run = 0; run < 2; ++run) {
+        LogCapture log;
+        const DataFolder::Choice choice = DataFolder::Resolve(bad);
+        EXPECT_EQ(log.Count(LogLevel::kError), 1);
+        if (c.expected.empty()) {
+          EXPECT_FALSE(choice.lasting);
+          EXPECT_EQ(choice.dir, bad) << "the chosen folder, as it is";
+          continue;
+        }
+        EXPECT_TRUE(choice.lasting);
+        EXPECT_EQ(choice.dir, c.expected) << "run " << run << ": the same folder every run";
+        ASSERT_TRUE(fs::is_directory(fs::symlink_status(choice.dir)));
+        EXPECT_EQ(fs::status(choice.dir).permissions() & fs::perms::all, fs::perms::owner_all)
+            << "the fallback is private (0700)";
+      }
+    }
   }
 }
 

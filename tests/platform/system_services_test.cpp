@@ -62,6 +62,24 @@ TEST_F(SystemServicesTest, FileUrlPercentEncodesThePath) {
   EXPECT_EQ(FileUrl("/a b/ç#?%.png"), "file:///a%20b/%C3%A7%23%3F%25.png");
 }
 
+// The name a family sees for a shared picture says what it is and when, never the data
+// folder's file name.
+TEST_F(SystemServicesTest, ASharedPictureIsNamedForWhatItIsAndItsDay) {
+  struct Case {
+    const char* path;
+    LocalDateTime day;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"/libsdl/Radur Iruzeze/Velurim/screenshoot.png",
+       {2027, 1, 2, 23, 59, 0},
+       "velurim-desenho-2027-01-02.png"},
+      {"screenshoot.png", {2026, 12, 31}, "velurim-desenho-2026-12-31.png"},
+      {"/a.b/shot", {2027, 10, 9}, "velurim-desenho-2027-10-09"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SharedFileName(c.path, c.day), c.name) << c.path;
+}
+
 TEST_F(SystemServicesTest, DesktopShareSheetOpensTheSharedFile) {
   const auto dir = std::filesystem::temp_directory_path() / "velurim share test";
   std::filesystem::create_directories(dir);

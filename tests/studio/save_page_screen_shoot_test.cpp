@@ -24,7 +24,7 @@ namespace {
 class FakeGate : public ParentalGate {
  public:
   void ActivateParentalControl(GameObject* caller, const std::string& method,
-                               const std::string& parameter) override {
+                               const std::string& parameter, const std::string&) override {
     asked.push_back({caller, method, parameter});
   }
   struct Ask {

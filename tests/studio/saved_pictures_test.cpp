@@ -294,23 +294,71 @@ TEST_F(SavedPicturesTest, TheListIsTheLiveNumbersWithAPlainFileWhateverTheStoreH
   EXPECT_EQ(store->StoredCount(), 7);
 }
 
-// The store keeps each picture's date so that listing asks the folder for none. A picture saved
-// before it kept dates, or whose date is damaged, is listed under its file's date, which is then
-// recorded: the next listing no longer asks the file (seen by moving the file's date alone).
-TEST_F(SavedPicturesTest, APictureWithoutAStoredDateIsListedUnderItsFilesDateRecordedOnce) {
+// A picture's stored date is used only while its file still has the size and modification
+// time recorded with it. Any other state of the file and the record (the file written since by
+// a build that writes only the file, touched, a record without a stamp, none, a damaged value)
+// lists the picture under its file's date, and records that date with the file's stamp, so the
+// next listing uses the record (where the folder can be written).
+TEST_F(SavedPicturesTest, TheStoredDateIsUsedOnlyWhileTheFileHasItsRecordedStamp) {
+  // Noon on the 15th of a month, local time, in seconds.
+  auto noon = [](int year, int month) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = 15;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+  };
+  auto record = [](std::time_t seconds, uint64_t size, int64_t ns) {
+    return std::to_string(seconds) + " " + std::to_string(size) + " " + std::to_string(ns);
+  };
+  const std::time_t july2021 = noon(2021, 7);  // the date a record may say
   struct Case {
     const char* name;
-    std::function<void(PrefsStore&)> date;  // what the store holds as picture 1's date
-    bool readOnly = false;                  // a newer build's folder: nothing is recorded
+    // What the store holds as picture 1's date, given the file's stamp now.
+    std::function<void(PrefsStore&, const FileStamp&)> set;
+    bool storedDateUsed = false;  // else the file's (March 2024)
+    bool readOnly = false;        // a newer build's folder: nothing is recorded
   };
   const Case cases[] = {
-      {"absent", [](PrefsStore& p) { p.DeleteKey("savedDate1"); }},
-      {"not digits", [](PrefsStore& p) { p.SetString("savedDate1", "12ab"); }},
-      {"negative", [](PrefsStore& p) { p.SetString("savedDate1", "-86400"); }},
-      {"past the year 9999", [](PrefsStore& p) { p.SetString("savedDate1", "999999999999"); }},
-      {"empty", [](PrefsStore& p) { p.SetString("savedDate1", ""); }},
-      {"an int", [](PrefsStore& p) { p.SetInt("savedDate1", 5); }},
-      {"absent, read-only folder", [](PrefsStore& p) { p.DeleteKey("savedDate1"); }, true},
+      {"the file's stamp",
+       [&](PrefsStore& p, const FileStamp& f) {
+         p.SetString("savedDate1", record(july2021, f.size, f.modifiedNs));
+       },
+       true},
+      {"another size (written again by a build that writes only the file)",
+       [&](PrefsStore& p, const FileStamp& f) {
+         p.SetString("savedDate1", record(july2021, f.size + 1, f.modifiedNs));
+       }},
+      {"another time (touched)",
+       [&](PrefsStore& p, const FileStamp& f) {
+         p.SetString("savedDate1", record(july2021, f.size, f.modifiedNs + 1));
+       }},
+      {"an older build's date alone",
+       [&](PrefsStore& p, const FileStamp&) {
+         p.SetString("savedDate1", std::to_string(july2021));
+       }},
+      {"absent", [](PrefsStore& p, const FileStamp&) { p.DeleteKey("savedDate1"); }},
+      {"not digits", [](PrefsStore& p, const FileStamp&) { p.SetString("savedDate1", "12ab"); }},
+      {"negative", [](PrefsStore& p, const FileStamp&) { p.SetString("savedDate1", "-86400"); }},
+      {"past the year 9999",
+       [](PrefsStore& p, const FileStamp&) { p.SetString("savedDate1", "999999999999"); }},
+      {"empty", [](PrefsStore& p, const FileStamp&) { p.SetString("savedDate1", ""); }},
+      {"an int", [](PrefsStore& p, const FileStamp&) { p.SetInt("savedDate1", 5); }},
+      {"a stamp cut short",
+       [&](PrefsStore& p, const FileStamp& f) {
+         p.SetString("savedDate1", std::to_string(july2021) + " " + std::to_string(f.size));
+       }},
+      {"a field too many",
+       [&](PrefsStore& p, const FileStamp& f) {
+         p.SetString("savedDate1", record(july2021, f.size, f.modifiedNs) + " 7");
+       }},
+      {"another size, read-only folder",
+       [&](PrefsStore& p, const FileStamp& f) {
+         p.SetString("savedDate1", record(july2021, f.size + 1, f.modifiedNs));
+       },
+       false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -318,38 +366,57 @@ TEST_F(SavedPicturesTest, APictureWithoutAStoredDateIsListedUnderItsFilesDateRec
     std::filesystem::create_directories(dir);
     RestartAfterKill();
     ASSERT_EQ(store->SaveNew(Png(1), "a"), 1);
-    ASSERT_EQ(store->SaveNew(Png(2), "b"), 2);
-    SetDate(2, 2021, 7);
-    SetDate(1, 2024, 3);
-    c.date(*prefs);
+    const std::time_t march2024 = noon(2024, 3);
+    utimbuf times{march2024, march2024};
+    ASSERT_EQ(utime((dir + "/1.png").c_str(), &times), 0);
+    const std::optional<FileStamp> stamp = folder->Stamp("1.png");
+    ASSERT_TRUE(stamp);
+    c.set(*prefs, *stamp);
     Restart();
     folder->SetReadOnly(c.readOnly);
 
     std::vector<SavedPictureEntry> live = store->Enumerate();
-    ASSERT_EQ(live.size(), 2u);
-    EXPECT_EQ(live[0].modified.year, 2024);
-    EXPECT_EQ(live[0].modified.month, 3);
-    EXPECT_EQ(live[1].modified.year, 2021) << "a stored date is kept as it is";
-    EXPECT_EQ(prefs->HasKey("savedDate1") && prefs->GetString("savedDate1") != "" &&
-                  prefs->GetString("savedDate1")[0] != '-',
-              !c.readOnly);
-
-    // Only the file's date moves; the recorded one stands, where it could be recorded.
-    std::tm tm{};
-    tm.tm_year = 2019 - 1900;
-    tm.tm_mon = 0;
-    tm.tm_mday = 15;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);
-    utimbuf times{t, t};
-    ASSERT_EQ(utime((dir + "/1.png").c_str(), &times), 0);
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0].modified, ToLocalDateTime(c.storedDateUsed ? july2021 : march2024));
+    const std::string recorded = prefs->GetString("savedDate1");
+    if (c.storedDateUsed || c.readOnly) continue;
+    EXPECT_EQ(recorded, record(march2024, stamp->size, stamp->modifiedNs))
+        << "the file's date is recorded with its stamp";
+    // The next run lists it from the record, which the unchanged file still matches.
     RestartAfterKill();
-    folder->SetReadOnly(c.readOnly);
+    LogCapture log;
     live = store->Enumerate();
-    ASSERT_EQ(live.size(), 2u);
-    EXPECT_EQ(live[0].modified.year, c.readOnly ? 2019 : 2024);
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0].modified, ToLocalDateTime(march2024));
+    EXPECT_EQ(log.CountContaining("recorded the dates"), 0) << "nothing left to record";
   }
+}
+
+// The case that made the rule: a picture saved again by a build that writes only its file (no
+// record of its date) is listed in the month it was saved last, not the month of its record.
+TEST_F(SavedPicturesTest, APictureSavedAgainWithoutItsRecordIsListedUnderTheNewDate) {
+  ASSERT_EQ(store->SaveNew(Png(1), "a"), 1);
+  SetDate(1, 2026, 11);  // saved in November, and recorded so (an older build's record)
+  Restart();
+  std::vector<SavedPictureEntry> live = store->Enumerate();
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_EQ(live[0].modified.month, 11);
+  // January: the other build writes the file alone.
+  ASSERT_TRUE(folder->WriteAtomic("1.png", Png(9, 6, 5)));
+  std::tm tm{};
+  tm.tm_year = 2027 - 1900;
+  tm.tm_mon = 0;
+  tm.tm_mday = 2;
+  tm.tm_hour = 12;
+  tm.tm_isdst = -1;
+  const std::time_t january = std::mktime(&tm);
+  utimbuf times{january, january};
+  ASSERT_EQ(utime((dir + "/1.png").c_str(), &times), 0);
+  RestartAfterKill();
+  live = store->Enumerate();
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_EQ(live[0].modified.year, 2027);
+  EXPECT_EQ(live[0].modified.month, 1);
 }
 
 TEST_F(SavedPicturesTest, ACraftedCounterCostsOneWalkOverTheFilesAndOneLogLine) {

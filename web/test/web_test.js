@@ -286,8 +286,10 @@ async function firstVisit(s, opt, url, profile) {
         expect(await b.until(() => s.log.some((l) => l.includes('velurim: sharing ')), 8000),
                'the browser can share files, but no share started');
       } else {
-        const file = await b.until(() => fs.readdirSync(downloads).find((f) => /^velurim-.*\.png$/.test(f)), 8000);
-        expect(file, 'no velurim-*.png downloaded (found: ' + fs.readdirSync(downloads) + ')');
+        // Named for what it is and the day, never for the data folder's file.
+        const file = await b.until(() => fs.readdirSync(downloads).find((f) => /\.png$/.test(f)), 8000);
+        expect(file && /^velurim-desenho-\d{4}-\d{2}-\d{2}\.png$/.test(file),
+               'no velurim-desenho-YYYY-MM-DD.png downloaded (found: ' + fs.readdirSync(downloads) + ')');
         const png = fs.readFileSync(path.join(downloads, file));
         expect(png.length > 1000 && png.toString('ascii', 1, 4) === 'PNG', file + ' is no PNG');
       }
@@ -701,6 +703,142 @@ async function storedFormatVisit(s, opt, url, profile) {
   }
 }
 
+// --- Back in a row, and the picture in progress across a closed tab and a killed browser ---
+
+// The browser's Back `n` times in a row, as its button does it (a navigation of the browser to
+// the entry before the current one), 150 ms apart: a toddler's thumb on the phone's edge.
+async function backsInARow(dev, n) {
+  for (let i = 0; i < n; ++i) {
+    const h = await dev.cdp.send('Page.getNavigationHistory');
+    expect(h.currentIndex >= 1, 'no history entry to go back to');
+    await dev.cdp.send('Page.navigateToHistoryEntry', { entryId: h.entries[h.currentIndex - 1].id });
+    await b.sleep(150);
+  }
+  await b.sleep(400);
+}
+
+// The page is still the app, live, on `scene`.
+async function stillTheApp(dev, url, scene, what) {
+  expect(dev.page.url().startsWith(url), what + ': the page left the app for ' + dev.page.url());
+  expect(await b.until(() => b.app.ready(dev.page), 3000), what + ': the app no longer answers');
+  const now = await b.app.scene(dev.page);
+  expect(now === scene, what + ': the scene is "' + now + '", not "' + scene + '"');
+}
+
+async function draftVisit(s, opt, url, profile) {
+  let browser = await b.launch(opt.chromium, profile);
+  let dev = await b.openDevice(browser, phone, s.log);
+  let sky, skyColour, leaf, leafColour;
+  try {
+    await s.step('Back twice and five times in a row in the gallery and My Studio stays in the app', dev, async () => {
+      await dev.page.goto(url);
+      await waitScene(dev, 'ChooseImage', 30000);
+      await b.sleep(500);
+      await tapObject(dev, 'Canvas/TabBar/ArtsButton');  // the gesture the first entry waits for
+      await b.sleep(400);
+      for (const n of [2, 5]) {
+        await backsInARow(dev, n);
+        await stillTheApp(dev, url, 'ChooseImage', n + ' Backs in the gallery');
+        await tapObject(dev, 'Canvas/TabBar/StudioButton');
+        await b.sleep(600);
+        await backsInARow(dev, n);
+        await stillTheApp(dev, url, 'ChooseImage', n + ' Backs in My Studio');
+        expect(!(await visible(dev, 'Canvas/StudioMenu')), n + ' Backs in My Studio did not return to the pictures');
+      }
+    });
+    await s.step('Back twice and five times in a row on the painting screen stays in the app', dev, async () => {
+      await openPicture(dev);
+      await backsInARow(dev, 2);  // the question, then back to the picture
+      await stillTheApp(dev, url, 'Paint', '2 Backs on the painting screen');
+      expect(!(await visible(dev, kDialog)), 'after 2 Backs the question is still open');
+      await backsInARow(dev, 5);  // asked, closed, asked, closed, asked
+      await stillTheApp(dev, url, 'Paint', '5 Backs on the painting screen');
+      expect(await visible(dev, kDialog), 'after 5 Backs the question is not open');
+      await backsInARow(dev, 1);
+      expect(!(await visible(dev, kDialog)), 'a sixth Back did not close the question');
+      await b.sleep(600);
+    });
+    await s.step('a fill, then the browser killed 2 s later: reopened, the painting screen shows it', dev, async () => {
+      await tapObject(dev, 'Canvas/BottomBar/ChooseColorButton');
+      await b.sleep(600);
+      const shown = await shownColours(dev);
+      const menu = (await s.shot(dev, 'draft-colours')).png;
+      const colourOf = async (n) => {
+        const o = await b.app.probe(dev, kColours + '/' + n);
+        return menu.pixel(o.x * dev.dpr, (o.y - o.h * 0.25) * dev.dpr);
+      };
+      skyColour = await colourOf(shown[2]);
+      leafColour = await colourOf(shown[1]);
+      await chooseColour(dev, shown[2]);
+      if (await visible(dev, 'Canvas/BottomBar/ColorMenu')) {
+        await tapObject(dev, 'Canvas/BottomBar/ChooseColorButton');
+        await b.sleep(600);
+      }
+      sky = await onPicture(dev, 100, 100);
+      await b.touch.tap(dev, sky);
+      await b.sleep(2000);
+      browser.process().kill('SIGKILL');
+      await b.sleep(500);
+      browser = await b.launch(opt.chromium, profile);
+      dev = await b.openDevice(browser, phone, s.log);
+      await dev.page.goto(url);
+      await waitScene(dev, 'Paint', 30000);
+      await b.sleep(800);
+      if (await visible(dev, 'Canvas/ZoomTutorial')) {
+        await tapObject(dev, 'Canvas/ZoomTutorial/OkButton');
+        await b.sleep(400);
+      }
+      const { png } = await s.shot(dev, 'draft-after-kill');
+      const k = png.pixel(sky.x * dev.dpr, sky.y * dev.dpr);
+      expect(near(k, skyColour), 'the sky is ' + rgb(k) + ', not the fill\'s ' + rgb(skyColour));
+    });
+    await s.step('a fill, then the tab closed and the browser killed: reopened, it shows', dev, async () => {
+      await chooseColour(dev, 1);
+      if (await visible(dev, 'Canvas/BottomBar/ColorMenu')) {
+        await tapObject(dev, 'Canvas/BottomBar/ChooseColorButton');
+        await b.sleep(600);
+      }
+      leaf = await onPicture(dev, 512, 420);
+      await b.touch.tap(dev, leaf);
+      await b.sleep(100);
+      // The page's last handler puts the draft into IndexedDB; the browser writes it out a
+      // moment later (a kill within about 0.2 s of the close can still lose it).
+      await dev.page.close({ runBeforeUnload: false });
+      await b.sleep(300);
+      browser.process().kill('SIGKILL');
+      await b.sleep(500);
+      browser = await b.launch(opt.chromium, profile);
+      dev = await b.openDevice(browser, phone, s.log);
+      await dev.page.goto(url);
+      await waitScene(dev, 'Paint', 30000);
+      await b.sleep(800);
+      if (await visible(dev, 'Canvas/ZoomTutorial')) {
+        await tapObject(dev, 'Canvas/ZoomTutorial/OkButton');
+        await b.sleep(400);
+      }
+      const { png } = await s.shot(dev, 'draft-after-close');
+      const f = png.pixel(leaf.x * dev.dpr, leaf.y * dev.dpr);
+      const k = png.pixel(sky.x * dev.dpr, sky.y * dev.dpr);
+      expect(!near(f, [255, 255, 255], 12), 'the second fill is gone: ' + rgb(f));
+      expect(near(k, skyColour), 'the first fill is gone: ' + rgb(k));
+    });
+    await s.step('No throws the picture in progress away: the next start opens the gallery', dev, async () => {
+      await chooseColour(dev, 0);  // a first touch: the page's Back entries wait for one
+      await dev.page.evaluate(() => history.back());
+      expect(await b.until(() => visible(dev, kDialog), 3000), 'no question after Back');
+      await tapObject(dev, kDialog + '/Panel/NoButton');
+      await waitScene(dev, 'ChooseImage', 10000);
+      await b.sleep(1000);
+      await dev.page.close();
+      dev = await b.openDevice(browser, phone, s.log);
+      await dev.page.goto(url);
+      await waitScene(dev, 'ChooseImage', 30000);
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
 // The page as a phone on the local network opens it: over plain http from a host that is not
 // this machine's loopback, which the browser does not count as a secure origin. (The test
 // names such a host and has chromium resolve it to the local server.) The app runs, and the
@@ -825,6 +963,7 @@ async function localOnly(s, port) {
       server = await b.serve(second, Number(url.split(':')[2].replace('/', '')));
       await updateVisit(s, opt, url, profile);
       await storedFormatVisit(s, opt, url, profile);
+      await draftVisit(s, opt, url, profile);
       await insecureVisit(s, opt, url);
     }
   } catch (e) {
