@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 
 namespace vel {
@@ -85,6 +86,7 @@ void AlertModal::OnPressClose() {
 
 void AlertModal::CloseBanner() {
   gameObject()->SetActive(false);
+  EventSystem::HoldPressesNow();
 }
 
 }  // namespace vel

@@ -83,7 +83,9 @@ void ChooseImage::Start() {
   if (Gamevars::isReloadingGallery) {
     SelectCategory(1);
     Gamevars::isReloadingGallery = false;
-  } else if (Gamevars::hasSeenWebView || !prefs.HasKey(prefkeys::kInitializedApp)) {
+  } else if (Gamevars::hasSeenWebView || !prefs.HasKey(prefkeys::kInitializedApp) || !moreAppsBtn ||
+             !moreAppsBtn->activeSelf()) {
+    // With no more-apps tab (no app site) a start opens on the pictures.
     SelectCategory(0);
   } else {
     SelectCategory(3);
@@ -207,6 +209,7 @@ void ChooseImage::OnPressHelp() {
 
 void ChooseImage::OnPressOkHelp() {
   if (helpBanner) helpBanner->SetActive(false);
+  EventSystem::HoldPressesNow();  // a second tap of the OK does not reach what lay beneath
 }
 
 void ChooseImage::OnEnterCategory(GameObject* currentCat) {
@@ -264,6 +267,7 @@ void ChooseImage::OnPressOK() {
     prefs.Save();
   }
   if (selectAgeMenu) selectAgeMenu->SetActive(false);
+  EventSystem::HoldPressesNow();  // a double tap on the OK opens no picture under it
   // A picture in progress waiting for the age (a first start's question) opens now.
   DraftReturn::OpenPending();
 }

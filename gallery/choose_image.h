@@ -65,8 +65,9 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   static constexpr float kReferenceViewHeight = 500;
   // Flick scrolling.
   static constexpr float kUnitsPerForce = 50;
-  static constexpr float kHorizontalSlop = 25;  // pixels
-  static constexpr float kVerticalSlop = 10;    // pixels
+  // A vertical gesture begins past the tap slop (Input::tapSlop), a horizontal one past this
+  // many slops.
+  static constexpr float kHorizontalSlopFactor = 2.5f;
   static constexpr float kForceDivisor = 750;
   static constexpr float kDecayPerSecond = 0.025f * 30;
   // Told once a process when no folder keeps anything (Gamevars::picturesAreKept).

@@ -56,15 +56,18 @@ void ChooseImage::MovePreviewMenu() {
 float ChooseImage::DefineForce() {
   if (isPressing) {
     const Vec3 pointer = PointerPosition();
+    // The tap slop decides: within it a press stays a tap and the list keeps still.
+    const float slop = Engine::Current().input().tapSlop();
+    const float horizontalSlop = slop * kHorizontalSlopFactor;
     const float dx = pointer.x - lastPosTouch.x;
-    if ((dx < -kHorizontalSlop || dx > kHorizontalSlop) && !hasMoved) {
+    if ((dx < -horizontalSlop || dx > horizontalSlop) && !hasMoved) {
       isMovingHorizontal = true;
       SetScrollActive(true);
       lastPosTouch = currentPosTouch;
       currentPosTouch = pointer;
     }
     const float dy = pointer.y - lastPosTouch.y;
-    if ((dy < -kVerticalSlop || dy > kVerticalSlop) && !isMovingHorizontal) {
+    if ((dy < -slop || dy > slop) && !isMovingHorizontal) {
       hasMoved = true;
       isMovingVertical = true;
       timeLerp = 0;

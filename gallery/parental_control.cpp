@@ -9,6 +9,7 @@
 #include "platform/engine/log.h"
 #include "platform/services/random.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -46,6 +47,7 @@ void ParentalControl::LateUpdate() {
 void ParentalControl::Hide() {
   gameObject()->SetActive(false);
   Engine::Current().input().ConsumeAll();
+  EventSystem::HoldPressesNow();
 }
 
 void ParentalControl::SendClosed() {

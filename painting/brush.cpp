@@ -122,6 +122,12 @@ void Brush::Update() {
     stroking_ = false;
     if (!tools->CanMove()) CommitStroke();
   }
+  if (input.GetMouseButtonCanceled() && stroking_) {
+    // A press given up (a resting finger's, handed to another finger): what it painted goes.
+    currentPixelMousePos = currentMousePos = Vec3{};
+    stroking_ = false;
+    RevertStroke();
+  }
   if (tools->CanMove()) RevertStroke();
 }
 

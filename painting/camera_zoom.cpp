@@ -59,47 +59,60 @@ void CameraZoom::CheckPinch() {
   const Input& input = engine.input();
   Camera* camera = Camera::main();
   if (!camera) return;
-  float h = static_cast<float>(input.screenHeight());
   if (input.touchCount() == 0) ResetTouch();
-  if (input.touchCount() < 2) return;
-  Touch t0 = input.GetTouch(0);
-  Touch t1 = input.GetTouch(1);
-  lastTouchDistance = currentTouchDistance;
-  if (!hasDefinedZoomPoint) {
-    inicialZoomPoint = GetInitialZoomPoint(t0.position, t1.position);
-    hasDefinedZoomPoint = true;
+  // Resting fingers (a palm, a thumb holding the tablet) take no part in the gesture.
+  const std::vector<Touch> touches = input.activeTouches();
+  if (touches.size() < 2) {
+    // One finger left: the gesture starts afresh when a second one comes back.
+    if (hasDefinedZoomPoint) ResetTouch();
+    return;
   }
-  float dt = engine.deltaTime();
+  const Touch& t0 = touches[0];
+  const Touch& t1 = touches[1];
+  const float d = Vec2::Distance(t0.position, t1.position);
+  const Vec2 mid = GetInitialZoomPoint(t0.position, t1.position);
+  const float dt = engine.deltaTime();
   timeStationary = t0.phase == TouchPhase::kStationary ? timeStationary + dt : 0;
   timeStationary2 = t1.phase == TouchPhase::kStationary ? timeStationary2 + dt : 0;
   if (timeStationary >= maxTimeStationary && timeStationary2 >= maxTimeStationary) ResetTouch();
-  bool moved = t0.phase == TouchPhase::kMoved || t1.phase == TouchPhase::kMoved;
-  if (!moved) return;
-  float d = Vec2::Distance(t0.position, t1.position);
+  if (!hasDefinedZoomPoint || startTouchDistance <= 0) {
+    // The gesture starts where the fingers were in the previous frame (move mode begins a
+    // frame after the second finger lands, and the camera has not moved since): the fingers'
+    // distance, the size and the picture point under their midpoint, which the rest of the
+    // gesture keeps under the midpoint.
+    const Vec2 p0 = t0.position - t0.deltaPosition, p1 = t1.position - t1.deltaPosition;
+    const Vec2 mid0 = GetInitialZoomPoint(p0, p1);
+    inicialZoomPoint = mid0;
+    hasDefinedZoomPoint = true;
+    startTouchDistance = std::max(Vec2::Distance(p0, p1), 1.0f);
+    startSize = camera->orthographicSize();
+    startWorldPoint = camera->ScreenToWorldPoint(Vec3(mid0.x, mid0.y, 0));
+    currentTouchDistance = startTouchDistance;
+  }
+  lastTouchDistance = currentTouchDistance;
   currentTouchDistance = d;
+  if (t0.phase != TouchPhase::kMoved && t1.phase != TouchPhase::kMoved) return;
   if (debugText) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", d);
     debugText->text = buf;
   }
-  if (lastTouchDistance == 0) return;  // the gesture's first measured frame only records
-  float delta = d - lastTouchDistance;
-  float a = 0.015f * h;
-  if (-a < delta && delta < a) MoveImage();
-  if (delta > a && camera->orthographicSize() > static_cast<float>(minZoom)) {
-    ZoomOrthoCamera(camera->ScreenToWorldPoint(Vec3(inicialZoomPoint.x, inicialZoomPoint.y, 0)),
-                    0.25f);
+  const float ratio = d > 1 ? startTouchDistance / d : 1;
+  const float size = std::clamp(startSize * ratio, static_cast<float>(minZoom), maxZoom);
+  camera->SetOrthographicSize(size);
+  if (size >= maxZoom) {
+    gameObject()->SetPosition(kHome);  // the whole picture: no panning at the home view
+    return;
   }
-  if (delta < -a) {
-    if (camera->orthographicSize() < maxZoom) {
-      ZoomOrthoCamera(kHome, -0.25f);
-    } else {
-      camera->gameObject()->SetPosition(kHome);
-    }
-  }
+  // Keep the gesture's picture point under the fingers' present midpoint.
+  const Vec3 under = camera->ScreenToWorldPoint(Vec3(mid.x, mid.y, 0));
+  const Vec3 p = gameObject()->position();
+  gameObject()->SetPosition(
+      Vec3(p.x + startWorldPoint.x - under.x, p.y + startWorldPoint.y - under.y, p.z));
 }
 
 void CameraZoom::ResetTouch() {
+  startTouchDistance = 0;
   lastTouchDistance = 0;
   currentTouchDistance = 0;
   hasDefinedZoomPoint = false;

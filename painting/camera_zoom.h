@@ -3,9 +3,16 @@
 // move together to pan), the scroll wheel elsewhere. It sits on the camera's object and moves
 // that object; the camera's home is (0, 0, -10).
 //
+// The pinch follows the fingers, whatever the frame rate: the size is the gesture's starting
+// size times the ratio of the starting finger distance to the present one (clamped to
+// minZoom..maxZoom), and the picture point that was under the fingers' midpoint when the
+// gesture began is kept under their present midpoint, so spreading zooms about the fingers and
+// moving them together pans, as in a photo viewer. At the home size the camera is at home.
+// Resting fingers (Input's resting touches) take no part; the gesture starts afresh when a
+// second active finger comes back, or when both fingers have rested for maxTimeStationary.
+//
 // Decisions where the behaviour was open:
-// - The first measured frame of a gesture (right after a reset) only records the finger
-//   distance: comparing it with 0 would zoom in by a step the fingers never made.
+// - The gesture's first frame only records the distance, the size and the point.
 // - This component runs before the tool controller's step (it is created first), so on the
 //   first frame without fingers it still sees move mode and resets the gesture.
 // - The home size (the most zoomed-out view, maxZoom) is kHomeSize on screens of 9:16 and wider;
@@ -57,6 +64,11 @@ class CameraZoom : public ComponentOf<CameraZoom> {
   float timeStationary = 0;
   float maxTimeStationary = 0.5f;
   float timeStationary2 = 0;
+  // The gesture's start: the fingers' distance (0: no gesture), the size and the picture point
+  // under the midpoint.
+  float startTouchDistance = 0;
+  float startSize = kHomeSize;
+  Vec3 startWorldPoint;
 };
 
 }  // namespace vel

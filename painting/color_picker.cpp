@@ -70,7 +70,7 @@ void ColorPicker::CheckColorPicker() {
       return;
     }
   }
-  if (input.touchCount() >= 2) {
+  if (input.activeTouchCount() >= 2) {  // a gesture; a resting hand does not count
     timePressing = 0;
     return;
   }

@@ -69,7 +69,11 @@ Vec2 PaintBucket::ConvertMousePos() {
 
 void PaintBucket::Update() {
   const Input& input = Engine::Current().input();
-  if (input.touchCount() > 1 || !tools || tools->CanMove() || !isMouseOverImage || !canPaint)
+  // Two active fingers are a gesture where there is zoom (move mode takes them); where there is
+  // none a two-finger tap fills once, at the pointer's (the first finger's) place. Resting
+  // fingers never count.
+  if (!tools || (input.activeTouchCount() > 1 && tools->CanZoom()) || tools->CanMove() ||
+      !isMouseOverImage || !canPaint)
     return;
   mousePosInImage = ConvertMousePos();
   if (!input.GetMouseButtonUp(0)) return;

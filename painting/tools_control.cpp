@@ -174,6 +174,10 @@ void ToolsControl::HideSliders() {
 void ToolsControl::Start() {
   SetBrushInterface();
   SetColorInterface();
+  // The screen's opening is waited out like a dialog's closing: a second tap of the tap that
+  // opened the picture paints nothing.
+  SetPaintingAllowed(false);
+  ScheduleAllowPaint();
 }
 
 void ToolsControl::SetBrushInterface() {
@@ -517,7 +521,13 @@ void ToolsControl::Update() {
   Engine& engine = Engine::Current();
   const Input& input = engine.input();
   if (engine.isMobile()) {
-    if (input.touchCount() > 1 && canZoom) OnPressMove();
+    // A press that begins on a bar (a UI element) or on a margin off the picture is a hand
+    // resting there until it moves, not one finger of a gesture.
+    const bool overUi = EventSystem::current() && EventSystem::current()->IsPointerOverUi();
+    const bool offPicture = paintBucketScript && !paintBucketScript->isMouseOverImage;
+    if (input.GetMouseButtonDown() && (overUi || offPicture))
+      Engine::Current().input().MarkPointerResting();
+    if (input.activeTouchCount() > 1 && canZoom) OnPressMove();
     if (canMove && input.touchCount() == 0) OnPressPaint();
   } else if (input.GetKeyDown(Key::kK)) {
     if (!canMove) {

@@ -1,5 +1,6 @@
 #include "scenes/choose_image_scene.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -590,14 +591,20 @@ void BuildChooseImageScene(Scene& scene) {
   const char* icons[4] = {"tabArts", "tabStudio", "tabSettings", "tabMoreApps"};
   const char* names[4] = {"ArtsButton", "StudioButton", "ConfigButton", "MoreAppsButton"};
   GameObject* tabs[4];
+  // Without an app site the more-apps page has nothing to show: its tab is left out and the
+  // other three share the bar.
+  const bool moreApps = !LinkSites::Current().MoreAppsUrl().empty();
+  const int shown = moreApps ? 4 : 3;
   for (int i = 0; i < 4; ++i) {
-    GameObject* tab =
-        Ui(bar, names[i], {0.125f + 0.25f * static_cast<float>(i), 0.5f}, {72, 72}, {0, -2});
+    const float slot = 1.0f / static_cast<float>(shown);
+    const float x = slot * (0.5f + static_cast<float>(std::min(i, shown - 1)));
+    GameObject* tab = Ui(bar, names[i], {x, 0.5f}, {72, 72}, {0, -2});
     AddImage(tab, Res("tabHighlight"), kClear);
     Button* b = AddButton(tab, nullptr, press);
     b->onClick.AddPersistentCall(gallery, VEL_NAME(ChooseImage, SelectCategory), i);
     AddImage(UiStretch(tab, "Icon", 8), Res(icons[i]), kWhite, false);
     tabs[i] = tab;
+    if (i >= shown) tab->SetActive(false);
   }
   gallery->artsBtn = tabs[0];
   gallery->myStudioBtn = tabs[1];

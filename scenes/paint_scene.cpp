@@ -1,11 +1,14 @@
 #include "scenes/paint_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "gallery/alert_modal.h"
 #include "gallery/button_text_pressed.h"
 #include "gallery/disabled_button_feedback.h"
 #include "gallery/parental_control.h"
+#include "gallery/resize_canvas.h"
 #include "painting/brush.h"
 #include "painting/button_tools_pressed.h"
 #include "painting/camera_zoom.h"
@@ -96,6 +99,22 @@ struct MenuRow {
   ScrollRect* scroll;
   GameObject* content;
 };
+// The canvas's width in canvas units on the present screen: 360 where it scales with the
+// width, wider where it scales with the height (ResizeCanvas: aspects above 0.7).
+float CanvasWidthUnits() {
+  const Input& input = Engine::Current().input();
+  if (input.screenWidth() <= 0 || input.screenHeight() <= 0) return kit::kReference.x;
+  const float aspect = std::min(kit::kMaxAspect, static_cast<float>(input.screenWidth()) /
+                                                     static_cast<float>(input.screenHeight()));
+  return ResizeCanvas::MatchFor(aspect) > 0.5f ? kit::kReference.y * aspect : kit::kReference.x;
+}
+
+// Whole 35-unit swatches that fit a scrolling colour row on a bar `width` units wide, with
+// 12 units at each side and half a swatch cut at the end: nine on a phone.
+int ColourRowWholeSwatches(float width) {
+  return std::max(9, static_cast<int>(std::floor((width - 24.0f - 17.5f) / 35.0f)));
+}
+
 MenuRow BuildMenuRow(GameObject* bar, std::string name, Vec2 viewSize, Vec2 contentSize,
                      float spacing) {
   GameObject* menu = Ui(bar, std::move(name), {0.5f, 0}, {350, 70}, {0, 4}, {0.5f, 0});
@@ -311,15 +330,19 @@ void BuildPaintScene(Scene& scene) {
   sizeBtn->SetActive(false);
 
   // Colour menu: a horizontal row of 35-unit colour buttons that touch (their hit areas meet;
-  // the drawn capsules keep a gap), nine in view. Where the row scrolls, the view is half a
-  // swatch wider, so the cut tenth swatch says that there are more. The content's rect is the
-  // scroll range (35 x count - 315), so the clamp counts nine swatches' width on top.
+  // the drawn capsules keep a gap), as many whole ones in view as the bar holds (nine on a
+  // phone, more on the wider canvas of a tablet). Where the row scrolls, the view is half a
+  // swatch wider, so the cut swatch at its end says that there are more. The content's rect is
+  // the scroll range (35 x count - 315), so the clamp counts the view's width on top.
   const bool colourRowScrolls = Gamevars::currentInterfaceType != interfaceType::simplest;
-  MenuRow colourRow =
-      BuildMenuRow(bottom, "ColorMenu", {colourRowScrolls ? 332.5f : 315.0f, 62}, {0, 62}, 0);
+  const float colourView =
+      colourRowScrolls ? ColourRowWholeSwatches(CanvasWidthUnits()) * 35.0f + 17.5f : 315.0f;
+  MenuRow colourRow = BuildMenuRow(bottom, "ColorMenu", {colourView, 62}, {0, 62}, 0);
   GameObject* colourMenu = colourRow.menu;
   GameObject* colourContent = colourRow.content;
-  colourRow.scroll->contentExtraSize = {colourRowScrolls ? 332.5f : 315.0f, 0};
+  colourRow.scroll->contentExtraSize = {colourView, 0};
+  if (auto* rt = colourMenu->GetComponent<RectTransform>())
+    rt->SetWidth(std::max(350.0f, colourView));
 
   GameObject* templates = scene.CreateRoot("Templates");
   templates->SetActive(false);
@@ -365,7 +388,9 @@ void BuildPaintScene(Scene& scene) {
                        const char* onChange, const char* onOk, Slider** sliderOut) {
     GameObject* pop = Ui(canvas, name, {0.5f, 0}, {300, 70}, {0, 160}, {0.5f, 0});
     AddImage(pop, Res("panel"), kBarColor);
-    GameObject* track = Ui(pop, "Slider", {0, 0.5f}, {210, 26}, {125, 0});
+    // The track ends so far from the OK button that the knob (48 wide, centred on the track's
+    // end at full value) keeps 8 units clear of it.
+    GameObject* track = Ui(pop, "Slider", {0, 0.5f}, {180, 26}, {118, 0});
     AddImage(track, nullptr, {0.85f, 0.83f, 0.90f, 1});
     GameObject* fillArea = UiStretch(track, "Fill Area");
     GameObject* fill = UiStretch(fillArea, "Fill");

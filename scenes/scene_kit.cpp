@@ -154,7 +154,9 @@ ParentalControl* BuildParentalGate(Scene& scene, AudioSource* press, AudioSource
 
 void MakeCanvas(GameObject* o, int sortingOrder) {
   o->AddComponent<RectTransform>();
-  o->AddComponent<vel::Canvas>()->sortingOrder = sortingOrder;
+  auto* canvas = o->AddComponent<vel::Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  canvas->maxAspect = kMaxAspect;  // landscape tablets: the portrait layout, centred
   o->AddComponent<CanvasScaler>()->referenceResolution = kReference;
   o->AddComponent<ResizeCanvas>();
 }

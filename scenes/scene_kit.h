@@ -73,6 +73,10 @@ void MakeCanvas(GameObject* o, int sortingOrder);
 
 // The canvas reference resolution.
 inline constexpr Vec2 kReference{360, 640};
+// The widest the screens' layout gets (width / height): on a wider screen, a landscape tablet,
+// the canvases keep this portrait column in the middle and the world's background shows at its
+// sides.
+inline constexpr float kMaxAspect = 0.75f;
 
 }  // namespace kit
 }  // namespace vel

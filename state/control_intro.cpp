@@ -3,6 +3,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/storage/prefs_store.h"
+#include "state/pref_keys.h"
 #include "state/draft_return.h"
 
 namespace vel {
@@ -20,7 +22,12 @@ void ControlIntro::RemapReferences(const CloneMap& map) {
 }
 
 void ControlIntro::Start() {
+  canSkip = PrefsStore::HasInstance() && PrefsStore::Instance().HasKey(prefkeys::kAgeSelected);
   Invoke(VEL_NAME(ControlIntro, EndVideo), kVideoSeconds);
+}
+
+void ControlIntro::Update() {
+  if (canSkip && !loading_gallery_ && Engine::Current().input().GetMouseButtonUp()) LoadGalery();
 }
 
 void ControlIntro::EndVideo() {
@@ -30,6 +37,8 @@ void ControlIntro::EndVideo() {
 }
 
 void ControlIntro::LoadGalery() {
+  if (loading_gallery_) return;
+  loading_gallery_ = true;
   if (loading) loading->SetActive(true);
   // The picture in progress when the app last went comes back before anything else.
   if (DraftReturn::OpenPending()) return;

@@ -3,8 +3,9 @@
 // when a picture in progress waits and the age is known, the painting screen on it
 // (DraftReturn).
 //
-// The intro has no input handling: taps and the Back key do not shorten it, so the gallery
-// load always begins 10.5 s after the controller starts.
+// At the first start the intro plays whole: taps and the Back key do not shorten it, so the
+// gallery load begins 10.5 s after the controller starts. From the second start on (the age
+// question has been answered once) a tap anywhere skips to the gallery at once.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -23,12 +24,18 @@ class ControlIntro : public ComponentOf<ControlIntro> {
   GameObject* loading = nullptr;      // the loading indicator
 
   void Start() override;
+  void Update() override;
+  // A tap skips to the gallery (set at Start: not on the first start).
+  bool canSkip = false;
   const MethodTable& Methods() const override;
   void RemapReferences(const CloneMap& map) override;
 
   // Timed calls, by these exact names.
   void EndVideo();
   void LoadGalery();
+
+ private:
+  bool loading_gallery_ = false;
 };
 
 }  // namespace vel

@@ -89,6 +89,7 @@ void Engine::Step() {
   if (!scene_ && !pending_scene_.empty()) ReplaceScene();
 
   delta_ = clock_->NextDelta();
+  const bool advanced = !first_frame_;
   if (first_frame_) {
     first_frame_ = false;
   } else {
@@ -97,7 +98,20 @@ void Engine::Step() {
   ++frame_count_;
 
   for (EngineSystem* s : systems_) s->PollInput(*this);
-  input_.NewFrame();
+  if (held_) {
+    if (advanced) time_ -= delta_;
+    delta_ = 0;
+    input_.CancelAll();
+    was_held_ = true;
+    for (EngineSystem* s : systems_) s->RenderHeld(*this);
+    return;
+  }
+  if (was_held_) {
+    // What was held through the hold is canceled, not released.
+    was_held_ = false;
+    input_.CancelAll();
+  }
+  input_.NewFrame(static_cast<float>(delta_));
   for (EngineSystem* s : systems_) s->EarlyUpdate(*this);
 
   // Components that exist now take part in this frame; those created from here on wait for

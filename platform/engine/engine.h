@@ -37,6 +37,8 @@ class EngineSystem {
   virtual void PollInput(Engine&) {}
   virtual void EarlyUpdate(Engine&) {}
   virtual void Render(Engine&) {}
+  // Instead of Render while the engine is held (see Engine::SetHeld).
+  virtual void RenderHeld(Engine&) {}
   // The current scene is about to be destroyed; drop every pointer into it.
   virtual void OnSceneUnloading(Engine&) {}
 };
@@ -77,6 +79,12 @@ class Engine {
 
   // --- input and platform ---
   Input& input() { return input_; }
+  // Held (a phone turned sideways): a frame only polls input, drops it (Input::CancelAll) and
+  // lets the systems draw their held picture; no component, timed call or scene change runs
+  // and the time stands still, so everything is as it was once the hold ends. A system sets it
+  // in its PollInput.
+  void SetHeld(bool held) { held_ = held; }
+  bool held() const { return held_; }
   bool isMobile() const { return is_mobile_; }
   void SetMobile(bool mobile) { is_mobile_ = mobile; }
 
@@ -126,6 +134,8 @@ class Engine {
   std::vector<TimedCall> timed_;
   std::vector<EngineSystem*> systems_;
   Input input_;
+  bool held_ = false;
+  bool was_held_ = false;
   double time_ = 0;
   double delta_ = 0;
   uint64_t frame_count_ = 0;

@@ -33,14 +33,59 @@ void Input::PushPointerButton(bool down, Vec2 pos) {
   pending_pointer_pos_ = pos;
 }
 
+std::vector<Touch> Input::activeTouches() const {
+  std::vector<Touch> out;
+  for (const Touch& t : touches())
+    if (!t.resting) out.push_back(t);
+  return out;
+}
+
+const Touch* Input::FindTouch(int finger) const {
+  for (const Touch& t : touches_)
+    if (t.fingerId == finger) return &t;
+  return nullptr;
+}
+
+void Input::MarkPointerResting() {
+  for (Touch& t : touches_) {
+    if (t.fingerId != pointer_finger_ || t.travelled) continue;
+    t.marked = true;
+    t.resting = true;
+  }
+}
+
+void Input::HandPointerTo(int finger, Vec2 pos) {
+  if (pointer_finger_ >= 0) pending_buttons_.push_back({false, pointer_pos_, true});
+  pointer_finger_ = finger;
+  PushPointerButton(true, pos);
+}
+
 void Input::PushTouchDown(int finger, Vec2 pos) {
   pending_touches_.push_back({PendingTouch::kDown, finger, pos});
+  if (!touch_drives_pointer_ || finger == pointer_finger_) return;
+  const Touch* holder = pointer_finger_ >= 0 ? FindTouch(pointer_finger_) : nullptr;
+  if (pointer_finger_ < 0 || (holder && holder->resting)) HandPointerTo(finger, pos);
 }
 void Input::PushTouchMove(int finger, Vec2 pos) {
   pending_touches_.push_back({PendingTouch::kMove, finger, pos});
+  if (!touch_drives_pointer_) return;
+  if (finger == pointer_finger_) {
+    PushPointerMove(pos);
+    return;
+  }
+  // A finger that sets off while the pointer is free or resting takes it over.
+  const Touch* t = FindTouch(finger);
+  if (!t || t->phase == TouchPhase::kEnded || t->travelled) return;
+  if (Vec2::Distance(pos, t->startPosition) <= tap_slop_) return;
+  const Touch* holder = pointer_finger_ >= 0 ? FindTouch(pointer_finger_) : nullptr;
+  if (pointer_finger_ < 0 || (holder && holder->resting)) HandPointerTo(finger, pos);
 }
 void Input::PushTouchUp(int finger, Vec2 pos) {
   pending_touches_.push_back({PendingTouch::kUp, finger, pos});
+  if (touch_drives_pointer_ && finger == pointer_finger_) {
+    PushPointerButton(false, pos);
+    pointer_finger_ = -1;
+  }
 }
 void Input::PushScroll(float steps) {
   pending_scroll_ += steps;
@@ -49,7 +94,20 @@ void Input::PushKey(Key k, bool down) {
   pending_keys_.push_back({k, down});
 }
 
+void Input::CancelAll() {
+  pending_buttons_.clear();
+  pending_touches_.clear();
+  pending_keys_.clear();
+  pending_scroll_ = 0;
+  pending_pointer_pos_ = pointer_pos_;
+  if (held_) pending_buttons_.push_back({false, pointer_pos_, true});
+  for (Touch& t : touches_) t.phase = TouchPhase::kCanceled;
+  keys_held_.fill(false);
+  pointer_finger_ = -1;
+}
+
 void Input::ReleaseAll() {
+  pointer_finger_ = -1;
   if (held_) pending_buttons_.push_back({false, pending_pointer_pos_});
   for (const Touch& t : touches_) {
     if (t.phase != TouchPhase::kEnded && t.phase != TouchPhase::kCanceled)
@@ -59,11 +117,11 @@ void Input::ReleaseAll() {
     if (keys_held_[k]) pending_keys_.push_back({static_cast<Key>(k), false});
 }
 
-void Input::NewFrame() {
+void Input::NewFrame(float dt) {
   consumed_ = block_next_;
   block_next_ = false;
   // Pointer: at most one transition per frame; later events wait for the next frame.
-  down_ = up_ = false;
+  down_ = up_ = canceled_ = false;
   bool transitioned = false;
   size_t consumed = 0;
   Vec2 transition_pos;
@@ -75,6 +133,9 @@ void Input::NewFrame() {
     transition_pos = e.pos;
     if (e.down) {
       down_ = held_ = true;
+    } else if (e.cancel) {
+      canceled_ = true;
+      held_ = false;
     } else {
       up_ = true;
       held_ = false;
@@ -122,7 +183,12 @@ void Input::NewFrame() {
         } else if (t) {
           t->position = e.pos;  // a repeated down: treat as a move
         } else {
-          touches_.push_back(Touch{e.finger, e.pos, Vec2{}, TouchPhase::kBegan});
+          {
+            Touch t{};
+            t.fingerId = e.finger;
+            t.position = e.pos;
+            touches_.push_back(t);
+          }
           before.push_back(e.pos);
           began.push_back(true);
         }
@@ -149,10 +215,26 @@ void Input::NewFrame() {
     t.deltaPosition = began[i] ? Vec2{} : t.position - before[i];
     if (began[i]) {
       t.phase = TouchPhase::kBegan;
-    } else if (t.phase != TouchPhase::kEnded) {
-      t.phase = (t.deltaPosition == Vec2{}) ? TouchPhase::kStationary : TouchPhase::kMoved;
+      t.startPosition = t.position;
+      t.age = 0;
+      t.travelled = t.marked = t.engaged = false;
+    } else {
+      if (t.phase != TouchPhase::kEnded)
+        t.phase = (t.deltaPosition == Vec2{}) ? TouchPhase::kStationary : TouchPhase::kMoved;
+      t.age += dt;
+      if (Vec2::Distance(t.position, t.startPosition) > tap_slop_) t.travelled = true;
     }
   }
+  // A finger landing beside an active one makes a gesture with it.
+  for (size_t i = 0; i < touches_.size(); ++i) {
+    if (!began[i]) continue;
+    for (size_t j = 0; j < touches_.size(); ++j) {
+      if (j == i || touches_[j].resting || touches_[j].phase == TouchPhase::kEnded) continue;
+      touches_[i].engaged = touches_[j].engaged = true;
+    }
+  }
+  for (Touch& t : touches_)
+    t.resting = !t.travelled && (t.marked || (t.age >= kRestSeconds && !t.engaged));
 
   scroll_ = pending_scroll_;
   pending_scroll_ = 0;

@@ -12,7 +12,23 @@
 //
 // Touches: each finger down has an id, a position, the movement since the previous frame and
 // a phase: began (first frame), moved, stationary (did not move this frame), ended (the frame
-// it lifted; it is gone the frame after).
+// it lifted; it is gone the frame after), canceled (dropped without a lift: CancelAll).
+//
+// Resting fingers: a finger that has stayed within the tap slop of where it went down for
+// kRestSeconds, or that the app marked (MarkPointerResting: it went down on a bar or a margin)
+// and has not left the slop since, is resting: a palm or a thumb holding the device. It is not
+// one of the active touches (activeTouchCount), so it makes no gesture. A finger that leaves
+// the slop is active again for good. Fingers that were down together while active (a pinch,
+// however slow) do not come to rest by time.
+//
+// Touches drive the pointer (SetTouchDrivesPointer, on in the app): the first finger down is
+// the pointer, as on a device. A new finger that goes down, or a finger that leaves the slop,
+// while the pointer's finger rests takes the pointer over: the resting finger's press is
+// canceled (GetMouseButtonCanceled that frame: no up, so nothing is tapped or filled there)
+// and the new finger presses in the next frame. So the newest moving or tapping finger paints.
+//
+// Tap slop (tapSlop, pixels): a press that moves less than this before it lifts is a tap; the
+// platform sets it from the screen's density (about 3 mm; 8 px with a mouse).
 //
 // Blocking, for a modal overlay that answers the input itself (the parental gate):
 //   ConsumeAll      the rest of this frame sees no button, key, touch or wheel (the pointer
@@ -40,6 +56,14 @@ struct Touch {
   Vec2 position;
   Vec2 deltaPosition;
   TouchPhase phase = TouchPhase::kBegan;
+  // Kept by Input: where the finger went down, how long it has been down, whether it has left
+  // the tap slop since, whether the app marked it, and the resting state they give.
+  Vec2 startPosition;
+  float age = 0;
+  bool travelled = false;
+  bool marked = false;
+  bool engaged = false;  // went down together with another active finger: a gesture's
+  bool resting = false;
 };
 
 enum class Key { kBack, kK, kCount };
@@ -51,7 +75,14 @@ class Input {
   bool GetMouseButtonDown(int button = 0) const { return button == 0 && down_ && !consumed_; }
   bool GetMouseButton(int button = 0) const { return button == 0 && held_ && !consumed_; }
   bool GetMouseButtonUp(int button = 0) const { return button == 0 && up_ && !consumed_; }
+  // The frame the pointer's press was given up without a release (a resting finger's press
+  // handed to another finger, CancelAll): nothing may act on it as a tap.
+  bool GetMouseButtonCanceled() const { return canceled_ && !consumed_; }
+  bool RawMouseButtonCanceled() const { return canceled_; }
   int touchCount() const { return static_cast<int>(touches().size()); }
+  // The touches that are not resting, in order, and their number.
+  std::vector<Touch> activeTouches() const;
+  int activeTouchCount() const { return static_cast<int>(activeTouches().size()); }
   // nullptr-safe: an index out of range gives a default touch (and a log line).
   Touch GetTouch(int index) const;
   const std::vector<Touch>& touches() const { return consumed_ ? kNoTouches : touches_; }
@@ -71,6 +102,15 @@ class Input {
   // Screen size in pixels, set by the window.
   int screenWidth() const { return screen_w_; }
   int screenHeight() const { return screen_h_; }
+  float tapSlop() const { return tap_slop_; }
+  void SetTapSlop(float pixels) { tap_slop_ = pixels > 0 ? pixels : kDefaultTapSlop; }
+  static constexpr float kDefaultTapSlop = 8;  // pixels, a mouse on the desktop
+  static constexpr float kRestSeconds = 0.3f;
+  // See the top of this file.
+  void SetTouchDrivesPointer(bool on) { touch_drives_pointer_ = on; }
+  bool touchDrivesPointer() const { return touch_drives_pointer_; }
+  // Marks the finger that holds the pointer as resting while it stays within the slop.
+  void MarkPointerResting();
 
   // --- feeding, between frames ---
   void PushPointerMove(Vec2 pos);
@@ -86,16 +126,25 @@ class Input {
   }
   // Drops every finger and releases the pointer (the window lost focus).
   void ReleaseAll();
+  // Drops everything pushed and not yet seen, and gives up what is held without a release:
+  // the pointer's press is canceled, the fingers canceled, the keys let go. Nothing that was
+  // under way acts afterwards (the screen was turned, a scene was replaced).
+  void CancelAll();
 
-  // Turns what was pushed since the last call into this frame's state.
-  void NewFrame();
+  // Turns what was pushed since the last call into this frame's state; `dt` is the frame's
+  // time, for the fingers' ages.
+  void NewFrame(float dt = 0);
 
  private:
   static size_t Index(Key k) { return static_cast<size_t>(k); }
   struct PendingButton {
     bool down;
     Vec2 pos;
+    bool cancel = false;
   };
+  const Touch* FindTouch(int finger) const;
+  // Gives the pointer to `finger` at `pos`, canceling the press of the finger that held it.
+  void HandPointerTo(int finger, Vec2 pos);
   struct PendingTouch {
     enum Kind { kDown, kMove, kUp } kind;
     int finger;
@@ -112,7 +161,10 @@ class Input {
   bool consumed_ = false;
   bool block_next_ = false;
   Vec2 pointer_pos_;
-  bool down_ = false, held_ = false, up_ = false;
+  bool down_ = false, held_ = false, up_ = false, canceled_ = false;
+  float tap_slop_ = kDefaultTapSlop;
+  bool touch_drives_pointer_ = false;
+  int pointer_finger_ = -1;  // the finger that holds the pointer, or -1
   std::vector<Touch> touches_;
   float scroll_ = 0;
   std::array<bool, static_cast<size_t>(Key::kCount)> keys_down_{}, keys_held_{}, keys_up_{};

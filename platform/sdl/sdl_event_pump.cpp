@@ -19,6 +19,22 @@ void SdlEventPump::UpdateScreenSize(Input& input) {
   mouse_scale_x_ = ww > 0 ? static_cast<float>(screen_w_) / static_cast<float>(ww) : 1.0f;
   mouse_scale_y_ = wh > 0 ? static_cast<float>(screen_h_) / static_cast<float>(wh) : 1.0f;
   input.SetScreenSize(screen_w_, screen_h_);
+  // The density: the browser and a phone count in density-independent pixels (160 a inch);
+  // elsewhere the display's own DPI says how many window pixels make a millimetre.
+  float window_px_per_mm = kDpPerMm;
+#ifndef __EMSCRIPTEN__
+  float ddpi = 0;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+    window_px_per_mm = ddpi / 25.4f;
+#endif
+  pixels_per_mm_ = window_px_per_mm * mouse_scale_y_;
+  input.SetTapSlop(mobile_ ? kTapSlopMm * pixels_per_mm_ : Input::kDefaultTapSlop * mouse_scale_y_);
+}
+
+bool SdlEventPump::Sideways() const {
+  return mobile_ && screen_w_ > screen_h_ &&
+         static_cast<float>(screen_h_) / pixels_per_mm_ < kSidewaysMaxHeightMm;
 }
 
 Vec2 SdlEventPump::MousePixel(int x, int y) const {
@@ -41,6 +57,7 @@ void SdlEventPump::PollInput(Engine& engine) {
   if (recorder_) recorder_->BeginFrame(engine.frameCount());
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e, engine);
+  engine.SetHeld(Sideways());
 }
 
 void SdlEventPump::Handle(const SDL_Event& e, Engine& engine) {
@@ -71,7 +88,6 @@ void SdlEventPump::Handle(const SDL_Event& e, Engine& engine) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           engine.input().ReleaseAll();
           fingers_.clear();
-          have_pointer_finger_ = false;
           break;
         default:
           break;
@@ -112,12 +128,7 @@ void SdlEventPump::Handle(const SDL_Event& e, Engine& engine) {
       fingers_[sdl_id] = id;
       const Vec2 p = FingerPixel(e.tfinger.x, e.tfinger.y);
       InputEvent ev{K::kTouchDown, p, id};
-      Emit(engine, ev);
-      if (!have_pointer_finger_) {
-        have_pointer_finger_ = true;
-        pointer_finger_ = sdl_id;
-        Emit(engine, {K::kPointerDown, p});
-      }
+      Emit(engine, ev);  // Input makes the pointer of it
       break;
     }
     case SDL_FINGERMOTION:
@@ -128,10 +139,6 @@ void SdlEventPump::Handle(const SDL_Event& e, Engine& engine) {
       const Vec2 p = FingerPixel(e.tfinger.x, e.tfinger.y);
       const bool up = e.type == SDL_FINGERUP;
       Emit(engine, {up ? K::kTouchUp : K::kTouchMove, p, it->second});
-      if (have_pointer_finger_ && pointer_finger_ == sdl_id) {
-        Emit(engine, {up ? K::kPointerUp : K::kPointerMove, p});
-        if (up) have_pointer_finger_ = false;
-      }
       if (up) fingers_.erase(it);
       break;
     }

@@ -3,14 +3,15 @@
 //
 //   mouse (left button)        -> the pointer
 //   fingers                    -> touches (ids 0, 1, 2... given in order of touching, each id
-//                                 freed when its finger lifts); the first finger down is also
-//                                 the pointer while it stays down. SDL's own mouse events made
-//                                 from touches are switched off and ignored, so the pointer
-//                                 follows the first finger exactly once.
+//                                 freed when its finger lifts); Input makes the pointer of
+//                                 them (the first finger, or the newest one past a resting
+//                                 one). SDL's own mouse events made from touches are switched
+//                                 off and ignored, so the pointer follows a finger once.
 //   wheel                      -> PushScroll, up positive
 //   Escape, Android Back       -> Key::kBack; K -> Key::kK (key repeats ignored)
 //   window size                -> Input::SetScreenSize (drawable pixels; mouse positions are
-//                                 scaled to them on high-density screens)
+//                                 scaled to them on high-density screens) and the tap slop:
+//                                 kTapSlopMm on a touch screen, 8 window pixels with a mouse
 //   focus lost                 -> Input::ReleaseAll
 //   window closed, SDL_QUIT    -> the lifecycle handler (kQuit), then Engine::RequestQuit
 //   going to the background    -> the lifecycle handler (kBackground)
@@ -45,6 +46,16 @@ class SdlEventPump : public EngineSystem {
   void SetRecorder(ReplayRecorder* recorder) { recorder_ = recorder; }
   // Reads the drawable size into Input now (also done on every resize).
   void UpdateScreenSize(Input& input);
+  void SetMobile(bool mobile) { mobile_ = mobile; }
+  // A touch screen held in landscape too low for the portrait layout (a phone turned
+  // sideways; a tablet in landscape is not).
+  bool Sideways() const;
+  float pixelsPerMm() const { return pixels_per_mm_; }
+
+  static constexpr float kDpPerMm = 160.0f / 25.4f;
+  static constexpr float kTapSlopMm = 3.5f;
+  // About 500 density-independent pixels.
+  static constexpr float kSidewaysMaxHeightMm = 80.0f;
 
  private:
   void Handle(const SDL_Event& e, Engine& engine);
@@ -59,8 +70,8 @@ class SdlEventPump : public EngineSystem {
   int screen_w_ = 1, screen_h_ = 1;
   float mouse_scale_x_ = 1, mouse_scale_y_ = 1;
   std::map<int64_t, int> fingers_;  // SDL finger id -> our touch id
-  int64_t pointer_finger_ = -1;     // the SDL finger that drives the pointer, or -1
-  bool have_pointer_finger_ = false;
+  bool mobile_ = false;
+  float pixels_per_mm_ = kDpPerMm;
 };
 
 }  // namespace vel

@@ -219,6 +219,8 @@ void Platform::Attach(Engine& engine) {
   engine.AddSystem(&m.hover);
   engine.AddSystem(m.render.get());
   engine.SetMobile(m.mobile);
+  engine.input().SetTouchDrivesPointer(true);
+  m.pump->SetMobile(m.mobile);
   m.pump->UpdateScreenSize(engine.input());
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace vel {
@@ -175,6 +176,34 @@ void SdlRenderer::Render(Engine& engine) {
   SDL_RenderPresent(renderer_);
   frame_valid_ = true;
   if (++frames_drawn_ % 120 == 0) textures_.Sweep();
+}
+
+void SdlRenderer::RenderHeld(Engine& /*engine*/) {
+  int w = 0, h = 0;
+  OutputSize(&w, &h);
+  if (w <= 0 || h <= 0) return;
+  const bool target = EnsureFrameTarget(w, h);
+  SDL_SetRenderTarget(renderer_, target ? frame_ : nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 255, 245, 224, 255);  // the gallery's background
+  SDL_RenderClear(renderer_);
+  if (!turn_phone_) turn_phone_ = SpriteLibrary::Instance().Load(kTurnPhoneSprite);
+  if (turn_phone_ && turn_phone_->texture) {
+    if (SDL_Texture* t = textures_.Get(turn_phone_->texture)) {
+      SDL_SetTextureColorMod(t, 255, 255, 255);
+      SDL_SetTextureAlphaMod(t, 255);
+      const float side = 0.8f * static_cast<float>(std::min(w, h));
+      const SDL_FRect dst{(static_cast<float>(w) - side) / 2, (static_cast<float>(h) - side) / 2,
+                          side, side};
+      SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+    }
+  }
+  if (target) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    frame_valid_ = true;
+  }
+  SDL_RenderPresent(renderer_);
 }
 
 void SdlRenderer::OnSceneUnloading(Engine& /*engine*/) {

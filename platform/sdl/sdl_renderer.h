@@ -14,6 +14,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/render_service.h"
+#include "platform/render/sprite.h"
 #include "platform/sdl/sdl_texture_cache.h"
 
 struct SDL_Renderer;
@@ -31,6 +32,10 @@ class SdlRenderer : public EngineSystem, public RenderService {
   ~SdlRenderer() override;
 
   void Render(Engine& engine) override;
+  // While the engine is held (a phone sideways): the app's background and, centred, the
+  // drawing that asks to turn the phone (sprite kTurnPhoneSprite), nothing else.
+  void RenderHeld(Engine& engine) override;
+  static constexpr const char* kTurnPhoneSprite = "turnPhone";
   void OnSceneUnloading(Engine& engine) override;
 
   std::vector<uint8_t> RenderCameraToRgb(const Camera& camera, int w, int h) override;
@@ -63,6 +68,7 @@ class SdlRenderer : public EngineSystem, public RenderService {
   int frame_w_ = 0, frame_h_ = 0;
   bool frame_valid_ = false;
   uint64_t frames_drawn_ = 0;
+  std::shared_ptr<Sprite> turn_phone_;
 };
 
 }  // namespace vel

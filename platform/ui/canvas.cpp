@@ -1,14 +1,24 @@
 #include "platform/ui/canvas.h"
 
+#include <cmath>
+
 #include "platform/engine/engine.h"
 #include "platform/ui/canvas_scaler.h"
 
 namespace vel {
 
+RectF Canvas::AreaFor(Vec2 screen_size) const {
+  if (maxAspect <= 0 || screen_size.y <= 0 || screen_size.x <= screen_size.y * maxAspect)
+    return {0, 0, screen_size.x, screen_size.y};
+  const float w = std::floor(screen_size.y * maxAspect);
+  return {std::floor((screen_size.x - w) / 2), 0, w, screen_size.y};
+}
+
 float Canvas::ScaleFor(Vec2 screen_size) const {
   const CanvasScaler* scaler = GetComponent<CanvasScaler>();
   if (!scaler || !scaler->enabled()) return 1;
-  return scaler->ScaleFor(screen_size);
+  const RectF area = AreaFor(screen_size);
+  return scaler->ScaleFor({area.w, area.h});
 }
 
 float Canvas::scaleFactor() const {
@@ -29,7 +39,8 @@ Vec2 Canvas::screenSize() const {
 Vec2 Canvas::size() const {
   const Vec2 screen = screenSize();
   const float s = ScaleFor(screen);
-  return {screen.x / s, screen.y / s};
+  const RectF area = AreaFor(screen);
+  return {area.w / s, area.h / s};
 }
 
 }  // namespace vel

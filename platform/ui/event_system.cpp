@@ -82,6 +82,15 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
   }
 }
 
+void EventSystem::HoldPresses(float seconds) {
+  if (!Engine::HasCurrent()) return;
+  hold_until_ = std::max(hold_until_, Engine::Current().time() + seconds);
+}
+
+bool EventSystem::pressesHeld() const {
+  return Engine::HasCurrent() && Engine::Current().time() < hold_until_;
+}
+
 void EventSystem::Reset() {
   hover_chain_.clear();
   hovered_ = nullptr;
@@ -106,8 +115,12 @@ void EventSystem::Render(Engine&) {
   Prune();
 }
 
-void EventSystem::OnSceneUnloading(Engine&) {
+void EventSystem::OnSceneUnloading(Engine& engine) {
   Reset();
+  // A finger still down from the old scene is not a press on the new one.
+  ignoring_press_ = engine.input().RawMouseButton();
+  scene_started_ = false;
+  hold_until_ = -1;
 }
 
 void EventSystem::EarlyUpdate(Engine& engine) {
@@ -140,12 +153,25 @@ void EventSystem::EarlyUpdate(Engine& engine) {
   last_position_ = position;
   has_last_position_ = true;
 
+  if (!scene_started_) {
+    scene_started_ = true;
+    HoldPresses();
+  }
+  if (in.RawMouseButtonDown()) ignoring_press_ = pressesHeld();
+  if (ignoring_press_) {
+    // A press that reaches nothing: no hover, no down, no click until it lifts.
+    if (!in.RawMouseButton()) ignoring_press_ = false;
+    hovered_ = nullptr;
+    UpdateHover(nullptr, e);
+    return;
+  }
   UpdateHover(hit, e);
   if (in.RawMouseButtonDown()) {
     BeginPress(hit, e);
   } else if (press_.active && moved) {
     MovePress(e);
   }
+  if (press_.active && in.RawMouseButtonCanceled()) press_.eligibleForClick = false;
   if (press_.active && (in.RawMouseButtonUp() || !in.RawMouseButton())) EndPress(hit, e);
   // A lifted finger leaves whatever it was over (hoveredObject() still tells this frame's
   // release position).
@@ -196,7 +222,8 @@ void EventSystem::MovePress(PointerEventData& e) {
     const std::vector<DragHandler*> handlers =
         Receivers<DragHandler>(press_.drag, PointerEventType::kBeginDrag);
     const bool threshold = handlers.empty() || handlers.front()->UsesDragThreshold();
-    if (threshold && Vec2::Distance(e.position, press_.position) < dragThreshold) return;
+    const float slop = Engine::Current().input().tapSlop();
+    if (threshold && Vec2::Distance(e.position, press_.position) < slop) return;
     press_.dragging = true;
     e.dragging = true;
     Send<DragHandler>(press_.drag, PointerEventType::kBeginDrag,

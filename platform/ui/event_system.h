@@ -10,15 +10,23 @@
 //                  its ancestors (exits first, deepest first)
 //   down           at the press, to the nearest down handler (the press target; without one,
 //                  the nearest click handler takes the press silently)
-//   drag           begins when the pointer has moved dragThreshold pixels from the press
-//                  point (at once for handlers that use no threshold) and goes to the nearest
+//   drag           begins when the pointer has moved past the tap slop from the press point
+//                  (Input::tapSlop, about 3 mm on a touch screen; at once for handlers that use
+//                  no threshold) and goes to the nearest
 //                  drag handler above the pressed element; if that is not the press target,
 //                  the press target gets its up at once and no click
 //   up, click      at the release: up to the press target wherever the pointer is, then
 //                  click when the release is over that same target; then the end of the drag
 //
 // On a touch screen (Engine::isMobile) the pointer is there only while a finger is down: the
-// press brings enter, and the frame the finger lifts sends up and click, then exit.
+// press brings enter, and the frame the finger lifts sends up and click, then exit. A press
+// that is canceled (Input::GetMouseButtonCanceled: a resting finger's press handed to another
+// finger, the screen turned) gets its up and no click.
+//
+// One screen's taps stay on it: a press that began before a scene was loaded is not seen by
+// the new scene, and presses that begin within kSettleSeconds of a scene's first frame, or of
+// a call to HoldPresses (an overlay or a dialog closed), reach nothing: a double tap on a
+// button that opens or closes something does not press what appears under it.
 //
 // Selection: a press on an interactable Selectable selects it; a press anywhere else clears
 // the selection. Code selects with SetSelectedGameObject.
@@ -42,7 +50,15 @@ class EventSystem : public EngineSystem {
   // The live event system (the last one made), or null.
   static EventSystem* current();
 
-  float dragThreshold = 10;  // screen pixels
+  static constexpr float kSettleSeconds = 0.3f;
+  // Presses beginning in the next `seconds` (of frame time) reach nothing.
+  void HoldPresses(float seconds = kSettleSeconds);
+  // HoldPresses on the current event system, if any.
+  static void HoldPressesNow(float seconds = kSettleSeconds) {
+    if (EventSystem* es = current()) es->HoldPresses(seconds);
+  }
+  // Whether a press beginning now would be ignored.
+  bool pressesHeld() const;
 
   GameObject* currentSelectedGameObject() const { return selected_; }
   void SetSelectedGameObject(GameObject* object);
@@ -84,6 +100,9 @@ class EventSystem : public EngineSystem {
   Press press_;
   Vec2 last_position_;
   bool has_last_position_ = false;
+  double hold_until_ = -1;       // engine time before which presses are ignored
+  bool scene_started_ = false;   // the hold of the scene's first frame was set
+  bool ignoring_press_ = false;  // the pointer is held by a press that reaches nothing
 };
 
 }  // namespace vel

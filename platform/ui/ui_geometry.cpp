@@ -22,13 +22,19 @@ RectF UiGeometry::ScreenRect() const {
   return {x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
 }
 
-UiGeometry CanvasGeometry(Vec2 screen_size, float scale) {
+UiGeometry CanvasGeometry(Vec2 screen_size, float scale, Vec2 origin) {
   UiGeometry g;
   const float s = scale > 0 ? scale : 1.0f;
   g.rect = {0, 0, screen_size.x / s, screen_size.y / s};
+  g.origin = origin;
   g.scale = {s, s};
   g.canvasScale = s;
   return g;
+}
+
+UiGeometry CanvasGeometryOf(const Canvas& canvas, Vec2 screen_size) {
+  const RectF area = canvas.AreaFor(screen_size);
+  return CanvasGeometry({area.w, area.h}, canvas.ScaleFor(screen_size), {area.x, area.y});
 }
 
 UiGeometry ChildGeometry(const UiGeometry& parent, const GameObject& child) {
@@ -96,8 +102,7 @@ UiGeometry GeometryOf(const GameObject& object) {
   }
   UiGeometry g;
   if (top) {
-    const Vec2 screen = canvas->screenSize();
-    g = CanvasGeometry(screen, canvas->ScaleFor(screen));
+    g = CanvasGeometryOf(*canvas, canvas->screenSize());
   } else {
     g = ScreenGeometry();
   }

@@ -40,7 +40,10 @@ struct UiGeometry {
 };
 
 // The geometry of a canvas covering a screen of `screen_size` pixels at `scale`.
-UiGeometry CanvasGeometry(Vec2 screen_size, float scale);
+UiGeometry CanvasGeometry(Vec2 screen_size, float scale, Vec2 origin = {});
+// A root canvas's geometry on a screen of `screen_size` pixels: its area (Canvas::AreaFor) at
+// its scale.
+UiGeometry CanvasGeometryOf(const Canvas& canvas, Vec2 screen_size);
 // The geometry of `child` given its parent's.
 UiGeometry ChildGeometry(const UiGeometry& parent, const GameObject& child);
 // The geometry of any object, walking up to its canvas (the topmost ancestor with a Canvas).

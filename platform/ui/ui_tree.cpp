@@ -86,8 +86,7 @@ std::vector<UiNode> CollectUiNodes(const Scene& scene, Vec2 screen_size) {
     const Vec2 screen =
         (screen_size.x > 0 && screen_size.y > 0) ? screen_size : canvas->screenSize();
     state.viewports.clear();
-    Walk(canvas->gameObject(), CanvasGeometry(screen, canvas->ScaleFor(screen)), std::nullopt, 1,
-         true, state);
+    Walk(canvas->gameObject(), CanvasGeometryOf(*canvas, screen), std::nullopt, 1, true, state);
   }
   return nodes;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "scenes/link_sites.h"
 #include "state/gamevars.h"
 #include "state/pref_keys.h"
 #include "tests/support/app_driver.h"
@@ -160,7 +161,10 @@ TEST(GalleryWalk, TheSceneMapInOneRun) {
   app.ClickObject("DialogCanvas/AlertModal/Panel/NoButton");
   ASSERT_TRUE(until("ChooseImage"));
   app.Frames(2);
-  EXPECT_EQ(app.Get<ChooseImage>("Gallery")->currentSelectedCategory, 3) << "after No";
+  // A later start opens on more apps, where the build has a site for it; without one the tab
+  // is not there and it opens on the pictures.
+  const int later = LinkSites::Current().MoreAppsUrl().empty() ? 0 : 3;
+  EXPECT_EQ(app.Get<ChooseImage>("Gallery")->currentSelectedCategory, later) << "after No";
   app.PressKey(Key::kBack);
   EXPECT_EQ(app.Get<ChooseImage>("Gallery")->currentSelectedCategory, 0);
   EXPECT_FALSE(app.Find("Canvas/WebViewMenu")->activeSelf());

@@ -322,7 +322,8 @@ TEST(PaintScreenChildE2E, PaintingComesBackHalfASecondAfterEachWayBackToThePictu
         ASSERT_FALSE(app.Find(kDialog)->activeInHierarchy());
         break;
     }
-    app.Seconds(0.42);  // the question has gone (0.4 s), the half second is not over
+    app.Seconds(0.42);     // the question has gone (0.4 s), the half second is not over
+    app.SetSettle(false);  // taps at these exact moments
     EXPECT_FALSE(s.TapFills(0.1f, 0.08f)) << "painting came back early";
     app.Seconds(0.1);
     EXPECT_TRUE(s.TapFills(0.1f, 0.08f)) << "painting is not back 0.5 s later";

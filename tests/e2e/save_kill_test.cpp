@@ -99,6 +99,8 @@ Points FindPoints() {
 }
 
 // Back, Yes, the gallery, Back to the pictures, the first card: a new picture saved each round.
+// Yes and the card are tapped once their screen's first 0.3 s are over (presses before reach
+// nothing).
 std::string SaveLoopReplay(const Points& p, int rounds) {
   auto tap = [](Vec2 at) {
     std::ostringstream s;
@@ -106,8 +108,8 @@ std::string SaveLoopReplay(const Points& p, int rounds) {
       << at.x << " " << at.y << "\n";
     return s.str();
   };
-  std::string one = "wait 2\nkey down back\nwait 1\nkey up back\nwait 8\n" + tap(p.yes) +
-                    "wait 0.4s\nkey down back\nwait 1\nkey up back\nwait 4\n" + tap(p.card) +
+  std::string one = "wait 0.35s\nkey down back\nwait 1\nkey up back\nwait 8\n" + tap(p.yes) +
+                    "wait 0.4s\nkey down back\nwait 1\nkey up back\nwait 0.35s\n" + tap(p.card) +
                     "wait 4\n";
   std::string all;
   for (int i = 0; i < rounds; ++i) all += one;

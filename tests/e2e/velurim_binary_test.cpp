@@ -46,8 +46,9 @@ class VelurimBinaryTest : public ::testing::Test {
 TEST_F(VelurimBinaryTest, HeadlessReplayClicksTheButtonAndSavesScreenshots) {
   // On a 540 x 960 window the canvas is at half scale: the button's centre is (270, 609) and
   // the swatch's (70, 609), read off a screenshot.
+  // Presses in the first 0.3 s of a screen reach nothing: the replay waits them out.
   std::ofstream(dir / "click.replay") << "# press the button once\n"
-                                         "wait 2\n"
+                                         "wait 0.4s\n"
                                          "move 270 609\n"
                                          "press 270 609\n"
                                          "wait 1\n"
@@ -86,6 +87,44 @@ TEST_F(VelurimBinaryTest, ARecordingThatCannotBeMadeIsAnError) {
   std::ifstream log(dir / "log.txt");
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("record: cannot write"), std::string::npos) << text;
+}
+
+// A replay's touch lines are a finger, as on a device: the first finger is the pointer, so a
+// one-finger tap presses a button and, on the painting screen, fills.
+TEST_F(VelurimBinaryTest, AReplaysFingerTapsAButtonAndFillsAsOnADevice) {
+  std::ofstream(dir / "button.replay") << "wait 0.4s\n"
+                                          "touch down 0 270 609\n"
+                                          "wait 2\n"
+                                          "touch up 0 270 609\n"
+                                          "wait 2\n";
+  ASSERT_EQ(Run("--headless --mobile --scene UiTest --window 540x960 --data-dir '" +
+                (dir / "data").string() + "' --replay '" + (dir / "button.replay").string() +
+                "' --screenshot '" + (dir / "button.png").string() + "'"),
+            0);
+  std::optional<DecodedImage> ui = ReadPng(dir / "button.png");
+  ASSERT_TRUE(ui);
+  EXPECT_NEAR(At(*ui, 70, 609).g, 192, 6) << "the finger pressed the button";
+
+  // The sky of trelvo00 at the simplest level (the bucket), above the picture's middle.
+  std::ofstream(dir / "fill.replay") << "wait 0.6s\n"
+                                        "screenshot "
+                                     << (dir / "before.png").string()
+                                     << "\n"
+                                        "touch down 0 270 300\n"
+                                        "wait 2\n"
+                                        "touch up 0 270 300\n"
+                                        "wait 3\n";
+  ASSERT_EQ(Run("--headless --mobile --paint trelvo00 --level 0 --window 540x960 --data-dir '" +
+                (dir / "data").string() + "' --replay '" + (dir / "fill.replay").string() +
+                "' --screenshot '" + (dir / "after.png").string() + "'"),
+            0);
+  std::optional<DecodedImage> before = ReadPng(dir / "before.png");
+  std::optional<DecodedImage> after = ReadPng(dir / "after.png");
+  ASSERT_TRUE(before && after);
+  int changed = 0;
+  for (int y = 250; y < 350; ++y)
+    for (int x = 220; x < 320; ++x) changed += At(*before, x, y) == At(*after, x, y) ? 0 : 1;
+  EXPECT_GT(changed, 2000) << "the finger's tap filled the region under it";
 }
 
 TEST_F(VelurimBinaryTest, UnknownOptionsPrintUsageAndExitWithTwo) {

@@ -1,5 +1,6 @@
-// The camera zoom on a small painting screen: the scroll wheel, two-finger zoom and pan, and
-// paint mode keeping the camera still.
+// The camera zoom on a small painting screen: the scroll wheel, two-finger zoom and pan (by the
+// ratio of the finger distances, whatever the frame rate), resting fingers, and paint mode
+// keeping the camera still.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,30 +56,50 @@ TEST(CameraZoomComponent, AWheelStepInAtOneAndAHalfEndsAtOneAndMovesTwoThirdsOfT
   EXPECT_NEAR(CameraPosition(s).y, 0.0f, 1e-5);
 }
 
-TEST(CameraZoomComponent,
-     SpreadingZoomsInAfterTheFirstMeasuredFrameAndClosingAtTheLargestSizeGoesHome) {
-  PaintScreen s({.mobile = true});
-  s.camera->SetOrthographicSize(5.25f);
-  const Vec2 centre(80, 60);
-  Fingers(s, centre, 40, true);  // the tools enter move mode
-  ASSERT_TRUE(s.tools->CanMove());
-  Fingers(s, centre, 60);  // the gesture's first measured frame only records the distance
-  EXPECT_FLOAT_EQ(s.camera->orthographicSize(), 5.25f);
-  Fingers(s, centre, 80);
-  EXPECT_FLOAT_EQ(s.camera->orthographicSize(), 5.0f);
-  Lift(s, centre, 80);
-  // On the first frame without fingers the gesture ends before paint mode returns.
-  EXPECT_FALSE(s.tools->CanMove());
-  EXPECT_EQ(s.zoom->lastTouchDistance, 0.0f);
-  EXPECT_FALSE(s.zoom->hasDefinedZoomPoint);
+Vec3 WorldAt(PaintScreen& s, Vec2 screen) {
+  return s.camera->ScreenToWorldPoint(Vec3(screen.x, screen.y, 0));
+}
 
-  s.camera->SetOrthographicSize(5.25f);
+// The zoom follows the ratio of the finger distances, so the same spread in 10, 20 or 40 frames
+// (a pinch at 30, 60 or 120 frames a second) ends at the same size, and the picture point under
+// the fingers' starting midpoint stays under their midpoint while it moves.
+TEST(CameraZoomComponent, ThePinchFollowsTheDistanceRatioAtEveryFrameRate) {
+  for (int steps : {10, 20, 40}) {
+    SCOPED_TRACE(steps);
+    PaintScreen s({.mobile = true});
+    s.camera->SetOrthographicSize(5.25f);
+    const Vec2 from(80, 60), to(90, 66);
+    Fingers(s, from, 40, true);  // the tools enter move mode; the gesture's first frame
+    ASSERT_TRUE(s.tools->CanMove());
+    const Vec3 under = WorldAt(s, from);
+    for (int i = 1; i <= steps; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(steps);
+      Fingers(s, from + (to - from) * t, 40 + 40 * t);
+    }
+    EXPECT_NEAR(s.camera->orthographicSize(), 5.25f * 40 / 80, 1e-4);
+    const Vec3 now = WorldAt(s, to);
+    EXPECT_NEAR(now.x, under.x, 1e-4);
+    EXPECT_NEAR(now.y, under.y, 1e-4);
+    EXPECT_EQ(CameraPosition(s).z, -10.0f);
+    Lift(s, to, 80);
+    // On the first frame without fingers the gesture ends before paint mode returns.
+    EXPECT_FALSE(s.tools->CanMove());
+    EXPECT_FALSE(s.zoom->hasDefinedZoomPoint);
+  }
+}
+
+TEST(CameraZoomComponent, ThePinchStopsAtTheLimitsAndTheWholePictureIsAtHome) {
+  PaintScreen s({.mobile = true});
+  s.camera->SetOrthographicSize(2.0f);
   s.camera->gameObject()->SetPosition({0.3f, 0.2f, -10});
-  Fingers(s, centre, 80, true);
-  Fingers(s, centre, 70);
-  Fingers(s, centre, 60);
-  EXPECT_EQ(CameraPosition(s), CameraZoom::kHome);
+  const Vec2 centre(80, 60);
+  Fingers(s, centre, 20, true);
+  Fingers(s, centre, 200);  // 10x: clamped to minZoom
+  EXPECT_FLOAT_EQ(s.camera->orthographicSize(), 1.0f);
+  Fingers(s, centre, 2);  // closing far: clamped to the home size, the camera at home
   EXPECT_FLOAT_EQ(s.camera->orthographicSize(), 5.25f);
+  EXPECT_EQ(CameraPosition(s), CameraZoom::kHome);
+  Lift(s, centre, 2);
 }
 
 TEST(CameraZoomComponent, FingersMovingTogetherPanBelowTheLargestSize) {
@@ -88,16 +109,41 @@ TEST(CameraZoomComponent, FingersMovingTogetherPanBelowTheLargestSize) {
     s.camera->SetOrthographicSize(size);
     Vec2 centre(60, 60);
     Fingers(s, centre, 40, true);
-    for (int i = 0; i < 4; ++i) {  // the first of these is the gesture's first measured frame
+    const Vec3 under = WorldAt(s, centre);
+    for (int i = 0; i < 4; ++i) {
       centre = centre + Vec2(10, 4);
       Fingers(s, centre, 40);
     }
-    const Vec3 p = CameraPosition(s);
-    const float moves = size < 5.25f ? 3.0f : 0.0f;
-    EXPECT_NEAR(p.x, -moves * 10 * 0.0015f, 1e-6);
-    EXPECT_NEAR(p.y, -moves * 4 * 0.0015f, 1e-6);
     EXPECT_FLOAT_EQ(s.camera->orthographicSize(), size);
+    if (size < 5.25f) {
+      const Vec3 now = WorldAt(s, centre);
+      EXPECT_NEAR(now.x, under.x, 1e-4) << "the picture follows the fingers";
+      EXPECT_NEAR(now.y, under.y, 1e-4);
+    } else {
+      EXPECT_EQ(CameraPosition(s), CameraZoom::kHome) << "no panning at the home view";
+    }
   }
+}
+
+// A finger resting (still for 0.3 s) takes no part: a second finger alone neither zooms nor
+// enters move mode, and two moving fingers beside it pinch as usual.
+TEST(CameraZoomComponent, ARestingFingerIsNotOneOfTheTwo) {
+  PaintScreen s({.mobile = true});
+  s.camera->SetOrthographicSize(5.25f);
+  s.TouchDown(0, {10, 10});
+  s.Hold(0.4);
+  s.TouchDown(1, {80, 60});
+  s.Frames(1);
+  s.TouchMove(1, {100, 70});
+  s.Frames(1);
+  EXPECT_FALSE(s.tools->CanMove()) << "one resting finger and one moving one are no gesture";
+  s.TouchDown(2, {60, 70});
+  s.Frames(1);
+  ASSERT_TRUE(s.tools->CanMove());
+  s.TouchMove(1, {120, 70});
+  s.TouchMove(2, {40, 70});
+  s.Frames(1);
+  EXPECT_NEAR(s.camera->orthographicSize(), 5.25f * 40 / 80, 1e-4);
 }
 
 TEST(CameraZoomComponent, PaintModeKeepsTheCameraStill) {

@@ -66,9 +66,8 @@ TEST(PaintBucketComponent, NoFillWithTwoFingersInMoveModeWhilePaintingIsOffOrBes
     Vec2 at = PaintScreen::At(50, 40);
   };
   const Case cases[] = {
-      // At the simple level two fingers do not enter move mode: the finger count alone stops
-      // the fill.
-      {"two fingers", interfaceType::simple, true, [](PaintScreen&) {}, true},
+      // Two fingers at a level with zoom, before move mode has taken them.
+      {"two fingers", interfaceType::complex, true, [](PaintScreen&) {}, true},
       {"move mode", interfaceType::complex, false, [](PaintScreen& s) { s.tools->OnPressMove(); },
        false},
       {"tool menu open (canPaint false)", interfaceType::complex, false,
@@ -95,6 +94,20 @@ TEST(PaintBucketComponent, NoFillWithTwoFingersInMoveModeWhilePaintingIsOffOrBes
     EXPECT_EQ(LayerDiff(s.Layer(), WhiteLayer()), "");
     EXPECT_FALSE(s.tools->undoBtn->interactable()) << "no snapshot without a fill attempt";
   }
+}
+
+// Without zoom two fingers are no gesture: a two-finger tap fills once, at the pointer's place.
+TEST(PaintBucketComponent, ATwoFingerTapWithoutZoomFillsOnce) {
+  PaintScreen s({.level = interfaceType::simple, .mobile = true});
+  const Vec2 p = PaintScreen::At(50, 40);
+  s.TouchDown(0, p);
+  s.TouchDown(1, p + Vec2(20, 0));
+  s.Press(p);
+  s.TouchUp(0, p);
+  s.Release(p);
+  s.TouchUp(1, p + Vec2(20, 0));
+  s.Frames(2);
+  EXPECT_EQ(LayerDiff(s.Layer(), WithRoom(WhiteLayer(), kTopRight, kRed)), "");
 }
 
 TEST(PaintBucketComponent, AnAlreadyPaintedRoomChangesNothingButTakesTheSnapshot) {

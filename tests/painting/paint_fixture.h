@@ -204,7 +204,11 @@ class PaintScreen {
     engine.RegisterScene("Paint", [this](Scene& s) { Build(s); });
     engine.LoadScene("Paint");
     engine.Step();
+    // The screen's opening is waited out before painting (the tools switch painting on
+    // kOpeningFrames later), as a child's first tap comes after it.
+    Frames(kOpeningFrames);
   }
+  static constexpr int kOpeningFrames = 31;
   ~PaintScreen() { Gamevars::ResetForNewProcess(); }
   PaintScreen(const PaintScreen&) = delete;
   PaintScreen& operator=(const PaintScreen&) = delete;

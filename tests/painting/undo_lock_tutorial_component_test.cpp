@@ -108,6 +108,8 @@ TEST(ZoomTutorialComponent, ShownUntilDismissedOnceInTheRunAndPaintingResumesHal
   s.engine.LoadScene("Paint");
   s.Frames(2);
   EXPECT_FALSE(s.tools->zoomTutorial->activeSelf());
+  EXPECT_FALSE(s.bucket->canPaint) << "the screen's opening is waited out";
+  s.Frames(PaintScreen::kOpeningFrames);
   EXPECT_TRUE(s.bucket->canPaint);
 }
 

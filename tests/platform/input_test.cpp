@@ -216,3 +216,94 @@ TEST(InputTest, BlockingHidesButtonsKeysTouchesAndWheelButTracksWhatIsHeld) {
 
 }  // namespace
 }  // namespace vel
+
+namespace vel {
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+void Steps(Input& in, int n) {
+  for (int i = 0; i < n; ++i) in.NewFrame(kDt);
+}
+
+// A finger still for 0.3 s rests: it makes no gesture, and a finger landing beside it takes the
+// pointer, the resting press canceled (no release) and the new one pressed the frame after.
+TEST(InputTouchPointer, ARestingFingerHandsThePointerToTheNewOne) {
+  Input in;
+  in.SetTouchDrivesPointer(true);
+  in.PushTouchDown(0, {5, 100});
+  in.NewFrame(kDt);
+  EXPECT_TRUE(in.GetMouseButtonDown());
+  EXPECT_EQ(in.mousePosition(), Vec2(5, 100));
+  Steps(in, 19);
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_TRUE(in.GetTouch(0).resting);
+  EXPECT_EQ(in.activeTouchCount(), 0);
+
+  in.PushTouchDown(1, {200, 300});
+  in.NewFrame(kDt);
+  EXPECT_TRUE(in.GetMouseButtonCanceled());
+  EXPECT_FALSE(in.GetMouseButtonUp()) << "the resting press is not a tap";
+  EXPECT_EQ(in.activeTouchCount(), 1);
+  in.NewFrame(kDt);
+  EXPECT_TRUE(in.GetMouseButtonDown());
+  EXPECT_EQ(in.mousePosition(), Vec2(200, 300));
+  in.PushTouchUp(1, {200, 300});
+  in.NewFrame(kDt);
+  EXPECT_TRUE(in.GetMouseButtonUp());
+  EXPECT_EQ(in.mousePosition(), Vec2(200, 300));
+}
+
+// Fingers that land together stay active however slowly they move (a calm pinch); a marked
+// finger rests at once and is active again once it leaves the slop.
+TEST(InputTouchPointer, FingersTogetherNeverRestAndAMarkedFingerRestsUntilItMoves) {
+  Input in;
+  in.SetTouchDrivesPointer(true);
+  in.SetTapSlop(20);
+  in.PushTouchDown(0, {100, 100});
+  in.PushTouchDown(1, {200, 100});
+  in.NewFrame(kDt);
+  for (int i = 1; i <= 40; ++i) {
+    in.PushTouchMove(0, {100 - 0.2f * static_cast<float>(i), 100});
+    in.PushTouchMove(1, {200 + 0.2f * static_cast<float>(i), 100});
+    in.NewFrame(kDt);
+  }
+  EXPECT_EQ(in.activeTouchCount(), 2) << "a slow pinch is still a pinch";
+  EXPECT_TRUE(in.GetMouseButton()) << "the first finger keeps the pointer";
+
+  Input m;
+  m.SetTouchDrivesPointer(true);
+  m.SetTapSlop(20);
+  m.PushTouchDown(0, {10, 10});
+  m.NewFrame(kDt);
+  m.MarkPointerResting();
+  EXPECT_EQ(m.activeTouchCount(), 0);
+  m.PushTouchMove(0, {15, 10});
+  m.NewFrame(kDt);
+  EXPECT_EQ(m.activeTouchCount(), 0) << "within the slop";
+  m.PushTouchMove(0, {40, 10});
+  m.NewFrame(kDt);
+  EXPECT_EQ(m.activeTouchCount(), 1) << "past the slop";
+}
+
+// CancelAll gives up what is held: the pointer's press is canceled, not released, and the
+// fingers and everything pushed are gone.
+TEST(InputTouchPointer, CancelAllGivesUpThePressWithoutARelease) {
+  Input in;
+  in.SetTouchDrivesPointer(true);
+  in.PushTouchDown(0, {10, 10});
+  in.NewFrame(kDt);
+  in.PushTouchMove(0, {12, 10});
+  in.CancelAll();
+  in.NewFrame(kDt);
+  EXPECT_TRUE(in.GetMouseButtonCanceled());
+  EXPECT_FALSE(in.GetMouseButtonUp());
+  EXPECT_FALSE(in.GetMouseButton());
+  EXPECT_EQ(in.touchCount(), 0);
+  in.PushTouchUp(0, {12, 10});  // the finger that was canceled lifts: nothing
+  in.NewFrame(kDt);
+  EXPECT_FALSE(in.GetMouseButtonUp());
+}
+
+}  // namespace
+}  // namespace vel

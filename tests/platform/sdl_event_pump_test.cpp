@@ -89,6 +89,7 @@ TEST_F(SdlEventPumpTest, MouseGivesThePointerWithYUpAndTouchMouseEventsAreIgnore
 }
 
 TEST_F(SdlEventPumpTest, FingersBecomeTouchesAndTheFirstOneDrivesThePointer) {
+  in().SetTouchDrivesPointer(true);  // as Platform::Attach sets it
   Finger(SDL_FINGERDOWN, 555, 0.5f, 0.25f);
   Finger(SDL_FINGERDOWN, 777, 0.1f, 0.5f);
   engine.Step();

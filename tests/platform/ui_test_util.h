@@ -62,7 +62,8 @@ class UiTest : public ::testing::Test {
     engine.AddSystem(&events);
   }
 
-  // Builds the scene (a root "Canvas" is made first and handed over) and runs one frame.
+  // Builds the scene (a root "Canvas" is made first and handed over) and runs its first frame
+  // and the frames of the event system's hold of presses at a scene's opening.
   void Build(const std::function<void(Scene&, GameObject* canvas)>& build) {
     engine.RegisterScene("ui", [&](Scene& s) {
       canvas = s.CreateRoot("Canvas");
@@ -71,7 +72,9 @@ class UiTest : public ::testing::Test {
     });
     engine.LoadScene("ui");
     engine.Step();
+    for (int i = 0; i < kSettleFrames; ++i) engine.Step();
   }
+  static constexpr int kSettleFrames = 19;
 
   // A child placed at `r` (canvas units, from the parent's bottom-left corner), with an Image
   // unless `image` is false.

@@ -9,6 +9,7 @@
 #include "platform/engine/replay.h"
 #include "platform/render/camera.h"
 #include "platform/storage/png_codec.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 
 namespace vel {
@@ -53,7 +54,23 @@ Vec2 AppDriver::ToInput(Vec2 p) const {
 }
 
 void AppDriver::Frames(int n) {
-  for (int i = 0; i < n && app_.running(); ++i) app_.Step();
+  for (int i = 0; i < n && app_.running(); ++i) {
+    app_.Step();
+    if (engine().scene() != seen_scene_) {
+      seen_scene_ = engine().scene();
+      scene_start_ = engine().time();
+    }
+  }
+}
+
+void AppDriver::Settle() {
+  if (!settle_) return;
+  for (int i = 0; i < 120 && app_.running(); ++i) {
+    const bool opening = engine().time() - scene_start_ < kSettleSeconds;
+    const bool held = EventSystem::current() && EventSystem::current()->pressesHeld();
+    if (!opening && !held) return;
+    Frames(1);
+  }
 }
 
 void AppDriver::Seconds(double seconds) {
@@ -61,6 +78,7 @@ void AppDriver::Seconds(double seconds) {
 }
 
 void AppDriver::Press(Vec2 p) {
+  Settle();
   input().PushPointerButton(true, ToInput(p));
 }
 void AppDriver::Move(Vec2 p) {
@@ -96,24 +114,16 @@ void AppDriver::ClickObject(std::string_view path) {
 }
 
 void AppDriver::TouchDown(int finger, Vec2 p) {
-  input().PushTouchDown(finger, ToInput(p));
-  if (pointer_finger_ < 0) {
-    pointer_finger_ = finger;
-    input().PushPointerButton(true, ToInput(p));
-  }
+  if (input().touchCount() == 0) Settle();
+  input().PushTouchDown(finger, ToInput(p));  // Input makes the pointer of the fingers
 }
 
 void AppDriver::TouchMove(int finger, Vec2 p) {
   input().PushTouchMove(finger, ToInput(p));
-  if (finger == pointer_finger_) input().PushPointerMove(ToInput(p));
 }
 
 void AppDriver::TouchUp(int finger, Vec2 p) {
   input().PushTouchUp(finger, ToInput(p));
-  if (finger == pointer_finger_) {
-    input().PushPointerButton(false, ToInput(p));
-    pointer_finger_ = -1;
-  }
 }
 
 void AppDriver::Pinch(Vec2 centre, float from_distance, float to_distance, int frames) {

@@ -59,6 +59,14 @@ class AppDriver {
     return done();
   }
 
+  // A child's next tap comes a moment after a screen opens or a dialog closes: before a press
+  // (or a first finger) the driver waits out the painting screen's opening (kSettleSeconds
+  // after any scene's first frame) and the UI's hold of presses. SetSettle(false) presses at
+  // once, for tests of what a hurried double tap does.
+  static constexpr double kSettleSeconds = 0.5;
+  void SetSettle(bool on) { settle_ = on; }
+  void Settle();
+
   // --- the pointer (a mouse; on a touch device the first finger) ---
   void Press(Vec2 p);
   void Move(Vec2 p);
@@ -125,10 +133,12 @@ class AppDriver {
 
   Options options_;
   App app_;
+  const void* seen_scene_ = nullptr;
+  double scene_start_ = 0;
+  bool settle_ = true;
   std::string data_dir_;
   bool own_data_dir_ = false;
   bool ok_ = false;
-  int pointer_finger_ = -1;
 };
 
 }  // namespace vel

@@ -11,6 +11,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const b = require('./browser');
+const { childrensHands } = require('./hands');
 
 const phone = { name: 'phone', width: 412, height: 915, dpr: 2.625 };
 const repo = path.resolve(__dirname, '..', '..');
@@ -95,6 +96,8 @@ async function answerGate(dev) {
 async function waitScene(dev, name, ms) {
   const got = await b.until(async () => (await b.app.scene(dev.page)) === name, ms);
   expect(got, 'scene "' + name + '" not reached (open: "' + (await b.app.scene(dev.page)) + '")');
+  // A screen's first 0.3 s take no presses (a child's next tap comes a moment later).
+  await b.sleep(400);
 }
 
 // Colour buttons now on screen inside the menu's viewport, by palette index.
@@ -241,6 +244,9 @@ async function firstVisit(s, opt, url, profile) {
       const after = countOnRow(png, face.y * dev.dpr, faceColour);
       expect(after > before * 1.5, 'the face row grew from ' + before + ' to ' + after + ' pixels only');
       expect(near(png.pixel(face.x * dev.dpr, face.y * dev.dpr), faceColour), 'the point between the fingers moved');
+      // Closing the fingers far brings the whole picture back for the steps after.
+      await b.touch.pinch(dev, face, 260, 20, 8);
+      await b.sleep(400);
     });
     await s.step('a long press picks the colour under the finger', dev, async () => {
       await chooseColour(dev, shown[0]);
@@ -1171,22 +1177,28 @@ async function draftVisit(s, opt, url, profile) {
       }
       throw null;  // eslint-disable-line no-throw-literal
     }
-    fs.writeFileSync(path.join(opt.out, 'port'), String(server.port));
-    await localOnly(s, server.port);
-    await firstVisit(s, opt, url, profile);
-    await secondVisit(s, opt, url, profile);
-    await server.stop();
-    await offlineVisit(s, opt, url, profile);
-    const second = path.join(opt.out, 'second-build');
-    secondBuild(opt.build, second);
-    server = await b.serve(second, Number(url.split(':')[2].replace('/', '')));
-    await updateVisit(s, opt, url, profile);
-    await storedFormatVisit(s, opt, url, profile);
-    await twoTabsVisit(s, opt, url, profile);
-    await clearedVisit(s, opt, url, profile);
-    await idbfsLayoutVisit(s, opt, url, profile, path.join(opt.out, 'profile-idbfs'));
-    await insecureVisit(s, opt, url);
-    await draftVisit(s, opt, url, profile);
+    // `--only hands` (web/test/run.sh BUILD --only hands) runs the children's hands part alone.
+    if (opt.only === 'hands') {
+      await childrensHands(s, opt, url);
+    } else {
+      fs.writeFileSync(path.join(opt.out, 'port'), String(server.port));
+      await localOnly(s, server.port);
+      await firstVisit(s, opt, url, profile);
+      await secondVisit(s, opt, url, profile);
+      await childrensHands(s, opt, url);
+      await server.stop();
+      await offlineVisit(s, opt, url, profile);
+      const second = path.join(opt.out, 'second-build');
+      secondBuild(opt.build, second);
+      server = await b.serve(second, Number(url.split(':')[2].replace('/', '')));
+      await updateVisit(s, opt, url, profile);
+      await storedFormatVisit(s, opt, url, profile);
+      await twoTabsVisit(s, opt, url, profile);
+      await clearedVisit(s, opt, url, profile);
+      await idbfsLayoutVisit(s, opt, url, profile, path.join(opt.out, 'profile-idbfs'));
+      await insecureVisit(s, opt, url);
+      await draftVisit(s, opt, url, profile);
+    }
   } catch (e) {
     code = e === null && !s.failed ? 0 : 1;
     if (code && !s.failed) console.log('FAIL ' + e.stack);
