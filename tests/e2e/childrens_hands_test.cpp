@@ -162,7 +162,7 @@ struct Gallery {
   }
   ~Gallery() { Gamevars::ResetForNewProcess(); }
   static constexpr const char* kCard =
-      "Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/trelvo00/Frame";
+      "Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/first01ball/Frame";
   static constexpr const char* kOk = "OverlayCanvas/SelectAgeMenu/Panel/OkButton";
   AppDriver app;
 };

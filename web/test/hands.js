@@ -16,7 +16,7 @@ const path = require('path');
 const b = require('./browser');
 
 const kMm = 160 / 25.4;
-const kCard = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/trelvo00/Frame';
+const kCard = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/first01ball/Frame';
 const kAge = 'OverlayCanvas/SelectAgeMenu';
 const kDialog = 'DialogCanvas/AlertModal';
 const kColours = 'Canvas/BottomBar/ColorMenu/Scroll View/Viewport/Content';
