@@ -67,8 +67,13 @@ var velurimStorage = (function () {
     });
   }
 
+  // A path's stat, or null when the tree has no such name. The folder's listing decides: after a
+  // file renamed over a name is unlinked, this Emscripten's FS.stat can still find the old node
+  // through its name cache, which would store a deleted file again.
   function stat(path) {
     try {
+      var slash = path.lastIndexOf('/');
+      if (slash > 0 && FS.readdir(path.slice(0, slash)).indexOf(path.slice(slash + 1)) < 0) return null;
       return FS.stat(path);
     } catch (e) {
       return null;
@@ -132,6 +137,7 @@ var velurimStorage = (function () {
             });
             store.put({ timestamp: new Date(st.mtime.getTime()), mode: st.mode, contents: FS.readFile(p) }, p);
           } else if (!st) {
+            log('removing the record of ' + p);
             store.delete(p);
           }
         });

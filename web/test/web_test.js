@@ -1177,9 +1177,13 @@ async function draftVisit(s, opt, url, profile) {
       }
       throw null;  // eslint-disable-line no-throw-literal
     }
-    // `--only hands` (web/test/run.sh BUILD --only hands) runs the children's hands part alone.
+    // `--only hands` (web/test/run.sh BUILD --only hands) runs the children's hands part alone;
+    // `--only basic` the first visit and the start after it.
     if (opt.only === 'hands') {
       await childrensHands(s, opt, url);
+    } else if (opt.only === 'basic') {
+      await firstVisit(s, opt, url, profile);
+      await secondVisit(s, opt, url, profile);
     } else {
       fs.writeFileSync(path.join(opt.out, 'port'), String(server.port));
       await localOnly(s, server.port);
