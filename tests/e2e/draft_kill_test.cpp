@@ -364,7 +364,7 @@ TEST(DraftKillE2E, KilledWhilePaintingItComesBackWithEveryChangeOlderThanTwoSeco
   for (int level = 0; level < 4; ++level) {
     const auto l = static_cast<interfaceType>(level);
     lanes.push_back(
-        {l, level % 2 == 0 ? 1 : 0, root / ("level" + std::to_string(level)), FindPoints(l)});
+        {l, level % 2 == 0 ? 1 : 0, root / ("level" + std::to_string(level)), FindPoints(l), {}});
     ASSERT_FALSE(::testing::Test::HasFailure());
   }
   // One after another: the store numbers pictures through the process's Gamevars.

@@ -70,9 +70,10 @@ void Prepare(const Folder& f, bool age, int saved, std::optional<int32_t> draftO
   SavedPictures store(prefs, folder);
   for (int n = 1; n <= saved; ++n)
     ASSERT_EQ(store.Save(EncodePngRgba(Layer(uint8_t(n)), kW, kH), kPicture), n);
-  if (draftOf)
+  if (draftOf) {
     ASSERT_TRUE(PictureDraft(folder).Write(
         PictureDraft::Encode(Layer(99), kW, kH, draftLineArt, *draftOf)));
+  }
   Gamevars::ResetForNewProcess();
 }
 
