@@ -127,6 +127,7 @@ bool Writable(const std::string& dir, std::string* error) {
   return false;
 }
 
+#ifndef __EMSCRIPTEN__  // the browser has no fallback folder (LastingFallbackFolder)
 // Makes `dir` and each missing parent with mode 0700 (the base folders of the XDG layout are
 // made so too); true when it exists as a folder afterwards.
 bool MakePrivateFolder(const std::string& dir, std::string* error) {
@@ -168,6 +169,8 @@ std::string XdgBase(const char* variable, const char* home_relative) {
     return std::string(home) + "/" + home_relative;
   return {};
 }
+
+#endif
 
 // The user's own fallback folder, the same in every run (see Resolve); empty when none can be
 // had, with the reasons in `error`.
