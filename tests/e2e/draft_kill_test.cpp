@@ -48,6 +48,7 @@
 #include "studio/picture_draft.h"
 #include "studio/saved_pictures.h"
 #include "tests/support/app_driver.h"
+#include "tests/support/child_process.h"
 
 namespace vel {
 namespace {
@@ -176,32 +177,6 @@ std::string PaintingReplay(const Points& p, interfaceType level, std::mt19937& r
   return s.str();
 }
 
-// Starts the binary with stdout and stderr into `log`, with the draft trace on and this
-// process's VELURIM_QUIET left out (the screen's load is read off the log).
-pid_t Start(const std::vector<std::string>& args, const fs::path& log) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  static char trace[] = "VELURIM_TRACE_DRAFT=1";
-  std::vector<char*> envp;
-  for (char** e = environ; *e; ++e) {
-    if (std::string_view(*e).substr(0, 14) != "VELURIM_QUIET=") envp.push_back(*e);
-  }
-  envp.push_back(trace);
-  envp.push_back(nullptr);
-  const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    ::dup2(fd, 1);
-    ::dup2(fd, 2);
-    ::execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  ::close(fd);
-  return pid;
-}
-
 uint32_t PixelsCrc(const std::vector<Rgba32>& pixels) {
   return Crc32(reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size() * sizeof(Rgba32));
 }
@@ -289,7 +264,7 @@ void RunLane(const Lane& lane, int kills, uint32_t seed, LaneResult& result) {
     const std::string where = "level " + std::to_string(static_cast<int>(lane.level)) + ", run " +
                               std::to_string(run) + ": ";
     const fs::path log = lane.root / ("run" + std::to_string(run) + ".log");
-    const pid_t pid = Start(args, log);
+    const pid_t pid = StartLogged(args, log, {"VELURIM_TRACE_DRAFT=1"});
     if (pid <= 0) return fail(where + "cannot start the app");
     ++result.runs;
     std::vector<TraceLine> trace;

@@ -36,6 +36,7 @@
 #include "state/pref_keys.h"
 #include "studio/saved_pictures.h"
 #include "tests/support/app_driver.h"
+#include "tests/support/child_process.h"
 
 namespace vel {
 namespace {
@@ -54,7 +55,8 @@ int EnvInt(const char* name, int fallback, int lo, int hi) {
 constexpr uint32_t kSeed = 20261225;
 constexpr int kWidth = 360, kHeight = 640;
 constexpr const char* kPicture = "first01ball";  // the first card of the free row
-constexpr const char* kCard = "Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/first01ball";
+constexpr const char* kCard =
+    "Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/first01ball";
 constexpr const char* kYes = "DialogCanvas/AlertModal/Panel/YesButton";
 
 std::string ReadText(const fs::path& p) {
@@ -116,31 +118,6 @@ std::string SaveLoopReplay(const Points& p, int rounds) {
   return all;
 }
 
-// Starts the binary with stdout and stderr into `log`, with this process's environment less
-// VELURIM_QUIET (the saves are read off the log). Everything is prepared before the fork, so
-// the child only opens, duplicates and execs.
-pid_t Start(const std::vector<std::string>& args, const fs::path& log) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (char** e = environ; *e; ++e) {
-    if (std::string_view(*e).substr(0, 14) != "VELURIM_QUIET=") envp.push_back(*e);
-  }
-  envp.push_back(nullptr);
-  const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    ::dup2(fd, 1);
-    ::dup2(fd, 2);
-    ::execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  ::close(fd);
-  return pid;
-}
-
 // Opens the folder as the next start would and checks that every picture in `reported` (number
 // -> the run that reported it) is listed, and that those reported in run `decodeRun` (all of
 // them for -1) load and decode as pictures of the line art saved.
@@ -193,7 +170,7 @@ TEST(SaveKillE2E, KilledAtRandomMomentsItNeverLosesOrRenumbersAReportedPicture) 
   for (int run = 0; run < kills; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     const fs::path log = root / ("run" + std::to_string(run) + ".log");
-    const pid_t pid = Start(args, log);
+    const pid_t pid = StartLogged(args, log);
     ASSERT_GT(pid, 0);
     // The moment is counted from the painting screen's first load, so that the kills fall on
     // the saving rounds rather than on the start-up.
