@@ -12,10 +12,14 @@
 namespace vel {
 namespace {
 
-// The blank layer is a shared resource: the picture paints into a copy of it.
+// The blank layer, decoded for this picture alone (not cached: it goes with the screen). The
+// colour layer is read back by the brush, the bucket, the eyedropper, the undo snapshot and the
+// draft, so it keeps its pixels. A missing file gives the shared placeholder, painted in a copy.
 SpritePtr BlankColourLayer() {
-  SpritePtr blank = SpriteLibrary::Instance().Load("Trelvo00");
-  return Sprite::Create(blank->texture->Duplicate(), {0.5f, 0.5f}, 100.0f, "Trelvo00");
+  SpritePtr blank = SpriteLibrary::Instance().LoadUncached("Trelvo00");
+  if (blank == SpriteLibrary::Instance().Placeholder())
+    return Sprite::Create(blank->texture->Duplicate(), {0.5f, 0.5f}, 100.0f, "Trelvo00");
+  return blank;
 }
 
 }  // namespace
@@ -29,7 +33,10 @@ void ImageController::LoadLayers() {
     Log::Error("ImageController: the layer renderers are not set");
     return;
   }
-  lineArt->SetSprite(SpriteLibrary::Instance().Load(Gamevars::currentSelectedImage + "lineArt"));
+  // The line art is this picture's own (not cached, so it is given back when the screen closes)
+  // and keeps its pixels: the bucket's fill map reads them.
+  lineArt->SetSprite(
+      SpriteLibrary::Instance().LoadUncached(Gamevars::currentSelectedImage + "lineArt"));
 
   if (std::shared_ptr<const std::vector<uint8_t>> draft = std::move(Gamevars::draftLayerLoaded)) {
     // The picture in progress when the app last went: taken once.

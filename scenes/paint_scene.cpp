@@ -209,7 +209,8 @@ void BuildPaintScene(Scene& scene) {
   for (int i = 0; i < 25; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "stamp%02d", i);
-    brush->allBrushsStamps.push_back(Res(name));
+    // The brush reads each stamp's pixels (its alpha is the stamp's shape): they are kept.
+    brush->allBrushsStamps.push_back(kit::ResReadable(name));
   }
   brush->paintBucket = refs.bucket;
   brush->tools = tools;

@@ -22,8 +22,14 @@ SpritePtr Res(std::string_view name) {
   return SpriteLibrary::Instance().Load(name);
 }
 
+SpritePtr ResReadable(std::string_view name) {
+  return SpriteLibrary::Instance().LoadReadable(name);
+}
+
 SpritePtr Greyed(const SpritePtr& sprite) {
   if (!sprite || !sprite->texture) return sprite;
+  // This reads the sprite's pixels: they stay (every scene build makes its copy anew).
+  sprite->texture->KeepPixels();
   const Texture& src = *sprite->texture;
   std::vector<Rgba32> px = src.GetPixels32();
   WashOut(px);

@@ -56,7 +56,15 @@ void SdlEventPump::Emit(Engine& engine, const InputEvent& e) {
 void SdlEventPump::PollInput(Engine& engine) {
   if (recorder_) recorder_->BeginFrame(engine.frameCount());
   SDL_Event e;
-  while (SDL_PollEvent(&e)) Handle(e, engine);
+  while (SDL_PollEvent(&e)) {
+#ifndef __EMSCRIPTEN__
+    screen_saver_.Seen(e);
+#endif
+    Handle(e, engine);
+  }
+#ifndef __EMSCRIPTEN__
+  screen_saver_.Apply();
+#endif
   engine.SetHeld(Sideways());
 }
 

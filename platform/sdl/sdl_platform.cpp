@@ -281,6 +281,10 @@ void Platform::ScreenSize(int* w, int* h) const {
   if (impl_->render) impl_->render->OutputSize(w, h);
 }
 
+size_t Platform::TextureBytes() const {
+  return impl_->render ? impl_->render->textures().bytes() : 0;
+}
+
 void Platform::SetUiSource(UiDrawSource* source) {
   if (impl_->render) impl_->render->SetUiSource(source);
 }

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/engine/log.h"
 
@@ -39,6 +41,38 @@ bool SdlTextureCache::Upload(SDL_Texture* target, const Texture& source, const R
   return true;
 }
 
+bool SdlTextureCache::UploadStatic(SDL_Texture* target, const Texture& source, const RectInt& r) {
+  const RectInt rect = RectInt::Clip(r, source.width(), source.height());
+  if (rect.empty()) return true;
+  // A static texture cannot be locked: its rows go through SDL_UpdateTexture, top row first,
+  // from a small staging buffer of whole rows (so a big upload never makes a second copy of the
+  // whole picture).
+  const size_t row_pixels = static_cast<size_t>(rect.w);
+  const int rows_per_chunk =
+      std::max(1, static_cast<int>(kStagingPixels / std::max<size_t>(1, row_pixels)));
+  std::vector<Rgba32> staging(row_pixels * static_cast<size_t>(std::min(rows_per_chunk, rect.h)));
+  const Rgba32* src = source.data();
+  const int top = source.height() - rect.y - rect.h;  // SDL row of the rectangle's top
+  for (int done = 0; done < rect.h; done += rows_per_chunk) {
+    const int rows = std::min(rows_per_chunk, rect.h - done);
+    for (int row = 0; row < rows; ++row) {
+      // SDL row top + done + row is the texture's row H - 1 - (top + done + row).
+      const int ty = source.height() - 1 - (top + done + row);
+      std::memcpy(static_cast<void*>(staging.data() + static_cast<size_t>(row) * row_pixels),
+                  src + static_cast<size_t>(ty) * static_cast<size_t>(source.width()) +
+                      static_cast<size_t>(rect.x),
+                  row_pixels * sizeof(Rgba32));
+    }
+    const SDL_Rect sdl_rect{rect.x, top + done, rect.w, rows};
+    if (SDL_UpdateTexture(target, &sdl_rect, staging.data(),
+                          static_cast<int>(row_pixels * sizeof(Rgba32))) != 0) {
+      Log::Error(std::string("texture upload: ") + SDL_GetError());
+      return false;
+    }
+  }
+  return true;
+}
+
 SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
   if (!texture) return nullptr;
   Entry& e = entries_[texture->id()];
@@ -46,7 +80,11 @@ SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
                      e.size_generation != texture->sizeGeneration() || e.owner.expired();
   if (stale) {
     if (e.sdl) SDL_DestroyTexture(e.sdl);
-    e.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+    // A drawn-only texture is written once: a static SDL texture, which keeps no CPU copy of its
+    // own where the GPU holds it (a streaming one keeps a locking buffer of its whole size).
+    e.is_static = texture->drawnOnly();
+    e.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                              e.is_static ? SDL_TEXTUREACCESS_STATIC : SDL_TEXTUREACCESS_STREAMING,
                               texture->width(), texture->height());
     if (!e.sdl) {
       Log::Error("texture " + std::to_string(texture->width()) + "x" +
@@ -60,11 +98,16 @@ SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
     e.height = texture->height();
     e.size_generation = texture->sizeGeneration();
     texture->TakePendingUpload();  // a new GPU texture always gets everything
-    Upload(e.sdl, *texture, {0, 0, e.width, e.height});
+    texture->RestorePixels();      // given back after an earlier upload: made again
+    const RectInt all{0, 0, e.width, e.height};
+    if (e.is_static ? UploadStatic(e.sdl, *texture, all) : Upload(e.sdl, *texture, all))
+      texture->ReleaseAfterUpload();
     return e.sdl;
   }
   if (std::optional<Texture::Upload> up = texture->TakePendingUpload()) {
-    Upload(e.sdl, *texture, up->full ? RectInt{0, 0, e.width, e.height} : up->rect);
+    const RectInt rect = up->full ? RectInt{0, 0, e.width, e.height} : up->rect;
+    if (e.is_static ? UploadStatic(e.sdl, *texture, rect) : Upload(e.sdl, *texture, rect))
+      texture->ReleaseAfterUpload();
   }
   return e.sdl;
 }
@@ -78,6 +121,13 @@ void SdlTextureCache::Sweep() {
       ++it;
     }
   }
+}
+
+size_t SdlTextureCache::bytes() const {
+  size_t sum = 0;
+  for (const auto& [id, e] : entries_)
+    sum += static_cast<size_t>(e.width) * static_cast<size_t>(e.height) * 4;
+  return sum;
 }
 
 void SdlTextureCache::Clear() {

@@ -3,7 +3,9 @@
 // the Texture says so; in full after a resize).
 //
 // Rows: Texture rows run bottom-first, SDL's top-first, so every upload writes the rows in
-// reverse, straight into the locked streaming texture (one copy, no staging buffer).
+// reverse, straight into the locked streaming texture (one copy, no staging buffer). A
+// drawn-only Texture (Texture::SetDrawnOnly) gets a static SDL texture instead, written through
+// a staging buffer of a few rows, and gives its own pixels back once it is uploaded.
 // Entries hold a weak pointer to their Texture; an entry whose Texture is gone is freed by
 // Sweep(), and Clear() frees everything (on scene unload).
 #pragma once
@@ -32,10 +34,16 @@ class SdlTextureCache {
   void Sweep();
   void Clear();
   size_t size() const { return entries_.size(); }
+  // The pixels of every texture held, 4 bytes each.
+  size_t bytes() const;
 
   // Writes `rect` (texture pixels, rows counted from the bottom) of `source` into `target`,
   // an SDL streaming texture of the same size in SDL_PIXELFORMAT_RGBA32. False on failure.
   static bool Upload(SDL_Texture* target, const Texture& source, const RectInt& rect);
+  // The same into a static SDL texture (SDL_UpdateTexture), through at most kStagingPixels of
+  // staging.
+  static bool UploadStatic(SDL_Texture* target, const Texture& source, const RectInt& rect);
+  static constexpr size_t kStagingPixels = 64 * 1024;
 
  private:
   struct Entry {
@@ -43,6 +51,7 @@ class SdlTextureCache {
     SDL_Texture* sdl = nullptr;
     int width = 0, height = 0;
     uint64_t size_generation = 0;
+    bool is_static = false;  // SDL_TEXTUREACCESS_STATIC: written with UploadStatic
   };
   SDL_Renderer* renderer_;
   std::unordered_map<uint64_t, Entry> entries_;

@@ -320,7 +320,7 @@ class PaintScreen {
     for (int n = 0; n < 25; ++n) {
       char name[16];
       std::snprintf(name, sizeof name, "stamp%02d", n);
-      brush->allBrushsStamps.push_back(SpriteLibrary::Instance().Load(name));
+      brush->allBrushsStamps.push_back(SpriteLibrary::Instance().LoadReadable(name));
     }
     brush->paintBucket = bucket;
     brush->tools = tools;
