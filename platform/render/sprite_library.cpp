@@ -160,7 +160,7 @@ SpritePtr SpriteLibrary::Load(std::string_view name) {
                "\" (not a plain resource name); using the placeholder");
   } else if (std::optional<std::pair<int, int>> size = HeaderSize(SpritePath(root_, name), &why)) {
     const std::filesystem::path path = SpritePath(root_, name);
-    const auto [w, h] = *size;
+    const int w = size->first, h = size->second;
     auto texture = Texture::CreateDeferred(w, h, [path, w, h]() {
       DecodedImage image;
       const std::string failed = ReadSprite(path, image);

@@ -9,6 +9,8 @@
 #                                        person to look at, into $WEB_BUILD/look/
 #   web/test/run.sh WEB_BUILD --bench [NATIVE_VELURIM]   the bucket tap and the first frame in
 #                                        the browser beside the native app (bench_tap.js)
+#   web/test/run.sh WEB_BUILD --bench-memory [--runs N]   the wasm heap over a ten-picture
+#                                        session (bench_memory.js)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 web_build="$(cd "${1:-build-web}" && pwd)"
@@ -32,6 +34,9 @@ fi
 export NODE_PATH="$modules/node_modules"
 if [ "${2:-}" = "--look" ]; then
   exec node "$here/look.js" --build "$web_build" --chromium "$chromium" --out "$web_build/look"
+fi
+if [ "${2:-}" = "--bench-memory" ]; then
+  exec node "$here/bench_memory.js" --build "$web_build" --chromium "$chromium" "${@:3}"
 fi
 if [ "${2:-}" = "--bench" ]; then
   exec node "$here/bench_tap.js" --build "$web_build" --chromium "$chromium" \
