@@ -11,14 +11,17 @@
 //     a closed painting screen stays held;
 //   - the floor: the sum of the images shown (every texture the renderer holds for the screen,
 //     4 bytes a pixel, plus the window's own pixels), at its largest;
-//   - a plain reference in the same run: the same ten pictures' images decoded into plain arrays
-//     (the line art, the blank layer as the colour layer, each screen's interface sprites once)
-//     and given back when their screen closes, which is what holding the images shown costs
-//     without an engine, a renderer or a cache.
+//   - a plain reference in the same run, after the session: for each picture in turn, what a
+//     program that shows and paints it must hold, in plain arrays (the line art and the colour
+//     layer decoded, the brush's and the undo's copies, a fill map, a window-sized frame), given
+//     back before the next: no engine, no interface, no cache.
 //
 //   ./build/bench/bench_session_memory [--pictures N] [--width W --height H]
 #include <malloc.h>
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +35,8 @@
 #include "platform/engine/scene.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/texture.h"
-#include "state/gamevars.h"
+#include "platform/storage/png_codec.h"
+#include "session/gamevars.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {
@@ -188,6 +192,35 @@ Session RunApp(int pictures, int width, int height) {
   return s;
 }
 
+// The plain reference: for each picture in turn, what a program that shows it and paints on it
+// must hold, in plain arrays: the line art and the colour layer decoded, the brush's and the
+// undo's copies of the layer, a fill map (a byte a pixel) and a frame of the window's size;
+// given back before the next picture.
+Session RunReference(const std::vector<std::string>& pictures, int width, int height) {
+  Session s;
+  malloc_trim(0);
+  ResetPeakRss();
+  Meter m;
+  m.Sample();
+  SpriteLibrary& lib = SpriteLibrary::Instance();
+  for (const std::string& name : pictures) {
+    std::optional<DecodedImage> lines = lib.DecodeUncached(name + "lineArt");
+    std::optional<DecodedImage> colour = lib.DecodeUncached("Trelvo00");
+    if (!lines || !colour) break;
+    std::vector<Rgba32> brush(colour->pixels), snapshot(colour->pixels);
+    std::vector<uint8_t> fill(lines->pixels.size());
+    for (size_t i = 0; i < fill.size(); ++i) fill[i] = lines->pixels[i].a > 0;
+    std::vector<Rgba32> frame(static_cast<size_t>(width) * static_cast<size_t>(height));
+    m.Sample();
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::DoNotOptimize(fill.data());
+    s.pictures.push_back(name);
+  }
+  s.peakRss = PeakRss();
+  s.peakHeap = m.peakHeap;
+  return s;
+}
+
 }  // namespace
 }  // namespace vel
 
@@ -215,5 +248,9 @@ int main(int argc, char** argv) {
                 s.cachedAfter[i] / kMB, s.texturesAfter[i] / kMB);
   std::printf("  peak RSS %.1f MB, peak heap %.1f MB, floor (images shown) %.1f MB\n",
               s.peakRss / kMB, s.peakHeap / kMB, s.floor / kMB);
+  const Session r = RunReference(s.pictures, width, height);
+  std::printf("reference, plain arrays, same process after the session: peak RSS %.1f MB, peak "
+              "heap %.1f MB\n",
+              r.peakRss / kMB, r.peakHeap / kMB);
   return 0;
 }
