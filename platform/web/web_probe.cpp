@@ -77,10 +77,9 @@ EMSCRIPTEN_KEEPALIVE const char* vel_web_probe(const char* path) {
 EMSCRIPTEN_KEEPALIVE const char* vel_web_child_name(const char* path, int index) {
   vel::Scene* scene = OpenScene();
   vel::GameObject* o = scene && path ? scene->Find(path) : nullptr;
-  vel::GameObject* child =
-      o && index >= 0 && static_cast<size_t>(index) < o->childCount()
-          ? o->GetChild(static_cast<size_t>(index))
-          : nullptr;
+  vel::GameObject* child = o && index >= 0 && static_cast<size_t>(index) < o->childCount()
+                               ? o->GetChild(static_cast<size_t>(index))
+                               : nullptr;
   Answer() = child ? child->name() : "";
   return Answer().c_str();
 }
