@@ -17,8 +17,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/storage/png_codec.h"
-#include "state/gamevars.h"
-#include "studio/saved_pictures.h"
+#include "session/gamevars.h"
+#include "store/saved_pictures.h"
 #include "tests/references/stray_references.h"
 #include "tests/support/app_driver.h"
 
