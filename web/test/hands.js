@@ -99,16 +99,6 @@ async function leavePicture(dev) {
   }
 }
 
-async function openPicture(dev) {
-  await tapObject(dev, kCard);
-  await waitScene(dev, 'Paint', 10000);
-  await b.sleep(900);
-  if (await visible(dev, 'Canvas/ZoomTutorial')) {
-    await tapObject(dev, 'Canvas/ZoomTutorial/OkButton');
-    await b.sleep(700);
-  }
-}
-
 // Two quick taps at `p`, the second beginning about 100 ms after the first lifts.
 async function doubleTap(dev, p) {
   for (let i = 0; i < 2; ++i) {
@@ -190,7 +180,7 @@ async function onDevice(s, opt, url, device) {
         }
       },
     );
-    let frame, skyColour;
+    let frame;
     await s.step(
       name('a double tap on a card opens the picture and fills nothing'),
       dev,
@@ -221,7 +211,6 @@ async function onDevice(s, opt, url, device) {
           !near(before, after, 4),
           'the spot stayed ' + rgb(before) + ': it had been filled by the double tap',
         );
-        skyColour = after;
       },
     );
     await s.step(

@@ -14,7 +14,6 @@ const b = require('./browser');
 const { childrensHands } = require('./hands');
 
 const phone = { name: 'phone', width: 412, height: 915, dpr: 2.625 };
-const repo = path.resolve(__dirname, '..', '..');
 const kColours = 'Canvas/BottomBar/ColorMenu/Scroll View/Viewport/Content';
 const kDialog = 'DialogCanvas/AlertModal';
 const kStudio = 'Canvas/StudioMenu/Scroll View/Viewport/Content';
@@ -143,8 +142,6 @@ async function onPicture(dev, x, y) {
     v = (y + 0.5) / 1285;
   return { x: a.x + (r.x - a.x) * u, y: a.y + (c.y - a.y) * v };
 }
-
-const dpx = (dev, p) => ({ x: p.x * dev.dpr, y: p.y * dev.dpr });
 
 function countOnRow(png, yDevice, colour) {
   let n = 0;
@@ -1351,7 +1348,7 @@ async function stillTheApp(dev, url, scene, what) {
 async function draftVisit(s, opt, url, profile) {
   let browser = await b.launch(opt.chromium, profile);
   let dev = await b.openDevice(browser, phone, s.log);
-  let sky, skyColour, leaf, leafColour;
+  let sky, skyColour, leaf;
   try {
     await s.step(
       'Back twice and five times in a row in the gallery and My Studio stays in the app',
@@ -1405,7 +1402,6 @@ async function draftVisit(s, opt, url, profile) {
           return menu.pixel(o.x * dev.dpr, (o.y - o.h * 0.25) * dev.dpr);
         };
         skyColour = await colourOf(shown[2]);
-        leafColour = await colourOf(shown[1]);
         await chooseColour(dev, shown[2]);
         if (await visible(dev, 'Canvas/BottomBar/ColorMenu')) {
           await tapObject(dev, 'Canvas/BottomBar/ChooseColorButton');
@@ -1512,7 +1508,7 @@ async function draftVisit(s, opt, url, profile) {
         fs.rmSync(path.join(opt.out, 'profile-idbfs'), { recursive: true, force: true });
         await idbfsLayoutVisit(s, opt, server.url, profile, path.join(opt.out, 'profile-idbfs'));
       }
-      throw null; // eslint-disable-line no-throw-literal
+      throw null;
     }
     // `--only hands` (web/test/run.sh BUILD --only hands) runs the children's hands part alone;
     // `--only basic` the first visit and the start after it.
