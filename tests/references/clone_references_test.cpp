@@ -150,6 +150,14 @@ void OpenPaintMenus(AppDriver& app) {
   app.Seconds(0.6);
 }
 
+// The Back question open: the dialog holds the object its answers go to.
+void AskBack(AppDriver& app) {
+  OpenPaintMenus(app);
+  app.ClickObject("Canvas/TopBar/ExitButton");
+  app.Seconds(0.6);
+  ASSERT_TRUE(app.Find("DialogCanvas/AlertModal")->activeInHierarchy());
+}
+
 std::vector<Screen> Screens() {
   return {
       {"UiTest", [] {}},
@@ -161,6 +169,7 @@ std::vector<Screen> Screens() {
       {"Paint", [] { PaintAt(interfaceType::simple); }, OpenPaintMenus},
       {"Paint", [] { PaintAt(interfaceType::medium); }, OpenPaintMenus},
       {"Paint", [] { PaintAt(interfaceType::complex); }, OpenPaintMenus},
+      {"Paint", [] { PaintAt(interfaceType::complex); }, AskBack},
   };
 }
 
