@@ -14,51 +14,26 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const b = require('./browser');
+const {
+  kCard,
+  kDialog,
+  kColours,
+  expect,
+  near,
+  rgb,
+  visible,
+  tapObject,
+  waitScene,
+  pictureFrame,
+  at,
+} = require('./app_steps');
 
 const kMm = 160 / 25.4;
-const kCard = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/first01ball/Frame';
 const kAge = 'OverlayCanvas/SelectAgeMenu';
-const kDialog = 'DialogCanvas/AlertModal';
-const kColours = 'Canvas/BottomBar/ColorMenu/Scroll View/Viewport/Content';
-const near = (a, c, tol = 12) => a.every((v, i) => Math.abs(v - c[i]) <= tol);
-const rgb = (c) => '(' + c.join(',') + ')';
-
-function expect(ok, what) {
-  if (!ok) throw new Error(what);
-}
-
-async function visible(dev, p) {
-  const o = await b.app.probe(dev, p);
-  return o.found && o.active ? o : null;
-}
-
-async function tapObject(dev, p) {
-  const o = await b.until(() => visible(dev, p), 5000);
-  expect(o, 'no active "' + p + '" to tap');
-  await b.touch.tap(dev, o);
-  return o;
-}
 
 async function scene(dev) {
   return b.app.scene(dev.page);
 }
-
-async function waitScene(dev, name, ms) {
-  expect(
-    await b.until(async () => (await scene(dev)) === name, ms),
-    'scene "' + name + '" not reached (open: "' + (await scene(dev)) + '")',
-  );
-}
-
-// The picture's corners on the page (CSS pixels), and a point of it from u, v in 0..1.
-async function pictureFrame(dev) {
-  const a = await b.app.probe(dev, 'Picture/PointTopLeft');
-  const r = await b.app.probe(dev, 'Picture/PointRight');
-  const c = await b.app.probe(dev, 'Picture/PointBottom');
-  expect(a.found && r.found && c.found, "the picture's corners");
-  return { x: a.x, y: a.y, w: r.x - a.x, h: c.y - a.y };
-}
-const at = (f, u, v) => ({ x: f.x + f.w * u, y: f.y + f.h * v });
 
 // One finger along `points` (CSS pixels) over `ms`, with `others` held as they are.
 async function slide(dev, points, ms, others = []) {
@@ -91,7 +66,7 @@ async function leavePicture(dev) {
   if (await b.until(() => visible(dev, kDialog + '/Panel/NoButton'), 3000)) {
     await tapObject(dev, kDialog + '/Panel/NoButton');
   }
-  await waitScene(dev, 'ChooseImage', 10000);
+  await waitScene(dev, 'ChooseImage', 10000, 0);
   await b.sleep(600);
   if (await visible(dev, 'Canvas/TabBar/ArtsButton')) {
     await tapObject(dev, 'Canvas/TabBar/ArtsButton');
@@ -137,7 +112,7 @@ async function onDevice(s, opt, url, device) {
     await s.step(name('first start: the gallery, the age question'), dev, async () => {
       await dev.page.goto(url);
       expect(await b.until(() => b.app.ready(dev.page), 30000, 20), 'no frame within 30 s');
-      await waitScene(dev, 'ChooseImage', 60000); // a first start plays the intro whole
+      await waitScene(dev, 'ChooseImage', 60000, 0); // a first start plays the intro whole
       await b.sleep(600);
       expect(await visible(dev, kAge), 'no age question');
       for (let i = 0; i < 8; ++i) await tapObject(dev, kAge + '/Panel/PlusButton'); // complex
@@ -192,7 +167,7 @@ async function onDevice(s, opt, url, device) {
         await b.sleep(600);
         const card = await b.until(() => visible(dev, kCard), 5000);
         await doubleTap(dev, card);
-        await waitScene(dev, 'Paint', 10000);
+        await waitScene(dev, 'Paint', 10000, 0);
         await b.sleep(200);
         await b.touch.tap(dev, card, 50); // and a third, as the screen opens
         await b.sleep(1200);

@@ -11,18 +11,24 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const b = require('./browser');
+const {
+  kCard,
+  kDialog,
+  kColours,
+  expect,
+  near,
+  rgb,
+  visible,
+  tapObject,
+  waitScene,
+  onPicture,
+} = require('./app_steps');
 const { childrensHands } = require('./hands');
 
 const phone = { name: 'phone', width: 412, height: 915, dpr: 2.625 };
-const kColours = 'Canvas/BottomBar/ColorMenu/Scroll View/Viewport/Content';
-const kDialog = 'DialogCanvas/AlertModal';
 const kStudio = 'Canvas/StudioMenu/Scroll View/Viewport/Content';
 // The newest month's row of My Studio: its pictures.
 const kStudioMonth = kStudio + '/MonthRow/Scroll View/Viewport/Content';
-const kPicture = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/first01ball/Frame';
-
-const near = (a, b, tol = 10) => a.every((v, i) => Math.abs(v - b[i]) <= tol);
-const rgb = (c) => '(' + c.join(',') + ')';
 
 class Steps {
   constructor(out) {
@@ -58,22 +64,6 @@ class Steps {
   }
 }
 
-function expect(ok, what) {
-  if (!ok) throw new Error(what);
-}
-
-async function visible(dev, p) {
-  const o = await b.app.probe(dev, p);
-  return o.found && o.active ? o : null;
-}
-
-async function tapObject(dev, p) {
-  const o = await b.until(() => visible(dev, p), 5000);
-  expect(o, 'no active "' + p + '" to tap: ' + JSON.stringify(await b.app.probe(dev, p)));
-  await b.touch.tap(dev, o);
-  return o;
-}
-
 // The state of the page's audio context (SDL's), or 'none'.
 async function audioState(dev) {
   return dev.page.evaluate(() =>
@@ -95,13 +85,6 @@ async function answerGate(dev) {
   for (const d of digits) await tapObject(dev, kGate + '/Panel/Box/ButtonNumber' + d);
   await b.sleep(300);
   expect(!(await visible(dev, kGate)), 'the gate stays after "' + words.join(' ') + '"');
-}
-
-async function waitScene(dev, name, ms) {
-  const got = await b.until(async () => (await b.app.scene(dev.page)) === name, ms);
-  expect(got, 'scene "' + name + '" not reached (open: "' + (await b.app.scene(dev.page)) + '")');
-  // A screen's first 0.3 s take no presses (a child's next tap comes a moment later).
-  await b.sleep(400);
 }
 
 // Colour buttons now on screen inside the menu's viewport, by palette index.
@@ -130,17 +113,6 @@ async function chooseColour(dev, n) {
   }
   await tapObject(dev, kColours + '/' + n);
   await b.sleep(300);
-}
-
-// A point of the picture (1024 x 1285 line-art pixels from its top-left corner) on the page.
-async function onPicture(dev, x, y) {
-  const a = await b.app.probe(dev, 'Picture/PointTopLeft');
-  const r = await b.app.probe(dev, 'Picture/PointRight');
-  const c = await b.app.probe(dev, 'Picture/PointBottom');
-  expect(a.found && r.found && c.found, "the picture's corners: " + JSON.stringify([a, r, c]));
-  const u = (x + 0.5) / 1024,
-    v = (y + 0.5) / 1285;
-  return { x: a.x + (r.x - a.x) * u, y: a.y + (c.y - a.y) * v };
 }
 
 function countOnRow(png, yDevice, colour) {
@@ -561,7 +533,7 @@ async function secondVisit(s, opt, url, profile) {
 // From the gallery's pictures: opens the first free one, the zoom tutorial (shown once in each
 // run of the app) closed.
 async function openPicture(dev) {
-  await tapObject(dev, kPicture);
+  await tapObject(dev, kCard);
   await waitScene(dev, 'Paint', 10000);
   await b.sleep(800);
   if (await visible(dev, 'Canvas/ZoomTutorial')) {
