@@ -121,6 +121,17 @@ function countOnRow(png, yDevice, colour) {
   return n;
 }
 
+// One start of the browser on `profile` (its data kept from one start to the next): fn(browser),
+// then the browser closed however fn ends.
+async function visit(opt, profile, fn) {
+  const browser = await b.launch(opt.chromium, profile);
+  try {
+    return await fn(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
 async function firstVisit(s, opt, url, profile) {
   const browser = await b.launch(opt.chromium, profile);
   const log = s.log;
@@ -410,9 +421,8 @@ async function firstVisit(s, opt, url, profile) {
 }
 
 async function secondVisit(s, opt, url, profile) {
-  const browser = await b.launch(opt.chromium, profile);
-  const dev = await b.openDevice(browser, phone, s.log);
-  try {
+  return visit(opt, profile, async (browser) => {
+    const dev = await b.openDevice(browser, phone, s.log);
     await s.step('started again: the gallery, no age question', dev, async () => {
       await dev.page.goto(url);
       await waitScene(dev, 'ChooseImage', 30000);
@@ -525,9 +535,7 @@ async function secondVisit(s, opt, url, profile) {
         );
       },
     );
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // From the gallery's pictures: opens the first free one, the zoom tutorial (shown once in each
@@ -583,9 +591,8 @@ async function runningVersion(dev) {
 // from its service worker's cache, paints and saves; its manifest parses and names icons that
 // exist.
 async function offlineVisit(s, opt, url, profile) {
-  const browser = await b.launch(opt.chromium, profile);
-  const dev = await b.openDevice(browser, phone, s.log);
-  try {
+  return visit(opt, profile, async (browser) => {
+    const dev = await b.openDevice(browser, phone, s.log);
     await dev.page.setOfflineMode(true);
     await s.step('offline: the app opens from its cache', dev, async () => {
       await dev.page.goto(url);
@@ -638,9 +645,7 @@ async function offlineVisit(s, opt, url, profile) {
       );
     });
     s.figures.firstVersion = await runningVersion(dev);
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // A copy of the build with a new version: index.html marked, the worker's version changed.
@@ -669,8 +674,7 @@ function secondBuild(build, out) {
 // update in the middle of a painting); once it is closed, the next opening runs the second,
 // and the pictures are all still in My Studio.
 async function updateVisit(s, opt, url, profile) {
-  const browser = await b.launch(opt.chromium, profile);
-  try {
+  return visit(opt, profile, async (browser) => {
     let dev = await b.openDevice(browser, phone, s.log);
     const marked = () =>
       dev.page.evaluate(() => !!document.querySelector('meta[name=velurim-build]'));
@@ -736,9 +740,7 @@ async function updateVisit(s, opt, url, profile) {
         await s.shot(dev, 'after-update');
       },
     );
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // --- The stored format of the data folder across builds ---
@@ -825,8 +827,7 @@ async function openStudio(dev, url) {
 // record) opens with every picture; a folder marked with a newer format than this build's is
 // read but left exactly as it is, a save refused and the child told.
 async function storedFormatVisit(s, opt, url, profile) {
-  const browser = await b.launch(opt.chromium, profile);
-  try {
+  return visit(opt, profile, async (browser) => {
     let files;
     let store = await storagePage(browser, url, s.log);
     await s.step('the data folder records its stored format', store, async () => {
@@ -902,9 +903,7 @@ async function storedFormatVisit(s, opt, url, profile) {
       // Back to this build's format, for whatever runs on this profile next.
       await storedFiles(store, 'put', markerPath, 'velurim-data 1\n');
     });
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // --- One writer per origin, storage lost while running, the previous builds' layout ---
@@ -937,8 +936,7 @@ const sameFiles = (x, y) =>
 // nothing while the first saves; taking over moves the writing to it, the first is told and
 // stores nothing; once both close, a fresh start lists every picture either reported saved.
 async function twoTabsVisit(s, opt, url, profile) {
-  const browser = await b.launch(opt.chromium, profile);
-  try {
+  return visit(opt, profile, async (browser) => {
     const first = await b.openDevice(browser, phone, s.log);
     const before = await openStudio(first, url);
     const second = await b.openDevice(browser, phone, s.log);
@@ -1025,17 +1023,14 @@ async function twoTabsVisit(s, opt, url, profile) {
         s.figures.pictures = n;
       },
     );
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // The site's data cleared while the app runs (as a parent clearing it in the browser's settings
 // does): the app writes back what it holds, the next save lands, and a fresh start lists every
 // picture.
 async function clearedVisit(s, opt, url, profile) {
-  const browser = await b.launch(opt.chromium, profile);
-  try {
+  return visit(opt, profile, async (browser) => {
     const dev = await b.openDevice(browser, phone, s.log);
     const before = await openStudio(dev, url);
     await s.step(
@@ -1095,9 +1090,7 @@ async function clearedVisit(s, opt, url, profile) {
         await s.shot(fresh, 'credits');
       },
     );
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // A profile with the data as the builds before this one left it (Emscripten's IDBFS: a record
