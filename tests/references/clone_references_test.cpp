@@ -8,6 +8,7 @@
 // check finds each of those in a small tree of its own.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -202,7 +203,8 @@ TEST(CloneReferences, ACopyOfEveryScreenPointsOnlyIntoItself) {
   }
   Gamevars::ResetForNewProcess();
   // The screens hold the app's components: a list shorter than this has lost a screen.
-  EXPECT_GE(types.size(), 40u) << "component types copied: " << types.size();
+  std::printf("component types copied: %zu\n", types.size());
+  EXPECT_GE(types.size(), 40u);
 }
 
 }  // namespace
