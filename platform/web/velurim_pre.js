@@ -36,13 +36,17 @@ Module.velurimShare = function (path, name, subject, text) {
   document.body.appendChild(a);
   a.click();
   a.remove();
-  setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+  setTimeout(function () {
+    URL.revokeObjectURL(url);
+  }, 10000);
   console.log('velurim: downloaded ' + name);
 };
 
 (function () {
   var started = false;
-  Module.onRuntimeInitialized = function () { started = true; };
+  Module.onRuntimeInitialized = function () {
+    started = true;
+  };
 
   // A hidden page gets no more frames, and a phone may drop it at any time: the app saves what
   // it keeps (the preferences, the draft of the picture in progress) at once. A page being
@@ -76,7 +80,8 @@ Module.velurimShare = function (path, name, subject, text) {
   var kGuardEntries = 3;
   function guardHistory() {
     var depth = history.state && history.state.velurim ? history.state.depth || 1 : 0;
-    for (var d = depth + 1; d <= kGuardEntries; ++d) history.pushState({ velurim: true, depth: d }, '');
+    for (var d = depth + 1; d <= kGuardEntries; ++d)
+      history.pushState({ velurim: true, depth: d }, '');
   }
   window.addEventListener('popstate', function () {
     guardHistory();
@@ -99,8 +104,9 @@ Module.velurimShare = function (path, name, subject, text) {
     if (screenAsked || (navigator.userActivation && !navigator.userActivation.isActive)) return;
     screenAsked = true;
     var touch = window.matchMedia('(pointer: coarse)').matches;
-    var installed = window.matchMedia('(display-mode: standalone)').matches ||
-                    window.matchMedia('(display-mode: fullscreen)').matches;
+    var installed =
+      window.matchMedia('(display-mode: standalone)').matches ||
+      window.matchMedia('(display-mode: fullscreen)').matches;
     var el = document.documentElement;
     if (touch && !installed && !document.fullscreenElement && el.requestFullscreen) {
       el.requestFullscreen({ navigationUI: 'hide' }).then(lockPortrait, function () {});
@@ -121,10 +127,10 @@ Module.velurimShare = function (path, name, subject, text) {
   // Module.velurimScreenAwakeMs, when set, replaces the two minutes (the browser test uses a
   // short one); Module.velurimScreenAwake() tells whether the lock is held.
   var kScreenAwakeMs = 120000;
-  var wakeLock = null;        // the lock held, or null
-  var wakeAsking = false;     // a request under way
-  var lastTouch = -Infinity;  // performance.now() of the last touch, press, move or key
-  var pointersDown = {};      // pointerId -> true while down
+  var wakeLock = null; // the lock held, or null
+  var wakeAsking = false; // a request under way
+  var lastTouch = -Infinity; // performance.now() of the last touch, press, move or key
+  var pointersDown = {}; // pointerId -> true while down
   var wakeTimer = 0;
   function awakeMs() {
     var ms = Number(Module.velurimScreenAwakeMs);
@@ -140,25 +146,29 @@ Module.velurimShare = function (path, name, subject, text) {
     var visible = document.visibilityState === 'visible';
     var left = lastTouch + awakeMs() - performance.now();
     var want = visible && (painting() || left > 0);
-    if (want) takeWakeLock(); else releaseWakeLock();
+    if (want) takeWakeLock();
+    else releaseWakeLock();
     // Looked at again when the two minutes are over (a press in progress: when it ends).
     if (want && !painting()) wakeTimer = setTimeout(updateWakeLock, left + 10);
   }
   function takeWakeLock() {
     if (!navigator.wakeLock || wakeLock || wakeAsking) return;
     wakeAsking = true;
-    navigator.wakeLock.request('screen').then(function (lock) {
-      wakeAsking = false;
-      wakeLock = lock;
-      console.log('velurim: the screen stays on');
-      lock.addEventListener('release', function () {
-        if (wakeLock === lock) wakeLock = null;  // the browser let it go (the page hidden)
-      });
-      updateWakeLock();  // no longer wanted while it was asked for: let go at once
-    }, function (e) {
-      wakeAsking = false;
-      console.log('velurim: the screen may turn off: ' + (e && e.name));
-    });
+    navigator.wakeLock.request('screen').then(
+      function (lock) {
+        wakeAsking = false;
+        wakeLock = lock;
+        console.log('velurim: the screen stays on');
+        lock.addEventListener('release', function () {
+          if (wakeLock === lock) wakeLock = null; // the browser let it go (the page hidden)
+        });
+        updateWakeLock(); // no longer wanted while it was asked for: let go at once
+      },
+      function (e) {
+        wakeAsking = false;
+        console.log('velurim: the screen may turn off: ' + (e && e.name));
+      },
+    );
   }
   function releaseWakeLock() {
     if (!wakeLock) return;
@@ -167,7 +177,9 @@ Module.velurimShare = function (path, name, subject, text) {
     lock.release().catch(function () {});
     console.log('velurim: the screen may sleep');
   }
-  Module.velurimScreenAwake = function () { return !!wakeLock && !wakeLock.released; };
+  Module.velurimScreenAwake = function () {
+    return !!wakeLock && !wakeLock.released;
+  };
   function touched(e) {
     if (e.type === 'pointerdown') pointersDown[e.pointerId] = true;
     if (e.type === 'pointerup' || e.type === 'pointercancel') delete pointersDown[e.pointerId];
@@ -197,9 +209,21 @@ Module.velurimShare = function (path, name, subject, text) {
   // No browser gesture competes with the app's: no context menu or callout on a long press
   // (that is the eyedropper), no pinch or double-tap zoom, no pull to refresh (the CSS of the
   // page does the rest).
-  document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-  ['gesturestart', 'gesturechange', 'dblclick', 'selectstart', 'dragstart'].forEach(function (type) {
-    document.addEventListener(type, function (e) { e.preventDefault(); });
+  document.addEventListener('contextmenu', function (e) {
+    e.preventDefault();
   });
-  document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+  ['gesturestart', 'gesturechange', 'dblclick', 'selectstart', 'dragstart'].forEach(
+    function (type) {
+      document.addEventListener(type, function (e) {
+        e.preventDefault();
+      });
+    },
+  );
+  document.addEventListener(
+    'touchmove',
+    function (e) {
+      e.preventDefault();
+    },
+    { passive: false },
+  );
 })();

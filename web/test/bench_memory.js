@@ -12,37 +12,26 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const b = require('./browser');
+const { kDialog, visible, tapObject, waitScene, pictureFrame, at } = require('./app_steps');
 
 const phone = { name: 'phone', width: 412, height: 915, dpr: 2.625 };
 const kRow = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content';
-const kDialog = 'DialogCanvas/AlertModal';
 const kPictures = 10;
 const MB = 1e6;
 
-async function visible(dev, p) {
-  const o = await b.app.probe(dev, p);
-  return o.found && o.active ? o : null;
-}
-async function tapObject(dev, p) {
-  const o = await b.until(() => visible(dev, p), 5000);
-  if (!o) throw new Error('nothing to tap at ' + p);
-  await b.touch.tap(dev, o);
-  return o;
-}
-async function waitScene(dev, name, ms) {
-  if (!(await b.until(async () => (await b.app.scene(dev.page)) === name, ms))) {
-    throw new Error('scene ' + name + ' not reached');
-  }
-}
 async function memory(dev) {
-  const text = await b.until(() => dev.page.evaluate(() => {
-    try {
-      if (Asyncify.currData) return '';
-      return Module.ccall('vel_web_memory', 'string', [], []);
-    } catch (e) {
-      return '';
-    }
-  }), 5000);
+  const text = await b.until(
+    () =>
+      dev.page.evaluate(() => {
+        try {
+          if (Asyncify.currData) return '';
+          return Module.ccall('vel_web_memory', 'string', [], []);
+        } catch (e) {
+          return '';
+        }
+      }),
+    5000,
+  );
   const [heap, inUse] = (text || '0 0').split(' ').map(Number);
   return { heap, inUse };
 }
@@ -60,7 +49,7 @@ async function bringIntoView(dev, card) {
       await b.sleep(30);
       await b.touch.send(dev, 'touchMove', [{ x: from.x + dir * 25 * k, y: from.y }]);
     }
-    await b.sleep(200);  // stopped before the lift: no flick
+    await b.sleep(200); // stopped before the lift: no flick
     await b.touch.send(dev, 'touchEnd', []);
     await b.sleep(400);
   }
@@ -68,7 +57,10 @@ async function bringIntoView(dev, card) {
 }
 
 async function session(opt, server, work, run, openPictures) {
-  const browser = await b.launch(opt.chromium, path.join(work, 'profile-' + run + (openPictures ? '' : '-ref')));
+  const browser = await b.launch(
+    opt.chromium,
+    path.join(work, 'profile-' + run + (openPictures ? '' : '-ref')),
+  );
   const log = [];
   const rows = [];
   try {
@@ -79,14 +71,15 @@ async function session(opt, server, work, run, openPictures) {
     await b.sleep(800);
     if (await visible(dev, 'OverlayCanvas/SelectAgeMenu')) {
       // The oldest age: every tool, the level with the most to hold.
-      for (let i = 0; i < 12; ++i) await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/PlusButton');
+      for (let i = 0; i < 12; ++i)
+        await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/PlusButton');
       await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/OkButton');
       await b.sleep(600);
     }
     rows.push({ what: 'gallery', ...(await memory(dev)) });
     for (let i = 0; i < kPictures; ++i) {
       if (!openPictures) {
-        await b.sleep(6000);  // about as long as a picture takes
+        await b.sleep(6000); // about as long as a picture takes
         rows.push({ what: 'gallery, ' + (i + 1) * 6 + ' s', ...(await memory(dev)) });
         continue;
       }
@@ -99,11 +92,13 @@ async function session(opt, server, work, run, openPictures) {
         await tapObject(dev, 'Canvas/ZoomTutorial/OkButton');
         await b.sleep(700);
       }
-      const a = await b.app.probe(dev, 'Picture/PointTopLeft');
-      const r = await b.app.probe(dev, 'Picture/PointRight');
-      const c = await b.app.probe(dev, 'Picture/PointBottom');
-      for (const [u, v] of [[0.1, 0.08], [0.5, 0.5], [0.3, 0.8]]) {
-        await b.touch.tap(dev, { x: a.x + (r.x - a.x) * u, y: a.y + (c.y - a.y) * v });
+      const f = await pictureFrame(dev);
+      for (const [u, v] of [
+        [0.1, 0.08],
+        [0.5, 0.5],
+        [0.3, 0.8],
+      ]) {
+        await b.touch.tap(dev, at(f, u, v));
         await b.sleep(500);
       }
       const painting = await memory(dev);
@@ -117,7 +112,10 @@ async function session(opt, server, work, run, openPictures) {
       rows.push({ what: path_.split('/').slice(-2, -1)[0], painting, ...(await memory(dev)) });
     }
   } finally {
-    fs.writeFileSync(path.join(work, 'console-' + run + (openPictures ? '' : '-ref') + '.txt'), log.join('\n') + '\n');
+    fs.writeFileSync(
+      path.join(work, 'console-' + run + (openPictures ? '' : '-ref') + '.txt'),
+      log.join('\n') + '\n',
+    );
     await browser.close();
   }
   return rows;
@@ -125,8 +123,11 @@ async function session(opt, server, work, run, openPictures) {
 
 // The path of the free row's i-th picture card ("<row>/<picture>/Frame").
 async function cardPath(dev, i) {
-  const name = await dev.page.evaluate((row, i) => Module.ccall('vel_web_child_name', 'string',
-                                                                 ['string', 'number'], [row, i]), kRow, i);
+  const name = await dev.page.evaluate(
+    (row, i) => Module.ccall('vel_web_child_name', 'string', ['string', 'number'], [row, i]),
+    kRow,
+    i,
+  );
   if (!name) throw new Error('the free row has no card ' + i);
   return kRow + '/' + name + '/Frame';
 }
@@ -140,19 +141,43 @@ async function cardPath(dev, i) {
     for (let run = 0; run < runs; ++run) {
       const rows = await session(opt, server, work, run, true);
       console.log('run ' + (run + 1) + ': ten pictures, each back on the gallery');
-      console.log('  picture                wasm heap   in use    (on its painting screen: heap, in use)');
+      console.log(
+        '  picture                wasm heap   in use    (on its painting screen: heap, in use)',
+      );
       for (const r of rows) {
-        const p = r.painting ? '   (' + (r.painting.heap / MB).toFixed(1) + ', ' + (r.painting.inUse / MB).toFixed(1) + ')' : '';
-        console.log('  ' + r.what.padEnd(20) + (r.heap / MB).toFixed(1).padStart(9) + ' MB' + (r.inUse / MB).toFixed(1).padStart(7) + ' MB' + p);
+        const p = r.painting
+          ? '   (' +
+            (r.painting.heap / MB).toFixed(1) +
+            ', ' +
+            (r.painting.inUse / MB).toFixed(1) +
+            ')'
+          : '';
+        console.log(
+          '  ' +
+            r.what.padEnd(20) +
+            (r.heap / MB).toFixed(1).padStart(9) +
+            ' MB' +
+            (r.inUse / MB).toFixed(1).padStart(7) +
+            ' MB' +
+            p,
+        );
       }
       const peak = Math.max(...rows.map((r) => Math.max(r.heap, r.painting ? r.painting.heap : 0)));
       console.log('  peak wasm heap ' + (peak / MB).toFixed(1) + ' MB (goal under 80)');
       const ref = await session(opt, server, work, run, false);
-      console.log('  reference, the gallery alone as long: wasm heap ' + (Math.max(...ref.map((r) => r.heap)) / MB).toFixed(1) +
-                  ' MB, in use ' + (ref[ref.length - 1].inUse / MB).toFixed(1) + ' MB');
+      console.log(
+        '  reference, the gallery alone as long: wasm heap ' +
+          (Math.max(...ref.map((r) => r.heap)) / MB).toFixed(1) +
+          ' MB, in use ' +
+          (ref[ref.length - 1].inUse / MB).toFixed(1) +
+          ' MB',
+      );
     }
     fs.rmSync(work, { recursive: true, force: true });
   } finally {
     await server.stop();
   }
-})().catch((e) => { console.error(e); process.exit(1); });
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
