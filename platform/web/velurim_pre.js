@@ -124,17 +124,18 @@ Module.velurimShare = function (path, name, subject, text) {
   // painting (a finger or the mouse button down on the page) or has touched the screen in the
   // last two minutes, and never while the page is hidden; otherwise it is released and the
   // device's own screen timeout applies, so a tablet left open on the gallery goes dark.
-  // Module.velurimScreenAwakeMs, when set, replaces the two minutes (the browser test uses a
-  // short one); Module.velurimScreenAwake() tells whether the lock is held.
+  // Module.velurimScreenAwakeFor(ms) replaces the two minutes (the browser test uses a short
+  // time; 0 gives the two minutes back) and looks again at once; Module.velurimScreenAwake()
+  // tells whether the lock is held.
   var kScreenAwakeMs = 120000;
+  var screenAwakeMs = kScreenAwakeMs;
   var wakeLock = null; // the lock held, or null
   var wakeAsking = false; // a request under way
   var lastTouch = -Infinity; // performance.now() of the last touch, press, move or key
   var pointersDown = {}; // pointerId -> true while down
   var wakeTimer = 0;
   function awakeMs() {
-    var ms = Number(Module.velurimScreenAwakeMs);
-    return ms > 0 ? ms : kScreenAwakeMs;
+    return screenAwakeMs;
   }
   function painting() {
     for (var id in pointersDown) return true;
@@ -177,6 +178,10 @@ Module.velurimShare = function (path, name, subject, text) {
     lock.release().catch(function () {});
     console.log('velurim: the screen may sleep');
   }
+  Module.velurimScreenAwakeFor = function (ms) {
+    screenAwakeMs = ms > 0 ? ms : kScreenAwakeMs;
+    updateWakeLock();
+  };
   Module.velurimScreenAwake = function () {
     return !!wakeLock && !wakeLock.released;
   };

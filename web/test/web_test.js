@@ -411,9 +411,7 @@ async function firstVisit(s, opt, url, profile) {
       async () => {
         // Two seconds stand for the two minutes; real touches on an empty part of My Studio.
         const awake = () => dev.page.evaluate(() => Module.velurimScreenAwake());
-        await dev.page.evaluate(() => {
-          Module.velurimScreenAwakeMs = 2000;
-        });
+        await dev.page.evaluate(() => Module.velurimScreenAwakeFor(2000));
         const spot = { x: phone.width / 2, y: phone.height * 0.6 };
         expect(
           await b.until(async () => !(await awake()), 4000),
@@ -464,9 +462,7 @@ async function firstVisit(s, opt, url, profile) {
         );
         await b.touch.tap(dev, spot);
         expect(await b.until(awake, 1000), 'not taken on the next touch');
-        await dev.page.evaluate(() => {
-          delete Module.velurimScreenAwakeMs;
-        });
+        await dev.page.evaluate(() => Module.velurimScreenAwakeFor(0));
       },
     );
     await s.step('hidden, the page keeps what it has', dev, async () => {
