@@ -71,6 +71,8 @@ bool App::Start(const AppOptions& options) {
     clock = std::make_unique<FixedClock>();
   } else {
     clock = std::make_unique<RealClock>();
+    // A recording counts frames between events: it needs every frame, as a replay plays it.
+    frames_on_demand_ = options.record.empty();
   }
   engine_ = std::make_unique<Engine>(std::move(clock));
 
@@ -164,6 +166,10 @@ void App::Step() {
   }
 }
 
+bool App::FrameWanted() {
+  return engine_ && (engine_->NextFrameNeed().now || platform_.HasPendingEvents());
+}
+
 int App::Run(const AppOptions& options) {
   if (!Start(options)) {
     Finish();
@@ -172,6 +178,11 @@ int App::Run(const AppOptions& options) {
   int code = 0;
   Platform::RunMainLoop(
       [this] {
+        // Nothing can change: sleep until an event or the next due time (in the browser the
+        // page's frame loop pauses instead, and this frame is skipped).
+        if (frames_on_demand_ && running() && !FrameWanted() &&
+            !platform_.WaitForFrame(engine_->NextFrameNeed()))
+          return running();
         Step();
         return running();
       },

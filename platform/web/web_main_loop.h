@@ -12,4 +12,10 @@ namespace vel {
 // (main()'s locals are not destroyed).
 void RunBrowserMainLoop(std::function<bool()> frame, std::function<void()> done);
 
+// Frames on demand in the browser. Called from a frame: when the loop has just been woken,
+// returns true (run this frame). Otherwise pauses the loop until an input or page event
+// (pointer, touch, key, wheel, resize, focus, visibility, Back) or `seconds` have passed
+// (infinity: only an event) and returns false (skip this frame).
+bool WaitInBrowser(double seconds);
+
 }  // namespace vel
