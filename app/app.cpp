@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -72,7 +73,9 @@ bool App::Start(const AppOptions& options) {
   } else {
     clock = std::make_unique<RealClock>();
     // A recording counts frames between events: it needs every frame, as a replay plays it.
-    frames_on_demand_ = options.record.empty();
+    // VELURIM_EVERY_FRAME=1 draws every frame as before, the idle benchmark's reference.
+    const char* every = std::getenv("VELURIM_EVERY_FRAME");
+    frames_on_demand_ = options.record.empty() && !(every && std::string(every) == "1");
   }
   engine_ = std::make_unique<Engine>(std::move(clock));
 
