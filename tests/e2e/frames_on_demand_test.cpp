@@ -6,8 +6,8 @@
 
 #include "platform/engine/frame_need.h"
 #include "platform/render/render_service.h"
-#include "state/gamevars.h"
-#include "state/tool_level.h"
+#include "session/gamevars.h"
+#include "session/tool_level.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {
