@@ -62,6 +62,20 @@ class Pointer:
         self.xtst.XTestFakeButtonEvent(self.dpy, 1, 1 if down else 0, 0)
         self.x11.XFlush(self.dpy)
 
+    def click(self, x, y):
+        self.move(x, y)
+        time.sleep(0.1)
+        self.button(True)
+        time.sleep(0.08)
+        self.button(False)
+        time.sleep(0.8)
+
+
+# The window is centred on the screen (no window manager); points are given in its pixels.
+WIN_X, WIN_Y = (SCREEN_W - WIN_W) // 2, (SCREEN_H - WIN_H) // 2
+# At the simple level on a 540 x 960 window: the tools button, then the brush in its menu.
+CHOOSE_BRUSH = [(50, 790), (120, 900)]
+
 
 def run_case(app, display, args_extra, seconds, settle, env_extra, stroke=None):
     work = tempfile.mkdtemp(prefix='velurim-idle-')
@@ -76,6 +90,9 @@ def run_case(app, display, args_extra, seconds, settle, env_extra, stroke=None):
         if proc.poll() is not None:
             raise SystemExit('the app ended early: ' + ' '.join(cmd))
         if stroke:
+            for x, y in CHOOSE_BRUSH:
+                stroke.click(WIN_X + x, WIN_Y + y)
+            time.sleep(1.0)
             stroke.move(SCREEN_W / 2, SCREEN_H / 2)
             time.sleep(0.2)
             stroke.button(True)
@@ -121,7 +138,7 @@ def main():
         time.sleep(1.0)
         pointer = Pointer(display)
         gallery = ['--scene', 'ChooseImage']
-        paint = ['--paint', 'trelvo00', '--level', '1']  # the brush is the chosen tool
+        paint = ['--paint', 'trelvo00', '--level', '1']  # the simple level: it has the brush
         every = {'VELURIM_EVERY_FRAME': '1'}
         cases = [
             ('gallery, untouched', gallery, {}, None),
