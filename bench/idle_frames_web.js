@@ -15,6 +15,7 @@ const b = require('../web/test/browser');
 
 const phone = { name: 'phone', width: 412, height: 915, dpr: 2.625 };
 const kPicture = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/first01ball/Frame';
+const kBrush = 'Canvas/BottomBar/ToolsMenu/Scroll View/Viewport/Content/4';  // Tools::Brush
 const tick = 100;  // USER_HZ
 
 function processes(root) {
@@ -64,14 +65,15 @@ async function visible(dev, p) {
   return o.found && o.active ? o : null;
 }
 
-async function measure(dev, root, seconds, during) {
+async function measure(dev, root, seconds, during, app = true) {
   const pids = processes(root);
   const renderer = pids.filter((p) => kindOf(p) === 'renderer');
   const gpu = pids.filter((p) => kindOf(p) === 'gpu-process');
-  const f0 = await dev.page.evaluate(() => Module._vel_web_presented());
+  const presented = () => (app ? dev.page.evaluate(() => Module._vel_web_presented()) : 0);
+  const f0 = await presented();
   const r0 = cpu(renderer), g0 = cpu(gpu), t0 = Date.now();
   if (during) await during(seconds); else await b.sleep(seconds * 1000);
-  const f1 = await dev.page.evaluate(() => Module._vel_web_presented());
+  const f1 = await presented();
   const r1 = cpu(renderer), g1 = cpu(gpu), t1 = Date.now();
   const s = (t1 - t0) / 1000;
   return { fps: (f1 - f0) / s, renderer: (r1 - r0) / s, gpu: (g1 - g0) / s };
@@ -88,15 +90,25 @@ async function measure(dev, root, seconds, during) {
   try {
     const log = [];
     const dev = await b.openDevice(browser, phone, log);
+    // The plain reference: the same browser with an empty page, what any open tab costs.
+    await dev.page.goto('about:blank');
+    await b.sleep(2000);
+    rows.push(['reference: an empty page', await measure(dev, root, seconds, null, false)]);
     await dev.page.goto(server.url);
     if (!(await b.until(() => b.app.ready(dev.page), 30000, 20))) throw new Error('no first frame');
     await b.until(async () => (await b.app.scene(dev.page)) === 'ChooseImage', 20000);
+    await b.sleep(3000);
+    // Before the first touch the page may not play sound (the autoplay rule), so its audio
+    // output has not started yet.
+    rows.push(['gallery, before any touch', await measure(dev, root, seconds)]);
     const tap = async (p) => {
       const o = await b.until(() => visible(dev, p), 5000);
       if (!o) throw new Error('nothing to tap at ' + p);
       await b.touch.tap(dev, o);
       await b.sleep(700);
     };
+    // One year more than offered: the simple level, which has the brush.
+    await tap('OverlayCanvas/SelectAgeMenu/Panel/PlusButton');
     await tap('OverlayCanvas/SelectAgeMenu/Panel/OkButton');
     await b.sleep(3000);
     rows.push(['gallery, untouched', await measure(dev, root, seconds)]);
@@ -106,12 +118,15 @@ async function measure(dev, root, seconds, during) {
     if (await visible(dev, 'Canvas/ZoomTutorial')) await tap('Canvas/ZoomTutorial/OkButton');
     await b.sleep(3000);
     rows.push(['painting screen, untouched', await measure(dev, root, seconds)]);
+    await tap('Canvas/BottomBar/ChooseToolsButton');
+    await tap(kBrush);
+    await b.sleep(1000);
     const a = await b.app.probe(dev, 'Picture/PointTopLeft');
     const r = await b.app.probe(dev, 'Picture/PointRight');
     const c = await b.app.probe(dev, 'Picture/PointBottom');
     const centre = { x: (a.x + r.x) / 2, y: (a.y + c.y) / 2 };
     const radius = Math.min(r.x - a.x, c.y - a.y) / 5;
-    rows.push(['painting screen, a stroke', await measure(dev, root, seconds, async (s) => {
+    rows.push(['painting screen, a brush stroke', await measure(dev, root, seconds, async (s) => {
       const at = (i) => ({ x: centre.x + radius * Math.cos(i / 15), y: centre.y + radius * Math.sin(i / 15) });
       await b.touch.send(dev, 'touchStart', [at(0)]);
       const t0 = Date.now();
@@ -121,6 +136,7 @@ async function measure(dev, root, seconds, during) {
       }
       await b.touch.send(dev, 'touchEnd', []);
     })]);
+    if (opt.shot) await b.screenshot(dev, opt.shot);  // --shot FILE: the picture after the stroke
   } finally {
     await browser.close();
     await server.stop();

@@ -320,7 +320,7 @@ bool Platform::HasPendingEvents() {
 bool Platform::WaitForFrame(const FrameNeed& need) {
   if (need.now || !impl_->sdl_started) return true;
 #ifdef __EMSCRIPTEN__
-  return WaitInBrowser(need.waitSeconds);
+  return WaitInBrowser(need.waitSeconds, !impl_->audio.isPlaying());
 #else
   if (std::isfinite(need.waitSeconds)) {
     // Rounded up: woken before the due time, the frame would find nothing due and sleep again.

@@ -21,13 +21,24 @@ bool g_woken = false;   // resumed: the next frame runs whatever it finds
 // Installs, once, the page's wake-ups: any input or page event resumes a paused loop, and a
 // timer does so at the due time (ms < 0: no timer). SDL's own handlers queue the event itself,
 // so the frame that the wake lets run takes it.
-EM_JS(void, vel_web_wake_in, (double ms), {
+// clang-format off (the JavaScript is not C++)
+EM_JS(void, vel_web_wake_in, (double ms, int silent), {
+  var audio = function() {
+    return Module.SDL2 && Module.SDL2.audioContext;
+  };
   if (!Module.velurimWake) {
     Module.velurimWakeTimer = 0;
+    Module.velurimAudioHeld = false;
     Module.velurimWake = function() {
       if (Module.velurimWakeTimer) {
         clearTimeout(Module.velurimWakeTimer);
         Module.velurimWakeTimer = 0;
+      }
+      // Only the output this pause suspended: one the browser has not allowed yet stays as it is.
+      if (Module.velurimAudioHeld) {
+        Module.velurimAudioHeld = false;
+        var ctx = audio();
+        if (ctx && ctx.state == 'suspended') ctx.resume();
       }
       Module._vel_web_wake();
     };
@@ -44,7 +55,13 @@ EM_JS(void, vel_web_wake_in, (double ms), {
   }
   if (Module.velurimWakeTimer) clearTimeout(Module.velurimWakeTimer);
   Module.velurimWakeTimer = ms >= 0 ? setTimeout(Module.velurimWake, ms) : 0;
+  var ctx = audio();
+  if (silent && ctx && ctx.state == 'running') {
+    Module.velurimAudioHeld = true;
+    ctx.suspend();
+  }
 });
+// clang-format on
 
 void RunOneFrame(void* arg) {
   Loop* loop = static_cast<Loop*>(arg);
@@ -65,12 +82,12 @@ void RunBrowserMainLoop(std::function<bool()> frame, std::function<void()> done)
   emscripten_set_main_loop_arg(RunOneFrame, loop, 0, 1);
 }
 
-bool WaitInBrowser(double seconds) {
+bool WaitInBrowser(double seconds, bool silent) {
   if (g_woken) return true;
   g_paused = true;
   emscripten_pause_main_loop();
   // Rounded up: woken before the due time, the frame would find nothing due and pause again.
-  vel_web_wake_in(std::isfinite(seconds) ? std::ceil(seconds * 1000.0) : -1.0);
+  vel_web_wake_in(std::isfinite(seconds) ? std::ceil(seconds * 1000.0) : -1.0, silent ? 1 : 0);
   return false;
 }
 

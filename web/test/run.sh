@@ -41,7 +41,7 @@ if [ "${2:-}" = "--bench" ]; then
 fi
 if [ "${2:-}" = "--bench-idle" ]; then
   exec node "$here/../../bench/idle_frames_web.js" --build "$web_build" --chromium "$chromium" \
-    --seconds "${3:-10}"
+    --seconds "${3:-10}" ${4:+--shot "$4"}
 fi
 exec node "$here/web_test.js" --build "$web_build" --chromium "$chromium" \
   --out "$web_build/test-web" "${@:2}"
