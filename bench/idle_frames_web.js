@@ -79,6 +79,53 @@ async function measure(dev, root, seconds, during, app = true) {
   return { fps: (f1 - f0) / s, renderer: (r1 - r0) / s, gpu: (g1 - g0) / s };
 }
 
+// The app's cases on `dev`; with `full` false only the two screens left alone.
+async function runCases(dev, root, url, seconds, rows, prefix, full) {
+  await dev.page.goto(url);
+  if (!(await b.until(() => b.app.ready(dev.page), 30000, 20))) throw new Error('no first frame');
+  await b.until(async () => (await b.app.scene(dev.page)) === 'ChooseImage', 20000);
+  await b.sleep(3000);
+  // Before the first touch the page may not play sound (the autoplay rule), so its audio
+  // output has not started yet.
+  if (full) rows.push([prefix + 'gallery, before any touch', await measure(dev, root, seconds)]);
+  const tap = async (p) => {
+    const o = await b.until(() => visible(dev, p), 5000);
+    if (!o) throw new Error('nothing to tap at ' + p);
+    await b.touch.tap(dev, o);
+    await b.sleep(700);
+  };
+  // One year more than offered: the simple level, which has the brush.
+  await tap('OverlayCanvas/SelectAgeMenu/Panel/PlusButton');
+  await tap('OverlayCanvas/SelectAgeMenu/Panel/OkButton');
+  await b.sleep(3000);
+  rows.push([prefix + 'gallery, untouched', await measure(dev, root, seconds)]);
+  await tap(kPicture);
+  await b.until(async () => (await b.app.scene(dev.page)) === 'Paint', 10000);
+  await b.sleep(1500);
+  if (await visible(dev, 'Canvas/ZoomTutorial')) await tap('Canvas/ZoomTutorial/OkButton');
+  await b.sleep(3000);
+  rows.push([prefix + 'painting screen, untouched', await measure(dev, root, seconds)]);
+  if (!full) return;
+  await tap('Canvas/BottomBar/ChooseToolsButton');
+  await tap(kBrush);
+  await b.sleep(1000);
+  const a = await b.app.probe(dev, 'Picture/PointTopLeft');
+  const r = await b.app.probe(dev, 'Picture/PointRight');
+  const c = await b.app.probe(dev, 'Picture/PointBottom');
+  const centre = { x: (a.x + r.x) / 2, y: (a.y + c.y) / 2 };
+  const radius = Math.min(r.x - a.x, c.y - a.y) / 5;
+  rows.push([prefix + 'painting screen, a brush stroke', await measure(dev, root, seconds, async (s) => {
+    const at = (i) => ({ x: centre.x + radius * Math.cos(i / 15), y: centre.y + radius * Math.sin(i / 15) });
+    await b.touch.send(dev, 'touchStart', [at(0)]);
+    const t0 = Date.now();
+    for (let i = 1; Date.now() - t0 < s * 1000; ++i) {
+      await b.touch.send(dev, 'touchMove', [at(i)]);
+      await b.sleep(16);
+    }
+    await b.touch.send(dev, 'touchEnd', []);
+  })]);
+}
+
 (async () => {
   const opt = b.args(process.argv.slice(2));
   const seconds = Number(opt.seconds || 10);
@@ -94,57 +141,38 @@ async function measure(dev, root, seconds, during, app = true) {
     await dev.page.goto('about:blank');
     await b.sleep(2000);
     rows.push(['reference: an empty page', await measure(dev, root, seconds, null, false)]);
-    await dev.page.goto(server.url);
-    if (!(await b.until(() => b.app.ready(dev.page), 30000, 20))) throw new Error('no first frame');
-    await b.until(async () => (await b.app.scene(dev.page)) === 'ChooseImage', 20000);
-    await b.sleep(3000);
-    // Before the first touch the page may not play sound (the autoplay rule), so its audio
-    // output has not started yet.
-    rows.push(['gallery, before any touch', await measure(dev, root, seconds)]);
-    const tap = async (p) => {
-      const o = await b.until(() => visible(dev, p), 5000);
-      if (!o) throw new Error('nothing to tap at ' + p);
-      await b.touch.tap(dev, o);
-      await b.sleep(700);
-    };
-    // One year more than offered: the simple level, which has the brush.
-    await tap('OverlayCanvas/SelectAgeMenu/Panel/PlusButton');
-    await tap('OverlayCanvas/SelectAgeMenu/Panel/OkButton');
-    await b.sleep(3000);
-    rows.push(['gallery, untouched', await measure(dev, root, seconds)]);
-    await tap(kPicture);
-    await b.until(async () => (await b.app.scene(dev.page)) === 'Paint', 10000);
-    await b.sleep(1500);
-    if (await visible(dev, 'Canvas/ZoomTutorial')) await tap('Canvas/ZoomTutorial/OkButton');
-    await b.sleep(3000);
-    rows.push(['painting screen, untouched', await measure(dev, root, seconds)]);
-    await tap('Canvas/BottomBar/ChooseToolsButton');
-    await tap(kBrush);
-    await b.sleep(1000);
-    const a = await b.app.probe(dev, 'Picture/PointTopLeft');
-    const r = await b.app.probe(dev, 'Picture/PointRight');
-    const c = await b.app.probe(dev, 'Picture/PointBottom');
-    const centre = { x: (a.x + r.x) / 2, y: (a.y + c.y) / 2 };
-    const radius = Math.min(r.x - a.x, c.y - a.y) / 5;
-    rows.push(['painting screen, a brush stroke', await measure(dev, root, seconds, async (s) => {
-      const at = (i) => ({ x: centre.x + radius * Math.cos(i / 15), y: centre.y + radius * Math.sin(i / 15) });
-      await b.touch.send(dev, 'touchStart', [at(0)]);
-      const t0 = Date.now();
-      for (let i = 1; Date.now() - t0 < s * 1000; ++i) {
-        await b.touch.send(dev, 'touchMove', [at(i)]);
-        await b.sleep(16);
-      }
-      await b.touch.send(dev, 'touchEnd', []);
-    })]);
+    await runCases(dev, root, server.url, seconds, rows, '', true);
     if (opt.shot) await b.screenshot(dev, opt.shot);  // --shot FILE: the picture after the stroke
-  } finally {
     await browser.close();
+    // The plain reference in the same run: the loop as it was, every frame drawn
+    // (VELURIM_EVERY_FRAME=1 in the program's environment), a fresh profile.
+    const browser2 = await b.launch(opt.chromium, profile + '-every');
+    try {
+      const dev2 = await b.openDevice(browser2, phone, []);
+      await dev2.page.evaluateOnNewDocument(() => {
+        let module;
+        Object.defineProperty(window, 'Module', {
+          configurable: true,
+          get() { return module; },
+          set(m) {
+            m.preRun = [() => { ENV.VELURIM_EVERY_FRAME = '1'; }];
+            module = m;
+          },
+        });
+      });
+      await runCases(dev2, browser2.process().pid, server.url, seconds, rows, 'reference (every frame): ', false);
+    } finally {
+      await browser2.close();
+    }
+  } finally {
+    if (browser.isConnected()) await browser.close();
     await server.stop();
     fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(profile + '-every', { recursive: true, force: true });
   }
-  console.log('case'.padEnd(32) + 'frames/s'.padStart(9) + 'renderer CPU s/s'.padStart(18) + 'GPU CPU s/s'.padStart(13));
+  console.log('case'.padEnd(52) + 'frames/s'.padStart(9) + 'renderer CPU s/s'.padStart(18) + 'GPU CPU s/s'.padStart(13));
   for (const [name, m] of rows) {
-    console.log(name.padEnd(32) + m.fps.toFixed(2).padStart(9) + m.renderer.toFixed(4).padStart(18) + m.gpu.toFixed(4).padStart(13));
+    console.log(name.padEnd(52) + m.fps.toFixed(2).padStart(9) + m.renderer.toFixed(4).padStart(18) + m.gpu.toFixed(4).padStart(13));
   }
 })().catch((e) => {
   console.error(e);
