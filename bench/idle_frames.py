@@ -146,11 +146,12 @@ def main():
             ('painting screen, a brush stroke', paint, {}, pointer),
             ('reference (every frame): gallery, untouched', gallery, every, None),
             ('reference (every frame): painting screen, untouched', paint, every, None),
+            ('reference (every frame): painting screen, a brush stroke', paint, every, pointer),
         ]
-        print(f'{"case":55} {"frames/s":>9} {"CPU s/s":>8}')
+        print(f'{"case":58} {"frames/s":>9} {"CPU s/s":>8}')
         for name, extra, env, stroke in cases:
             fps, cpu = run_case(a.app, display, extra, a.seconds, a.settle, env, stroke)
-            print(f'{name:55} {fps:9.2f} {cpu:8.4f}', flush=True)
+            print(f'{name:58} {fps:9.2f} {cpu:8.4f}', flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait()
