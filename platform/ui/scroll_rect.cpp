@@ -164,6 +164,7 @@ void ScrollRect::LateUpdate() {
 void ScrollRect::RemapReferences(const CloneMap& map) {
   map.Remap(content);
   map.Remap(viewport);
+  onFlickedToEnd.RemapReferences(map);
 }
 
 }  // namespace vel
