@@ -15,8 +15,8 @@ const b = require('../web/test/browser');
 
 const phone = { name: 'phone', width: 412, height: 915, dpr: 2.625 };
 const kPicture = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/first01ball/Frame';
-const kBrush = 'Canvas/BottomBar/ToolsMenu/Scroll View/Viewport/Content/4';  // Tools::Brush
-const tick = 100;  // USER_HZ
+const kBrush = 'Canvas/BottomBar/ToolsMenu/Scroll View/Viewport/Content/4'; // Tools::Brush
+const tick = 100; // USER_HZ
 
 function processes(root) {
   const children = new Map();
@@ -27,7 +27,9 @@ function processes(root) {
       const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
       if (!children.has(ppid)) children.set(ppid, []);
       children.get(ppid).push(Number(d));
-    } catch (e) { /* gone */ }
+    } catch (e) {
+      /* gone */
+    }
   }
   const out = [];
   const walk = (pid) => {
@@ -55,7 +57,9 @@ function cpu(pids) {
       const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
       const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       total += (Number(f[11]) + Number(f[12])) / tick;
-    } catch (e) { /* gone */ }
+    } catch (e) {
+      /* gone */
+    }
   }
   return total;
 }
@@ -71,10 +75,15 @@ async function measure(dev, root, seconds, during, app = true) {
   const gpu = pids.filter((p) => kindOf(p) === 'gpu-process');
   const presented = () => (app ? dev.page.evaluate(() => Module._vel_web_presented()) : 0);
   const f0 = await presented();
-  const r0 = cpu(renderer), g0 = cpu(gpu), t0 = Date.now();
-  if (during) await during(seconds); else await b.sleep(seconds * 1000);
+  const r0 = cpu(renderer),
+    g0 = cpu(gpu),
+    t0 = Date.now();
+  if (during) await during(seconds);
+  else await b.sleep(seconds * 1000);
   const f1 = await presented();
-  const r1 = cpu(renderer), g1 = cpu(gpu), t1 = Date.now();
+  const r1 = cpu(renderer),
+    g1 = cpu(gpu),
+    t1 = Date.now();
   const s = (t1 - t0) / 1000;
   return { fps: (f1 - f0) / s, renderer: (r1 - r0) / s, gpu: (g1 - g0) / s };
 }
@@ -114,16 +123,22 @@ async function runCases(dev, root, url, seconds, rows, prefix, full) {
   const c = await b.app.probe(dev, 'Picture/PointBottom');
   const centre = { x: (a.x + r.x) / 2, y: (a.y + c.y) / 2 };
   const radius = Math.min(r.x - a.x, c.y - a.y) / 5;
-  rows.push([prefix + 'painting screen, a brush stroke', await measure(dev, root, seconds, async (s) => {
-    const at = (i) => ({ x: centre.x + radius * Math.cos(i / 15), y: centre.y + radius * Math.sin(i / 15) });
-    await b.touch.send(dev, 'touchStart', [at(0)]);
-    const t0 = Date.now();
-    for (let i = 1; Date.now() - t0 < s * 1000; ++i) {
-      await b.touch.send(dev, 'touchMove', [at(i)]);
-      await b.sleep(16);
-    }
-    await b.touch.send(dev, 'touchEnd', []);
-  })]);
+  rows.push([
+    prefix + 'painting screen, a brush stroke',
+    await measure(dev, root, seconds, async (s) => {
+      const at = (i) => ({
+        x: centre.x + radius * Math.cos(i / 15),
+        y: centre.y + radius * Math.sin(i / 15),
+      });
+      await b.touch.send(dev, 'touchStart', [at(0)]);
+      const t0 = Date.now();
+      for (let i = 1; Date.now() - t0 < s * 1000; ++i) {
+        await b.touch.send(dev, 'touchMove', [at(i)]);
+        await b.sleep(16);
+      }
+      await b.touch.send(dev, 'touchEnd', []);
+    }),
+  ]);
 }
 
 (async () => {
@@ -142,7 +157,7 @@ async function runCases(dev, root, url, seconds, rows, prefix, full) {
     await b.sleep(2000);
     rows.push(['reference: an empty page', await measure(dev, root, seconds, null, false)]);
     await runCases(dev, root, server.url, seconds, rows, '', true);
-    if (opt.shot) await b.screenshot(dev, opt.shot);  // --shot FILE: the picture after the stroke
+    if (opt.shot) await b.screenshot(dev, opt.shot); // --shot FILE: the picture after the stroke
     await browser.close();
     // The plain reference in the same run: the loop as it was, every frame drawn
     // (VELURIM_EVERY_FRAME=1 in the program's environment), a fresh profile.
@@ -153,14 +168,28 @@ async function runCases(dev, root, url, seconds, rows, prefix, full) {
         let module;
         Object.defineProperty(window, 'Module', {
           configurable: true,
-          get() { return module; },
+          get() {
+            return module;
+          },
           set(m) {
-            m.preRun = [() => { ENV.VELURIM_EVERY_FRAME = '1'; }];
+            m.preRun = [
+              () => {
+                ENV.VELURIM_EVERY_FRAME = '1';
+              },
+            ];
             module = m;
           },
         });
       });
-      await runCases(dev2, browser2.process().pid, server.url, seconds, rows, 'reference (every frame): ', false);
+      await runCases(
+        dev2,
+        browser2.process().pid,
+        server.url,
+        seconds,
+        rows,
+        'reference (every frame): ',
+        false,
+      );
     } finally {
       await browser2.close();
     }
@@ -170,9 +199,19 @@ async function runCases(dev, root, url, seconds, rows, prefix, full) {
     fs.rmSync(profile, { recursive: true, force: true });
     fs.rmSync(profile + '-every', { recursive: true, force: true });
   }
-  console.log('case'.padEnd(52) + 'frames/s'.padStart(9) + 'renderer CPU s/s'.padStart(18) + 'GPU CPU s/s'.padStart(13));
+  console.log(
+    'case'.padEnd(52) +
+      'frames/s'.padStart(9) +
+      'renderer CPU s/s'.padStart(18) +
+      'GPU CPU s/s'.padStart(13),
+  );
   for (const [name, m] of rows) {
-    console.log(name.padEnd(52) + m.fps.toFixed(2).padStart(9) + m.renderer.toFixed(4).padStart(18) + m.gpu.toFixed(4).padStart(13));
+    console.log(
+      name.padEnd(52) +
+        m.fps.toFixed(2).padStart(9) +
+        m.renderer.toFixed(4).padStart(18) +
+        m.gpu.toFixed(4).padStart(13),
+    );
   }
 })().catch((e) => {
   console.error(e);
