@@ -56,7 +56,9 @@ void SdlEventPump::Emit(Engine& engine, const InputEvent& e) {
 void SdlEventPump::PollInput(Engine& engine) {
   if (recorder_) recorder_->BeginFrame(engine.frameCount());
   SDL_Event e;
+  had_events_ = false;
   while (SDL_PollEvent(&e)) {
+    had_events_ = true;
 #ifndef __EMSCRIPTEN__
     screen_saver_.Seen(e);
 #endif
