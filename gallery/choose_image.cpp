@@ -113,7 +113,7 @@ void ChooseImage::OnRowFlickedToEnd() {
 void ChooseImage::Update() {
   MovePreviewMenu();
   OnChekPress();
-  if (Engine::Current().input().GetKeyUp(Key::kBack) && currentSelectedCategory != 2)
+  if (engine().input().GetKeyUp(Key::kBack) && currentSelectedCategory != 2)
     SelectCategory(0);
 }
 
@@ -129,7 +129,7 @@ void ChooseImage::HighlightTab(GameObject* tab, bool on) {
   Tint(tab, on ? 1.0f : 0.0f);
   if (!on) return;
   if (auto* button = tab->GetComponentInChildren<Button>())
-    EventSystem::Select(button->gameObject());
+    EventSystem::Select(engine(), button->gameObject());
 }
 
 void ChooseImage::SelectCategory(int currentCategory) {
@@ -179,7 +179,7 @@ void ChooseImage::OnPressImage(GameObject* imageObject) {
   GameObject* frame = imageObject ? imageObject->GetChild(0) : nullptr;
   GameObject* thumb = frame ? frame->GetChild(0) : nullptr;
   Image* image = thumb ? thumb->GetComponent<Image>() : nullptr;
-  SpriteLibrary& sprites = SpriteLibrary::Instance();
+  SpriteLibrary& sprites = SpritesOf(engine());
   const bool named = image && image->sprite && !image->sprite->name.empty() &&
                      image->sprite != sprites.Placeholder();
   const std::string name = named ? image->sprite->name : std::string();
@@ -198,7 +198,7 @@ void ChooseImage::OnPressImage(GameObject* imageObject) {
   Gamevars::isLoadingImage = false;
   Gamevars::currentSelectedImage = name;
   if (loading) loading->SetActive(true);
-  Engine::Current().LoadScene(kPaintSceneName);
+  engine().LoadScene(kPaintSceneName);
 }
 
 // ------------------------------------------------------------------ help and hover
@@ -209,7 +209,7 @@ void ChooseImage::OnPressHelp() {
 
 void ChooseImage::OnPressOkHelp() {
   if (helpBanner) helpBanner->SetActive(false);
-  EventSystem::HoldPressesNow();  // a second tap of the OK does not reach what lay beneath
+  EventSystem::HoldPressesNow(engine());  // a second tap of the OK does not reach what lay beneath
 }
 
 void ChooseImage::OnEnterCategory(GameObject* currentCat) {
@@ -267,7 +267,7 @@ void ChooseImage::OnPressOK() {
     prefs.Save();
   }
   if (selectAgeMenu) selectAgeMenu->SetActive(false);
-  EventSystem::HoldPressesNow();  // a double tap on the OK opens no picture under it
+  EventSystem::HoldPressesNow(engine());  // a double tap on the OK opens no picture under it
   // A picture in progress waiting for the age (a first start's question) opens now.
   DraftReturn::OpenPending();
 }

@@ -7,7 +7,7 @@
 
 #include "gallery/notices_text.h"
 #include "gallery/outbound_links.h"
-#include "platform/audio/audio_listener.h"
+#include "platform/audio/sound_library.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -121,9 +121,9 @@ void Configs::Start() {
 }
 
 void Configs::Update() {
-  if (!Engine::Current().input().GetKeyUp(Key::kBack)) return;
+  if (!engine().input().GetKeyUp(Key::kBack)) return;
   if (configMenu && configMenu->activeSelf()) {
-    Engine::Current().SendMessage(GalleryObject(), kSelectCategory, 0);
+    engine().SendMessage(GalleryObject(), kSelectCategory, 0);
   } else if (packageScreen && packageScreen->activeSelf()) {
     if (configMenu) configMenu->SetActive(true);
     packageScreen->SetActive(false);
@@ -142,7 +142,8 @@ void Configs::RefreshSoundImage() {
 
 void Configs::OnPressSound() {
   Gamevars::hasVolume = !Gamevars::hasVolume;
-  AudioListener::SetVolume(Gamevars::hasVolume ? 1.0f : 0.0f);
+  if (SoundLibrary* sounds = engine().services().sounds)
+    sounds->SetVolume(Gamevars::hasVolume ? 1.0f : 0.0f);
   RefreshSoundImage();
 }
 
@@ -165,7 +166,7 @@ void Configs::OnPressToogleCategories(GameObject* toggle) {
   PrefsStore::Instance().SetInt(prefkeys::PackageKey(pack), nowListed ? 1 : 0);
   activePackages[static_cast<size_t>(pack)] = nowListed;
   SetSprite(toggle->GetComponent<Image>(), nowListed ? toggleOnSprite : toggleOffSprite);
-  Engine::Current().SendMessage(GalleryObject(), kHidePackages);
+  engine().SendMessage(GalleryObject(), kHidePackages);
 }
 
 void Configs::OnPressPackage() {
@@ -295,7 +296,7 @@ void Configs::OnPressTools(int i) {
   }
   const auto level = static_cast<interfaceType>(currentInterface);
   const int age = RepresentativeAge(level);
-  Engine::Current().SendMessage(GalleryObject(), kSetCurrentAge, age);
+  engine().SendMessage(GalleryObject(), kSetCurrentAge, age);
   if (PrefsStore::HasInstance()) {
     PrefsStore::Instance().SetInt(prefkeys::kAgeSelected, age);
     PrefsStore::Instance().Save();

@@ -1,5 +1,6 @@
 #include "gallery/outbound_links.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/services/system_services.h"
 #include "state/parental_gate.h"
@@ -26,7 +27,7 @@ void OutboundLinks::Ask(const std::string& url) {
 }
 
 void OutboundLinks::OpenAfterGate(const std::string& url) {
-  OpenUrl(url);
+  OpenUrl(engine().services().urls, url);
 }
 
 }  // namespace vel

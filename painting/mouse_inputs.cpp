@@ -13,7 +13,7 @@ void MouseInputs::OnDestroy() {
 }
 
 bool MouseInputs::CheckMouseMoviment(int deadZone) {
-  const Input& input = Engine::Current().input();
+  const Input& input = engine().input();
   const Vec2 pointer = input.mousePosition();
   if (input.GetMouseButtonDown(0)) lastMousePos = currentMousePos = pointer;
   if (input.GetMouseButton(0)) {

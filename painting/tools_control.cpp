@@ -278,9 +278,9 @@ void ToolsControl::GetAllColors(const std::vector<Rgba>& allColors, int selectCo
   if (!colorMenuContent || !colorBtnTemplate) {
     Log::Error("ToolsControl: the colour row or its template is missing");
   } else {
-    Engine& engine = Engine::Current();
+    Engine& eng = engine();
     for (size_t n = 0; n < allColors.size(); ++n) {
-      GameObject* button = engine.Instantiate(*colorBtnTemplate, colorMenuContent);
+      GameObject* button = eng.Instantiate(*colorBtnTemplate, colorMenuContent);
       button->SetActive(true);
       if (auto* raw = button->GetComponent<RawImage>()) raw->color = allColors[n];
       button->SetName(std::to_string(n));
@@ -340,7 +340,7 @@ void ToolsControl::OnSelectTool(int toolID) {
       b->spriteState.pressed = spritesToolsBtnPressed[static_cast<size_t>(toolID)];
       b->spriteState.selected = spritesToolsBtnSelected[static_cast<size_t>(toolID)];
     }
-    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(chooseToolsBtn);
+    if (EventSystem* es = engine().services().events) es->SetSelectedGameObject(chooseToolsBtn);
   }
   if (entry)
     if (auto* b = entry->GetComponent<Button>()) b->SetInteractable(false);
@@ -442,7 +442,7 @@ void ToolsControl::SetColorMenuPosition(int idColorSelected) {
 }
 
 void ToolsControl::AnimateColorMenu() {
-  lerpColorMenuAnimation += Engine::Current().deltaTime() * 2.5f;
+  lerpColorMenuAnimation += engine().deltaTime() * 2.5f;
   float t = std::clamp(lerpColorMenuAnimation, 0.0f, 1.0f);
   float x = initialPosColorMenu + (finalPosColorMenu - initialPosColorMenu) * t;
   if (auto* rt = colorMenuContent ? colorMenuContent->GetComponent<RectTransform>() : nullptr)
@@ -518,15 +518,16 @@ void ToolsControl::OnPressOkChangeBrushSize() {
 void ToolsControl::Update() {
   if (canAnimateColorMenu) AnimateColorMenu();
   if (isShowingZoomTutorial) SetPaintingAllowed(false);
-  Engine& engine = Engine::Current();
-  const Input& input = engine.input();
-  if (engine.isMobile()) {
+  Engine& eng = engine();
+  const Input& input = eng.input();
+  if (eng.isMobile()) {
     // A press that begins on a bar (a UI element) or on a margin off the picture is a hand
     // resting there until it moves, not one finger of a gesture.
-    const bool overUi = EventSystem::current() && EventSystem::current()->IsPointerOverUi();
+    const EventSystem* ui = engine().services().events;
+    const bool overUi = ui && ui->IsPointerOverUi();
     const bool offPicture = paintBucketScript && !paintBucketScript->isMouseOverImage;
     if (input.GetMouseButtonDown() && (overUi || offPicture))
-      Engine::Current().input().MarkPointerResting();
+      engine().input().MarkPointerResting();
     if (input.activeTouchCount() > 1 && canZoom) OnPressMove();
     if (canMove && input.touchCount() == 0) OnPressPaint();
   } else if (input.GetKeyDown(Key::kK)) {

@@ -25,7 +25,7 @@ struct PictureCatalog {
 PictureCatalog ParsePictureCatalog(const std::string& text);
 // Reads the catalogue under the assets root; without it, the free group holds the default
 // picture alone.
-PictureCatalog LoadPictureCatalog();
+PictureCatalog LoadPictureCatalog(const std::string& assetsRoot);
 
 void BuildChooseImageScene(Scene& scene);
 

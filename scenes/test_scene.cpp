@@ -6,6 +6,7 @@
 #include "gallery/outbound_links.h"
 #include "gallery/parental_control.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_library.h"
 #include "platform/engine/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -90,6 +91,7 @@ Text* Label(GameObject* parent, std::string s, float size, Rgba color, bool bold
 }  // namespace
 
 void BuildUiTestScene(Scene& scene) {
+  SoundLibrary& clips = SoundsOf(*scene.engine());
   // --- the world ---
   GameObject* eye = scene.CreateRoot("Main Camera");
   eye->SetPosition({0, 0, -10});
@@ -105,7 +107,7 @@ void BuildUiTestScene(Scene& scene) {
   auto* controller = picture->AddComponent<UiTestController>();
   controller->camera = camera;
   controller->picture = sprite;
-  controller->pressSound = picture->AddComponent<AudioSource>(AudioClip::Load("press"));
+  controller->pressSound = picture->AddComponent<AudioSource>(clips.Load("press"));
 
   // --- the UI: a portrait canvas laid out on a 1080 x 1920 reference ---
   GameObject* canvas = scene.CreateRoot("Canvas");

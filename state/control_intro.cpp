@@ -27,7 +27,7 @@ void ControlIntro::Start() {
 }
 
 void ControlIntro::Update() {
-  if (canSkip && !loading_gallery_ && Engine::Current().input().GetMouseButtonUp()) LoadGalery();
+  if (canSkip && !loading_gallery_ && engine().input().GetMouseButtonUp()) LoadGalery();
 }
 
 void ControlIntro::EndVideo() {
@@ -42,12 +42,12 @@ void ControlIntro::LoadGalery() {
   if (loading) loading->SetActive(true);
   // The picture in progress when the app last went comes back before anything else.
   if (DraftReturn::OpenPending()) return;
-  Engine& engine = Engine::Current();
-  if (!engine.HasScene(kGallerySceneName)) {
+  Engine& eng = engine();
+  if (!eng.HasScene(kGallerySceneName)) {
     Log::Error("ControlIntro: no scene named 'ChooseImage' is registered");
     return;
   }
-  engine.LoadScene(kGallerySceneName);
+  eng.LoadScene(kGallerySceneName);
 }
 
 }  // namespace vel

@@ -36,8 +36,8 @@ bool DraftReturn::OpenPending() {
   if (!Pending()) return false;
   if (!PrefsStore::HasInstance() || !PrefsStore::Instance().HasKey(prefkeys::kAgeSelected))
     return false;
-  Engine& engine = Engine::Current();
-  if (!engine.HasScene(kPaintScene)) {
+  Engine& eng = engine();
+  if (!eng.HasScene(kPaintScene)) {
     Log::Error("draft return: no painting scene is registered; the draft waits");
     return false;
   }
@@ -53,7 +53,7 @@ bool DraftReturn::OpenPending() {
   Gamevars::draftLayerLoaded = std::move(draft.png);
   Log::Info("draft return: opening the picture in progress (" + draft.lineArtName +
             (draft.number > 0 ? ", saved picture " + std::to_string(draft.number) : ", new") + ")");
-  engine.LoadScene(kPaintScene);
+  eng.LoadScene(kPaintScene);
   return true;
 }
 

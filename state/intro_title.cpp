@@ -53,7 +53,7 @@ void IntroTitle::Start() {
 }
 
 void IntroTitle::Update() {
-  elapsed_ += Engine::Current().deltaTime();
+  elapsed_ += engine().deltaTime();
   Apply();
 }
 

@@ -33,7 +33,7 @@ void DraftKeeper::RemapReferences(const CloneMap& map) {
 }
 
 DraftKeeper::Moment DraftKeeper::Now() const {
-  return {Engine::Current().time(), WallClock::now()};
+  return {engine().time(), WallClock::now()};
 }
 
 bool DraftKeeper::Elapsed(const Moment& since, const Moment& now, double seconds) {

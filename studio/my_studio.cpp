@@ -78,14 +78,14 @@ void MyStudio::InstantiateSeparators() {
     Log::Error("MyStudio: the content or the month row template is missing");
     return;
   }
-  Engine& engine = Engine::Current();
+  Engine& eng = engine();
   GameObject* content = myStudioContent->gameObject();
   std::reverse(allFilesDates.begin(), allFilesDates.end());
   for (size_t i = 0; i < allFilesDates.size(); ++i) {
     ImageDates& group = allFilesDates[i];
     // Switched on only when it comes within a row of the visible part (UpdateThumbnails),
     // before the frame is drawn; until then none of its parts takes part in a frame.
-    GameObject* row = engine.Instantiate(*separatorTemplate, content);
+    GameObject* row = eng.Instantiate(*separatorTemplate, content);
     row->SetActive(false);
     if (Text* title = row->GetComponentInChildren<Text>()) title->text = RowTitle(group.date);
     if (i > 0) {
@@ -143,7 +143,7 @@ void MyStudio::MakeCard(Thumbnail& slot, RectTransform* holder) {
   const int id = slot.id;
   slot.lineArtName = SavedPictures::Instance().LineArtName(id);
 
-  GameObject* thumbnail = Engine::Current().Instantiate(*savedImageTemplate, holder->gameObject());
+  GameObject* thumbnail = engine().Instantiate(*savedImageTemplate, holder->gameObject());
   thumbnail->SetActive(true);
   slot.object = thumbnail;
 
@@ -199,7 +199,7 @@ bool MyStudio::Show(Thumbnail& t) {
   if (t.picture)
     t.picture->sprite =
         Sprite::Create(std::move(texture), {0.5f, 0.5f}, 100.0f, SavedPictures::FileName(t.id));
-  if (t.lineArt) t.lineArt->sprite = lineArts_.Get(t.lineArtName);
+  if (t.lineArt) t.lineArt->sprite = lineArts_.Get(SpritesOf(engine()), t.lineArtName);
   SetImagesDrawn(t, true);
   t.state = Thumbnail::State::kShown;
   return true;
@@ -337,7 +337,7 @@ void MyStudio::OnPressYesDelete() {
   if (SavedPictures::HasInstance()) SavedPictures::Instance().Delete(currentDeletingImageId);
   if (loading) loading->SetActive(true);
   Gamevars::isReloadingGallery = true;
-  Engine::Current().LoadScene(kGallerySceneName);
+  engine().LoadScene(kGallerySceneName);
 }
 
 void MyStudio::OnPressNoDelete() {}
@@ -361,7 +361,7 @@ void MyStudio::OnPressEditImage(const std::string& originalName,
   Gamevars::currentImageLoaded = id;
   Gamevars::currentSelectedImage = originalName;
   if (loading) loading->SetActive(true);
-  Engine::Current().LoadScene(kPaintSceneName);
+  engine().LoadScene(kPaintSceneName);
 }
 
 }  // namespace vel

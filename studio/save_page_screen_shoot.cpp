@@ -57,7 +57,10 @@ void SavePageScreenShoot::CaptureAndShare() {
   } else if (!f) {
     Log::Error("SavePageScreenShoot: no data folder; nothing shared");
   } else {
-    std::vector<uint8_t> rgb = RenderService::Get().RenderCameraToRgb(*camera, resWidth, resHeight);
+    RenderService* render = engine().services().render;
+    if (!render) Log::Error("SavePageScreenShoot: no renderer");
+    std::vector<uint8_t> rgb =
+        render ? render->RenderCameraToRgb(*camera, resWidth, resHeight) : std::vector<uint8_t>{};
     std::vector<uint8_t> png;
     if (!rgb.empty()) png = EncodePngRgb(rgb, resWidth, resHeight);
     if (png.empty()) {

@@ -38,7 +38,7 @@ void uiControl::RemapReferences(const CloneMap& map) {
 }
 
 void uiControl::Update() {
-  if (!Engine::Current().input().GetKeyUp(Key::kBack)) return;
+  if (!engine().input().GetKeyUp(Key::kBack)) return;
   if (phase == kPhaseBack) {
     HideDialog();
     ReturnToPaint();
@@ -78,7 +78,7 @@ void uiControl::OnPressYesSaveBack() {
 void uiControl::ReturnToTitle() {
   if (draftKeeper) draftKeeper->Discard();
   if (loading) loading->SetActive(true);
-  Engine::Current().LoadScene(kGalleryScene);
+  engine().LoadScene(kGalleryScene);
 }
 
 void uiControl::CloseBanner() {
@@ -152,7 +152,7 @@ void uiControl::ShowSaveFailed() {
 void uiControl::CloseImage() {
   if (loading) loading->SetActive(true);
   Gamevars::isReloadingGallery = true;
-  Engine::Current().LoadScene(kGalleryScene);
+  engine().LoadScene(kGalleryScene);
 }
 
 void uiControl::OnPressFinish() {

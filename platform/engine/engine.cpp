@@ -7,16 +7,11 @@
 
 namespace vel {
 namespace {
-Engine* g_current = nullptr;
-
 // Due times are compared with a little slack so that 30 steps of 1/60 s reach 0.5 s.
 constexpr double kTimeSlack = 1e-7;
 }  // namespace
 
-Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
-  assert(!g_current && "only one Engine may exist at a time");
-  g_current = this;
-}
+Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {}
 
 Engine::~Engine() {
   if (scene_) {
@@ -30,16 +25,6 @@ Engine::~Engine() {
     timed_.clear();
     scene_.reset();
   }
-  g_current = nullptr;
-}
-
-Engine& Engine::Current() {
-  assert(g_current && "no Engine exists");
-  return *g_current;
-}
-
-bool Engine::HasCurrent() {
-  return g_current != nullptr;
 }
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {

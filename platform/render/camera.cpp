@@ -47,13 +47,13 @@ void Camera::SetOrthographicSize(float size) {
 
 int Camera::pixelWidth() const {
   if (hasTargetSize()) return target_w_;
-  if (Engine::HasCurrent()) return std::max(1, Engine::Current().input().screenWidth());
+  if (Engine* engine = engineIfAny()) return std::max(1, engine->input().screenWidth());
   return 1;
 }
 
 int Camera::pixelHeight() const {
   if (hasTargetSize()) return target_h_;
-  if (Engine::HasCurrent()) return std::max(1, Engine::Current().input().screenHeight());
+  if (Engine* engine = engineIfAny()) return std::max(1, engine->input().screenHeight());
   return 1;
 }
 

@@ -1,6 +1,7 @@
 // One-off renders and read-backs, for screenshots and sharing. The SDL renderer implements it;
-// without a renderer (unit tests on a bare engine) Get() gives a fallback that logs and returns
-// nothing.
+// the App lends it to the engine's components (PlatformServices::render). Without one (unit
+// tests on a bare engine) the callers log that there is no renderer and go on without the
+// picture.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +32,6 @@ class RenderService {
   // What the window shows now: the last frame drawn again (world and UI) into a target of the
   // screen's size and read back.
   virtual ScreenCapture CaptureScreenRgba() = 0;
-
-  // The installed service or the fallback (never null).
-  static RenderService& Get();
-  static void Set(RenderService* service);  // not owned; null restores the fallback
 };
 
 // What the renderer draws over the world each frame: the UI. Kept as an interface so the

@@ -33,12 +33,9 @@ constexpr int kMaxSide = 8192;
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer), textures_(renderer) {
-  RenderService::Set(this);
-}
+    : window_(window), renderer_(renderer), textures_(renderer) {}
 
 SdlRenderer::~SdlRenderer() {
-  if (&RenderService::Get() == this) RenderService::Set(nullptr);
   textures_.Clear();
   if (frame_) SDL_DestroyTexture(frame_);
 }
@@ -178,7 +175,7 @@ void SdlRenderer::Render(Engine& engine) {
   if (++frames_drawn_ % 120 == 0) textures_.Sweep();
 }
 
-void SdlRenderer::RenderHeld(Engine& /*engine*/) {
+void SdlRenderer::RenderHeld(Engine& engine) {
   int w = 0, h = 0;
   OutputSize(&w, &h);
   if (w <= 0 || h <= 0) return;
@@ -187,7 +184,8 @@ void SdlRenderer::RenderHeld(Engine& /*engine*/) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 255, 245, 224, 255);  // the gallery's background
   SDL_RenderClear(renderer_);
-  if (!turn_phone_) turn_phone_ = SpriteLibrary::Instance().Load(kTurnPhoneSprite);
+  if (!turn_phone_ && engine.services().sprites)
+    turn_phone_ = engine.services().sprites->Load(kTurnPhoneSprite);
   if (turn_phone_ && turn_phone_->texture) {
     if (SDL_Texture* t = textures_.Get(turn_phone_->texture)) {
       SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -216,7 +214,8 @@ std::vector<uint8_t> SdlRenderer::RenderCameraToRgb(const Camera& camera, int w,
     Log::Error("RenderCameraToRgb: bad size " + std::to_string(w) + "x" + std::to_string(h));
     return {};
   }
-  if (!Engine::HasCurrent() || !Engine::Current().scene() || !camera.gameObject()) {
+  const Scene* scene = camera.gameObject() ? camera.gameObject()->scene() : nullptr;
+  if (!scene) {
     Log::Error("RenderCameraToRgb: no scene to render");
     return {};
   }
@@ -232,7 +231,7 @@ std::vector<uint8_t> SdlRenderer::RenderCameraToRgb(const Camera& camera, int w,
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
   SDL_RenderClear(renderer_);
-  DrawWorld(*Engine::Current().scene(),
+  DrawWorld(*scene,
             View{camera.gameObject()->position(), camera.orthographicSize(), w, h});
   std::vector<uint8_t> top_first(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
   const int rc =

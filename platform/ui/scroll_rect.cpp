@@ -90,7 +90,7 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     }
   }
   if (!content || !content->gameObject()) return;
-  frames_.Resumed();
+  frames_.Resumed(*this);
   dragging_ = true;
   velocity_ = {};
   pointer_start_ = ParentGeometryOf(*content->gameObject()).ToLocal(e.position);
@@ -119,14 +119,14 @@ void ScrollRect::OnEndDrag(const PointerEventData& e) {
 }
 
 void ScrollRect::LateUpdate() {
-  if (frames_.Resumed()) {
+  if (frames_.Resumed(*this)) {
     // The drag's end was not delivered while this was inactive.
     dragging_ = false;
     velocity_ = {};
     handed_to_ = nullptr;
   }
   if (!content) return;
-  const float dt = Engine::Current().deltaTime();
+  const float dt = engine().deltaTime();
   if (!horizontal) velocity_.x = 0;
   if (!vertical) velocity_.y = 0;
   const Vec2 position = content->anchoredPosition;

@@ -11,16 +11,20 @@
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/web/web_page.h"
 
 namespace {
 
 std::string& Answer() {
-  static std::string answer;
-  return answer;
+  return vel::WebPage::state().answer;
+}
+
+vel::Engine* AttachedEngine() {
+  return vel::WebPage::state().engine;
 }
 
 vel::Scene* OpenScene() {
-  return vel::Engine::HasCurrent() ? vel::Engine::Current().scene() : nullptr;
+  return AttachedEngine() ? AttachedEngine()->scene() : nullptr;
 }
 
 }  // namespace
@@ -34,7 +38,7 @@ EMSCRIPTEN_KEEPALIVE const char* vel_web_scene() {
 }
 
 EMSCRIPTEN_KEEPALIVE double vel_web_frames() {
-  return vel::Engine::HasCurrent() ? static_cast<double>(vel::Engine::Current().frameCount()) : 0;
+  return AttachedEngine() ? static_cast<double>(AttachedEngine()->frameCount()) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vel_web_text(const char* path) {
@@ -52,7 +56,7 @@ EMSCRIPTEN_KEEPALIVE const char* vel_web_probe(const char* path) {
     Answer() = "0";
     return Answer().c_str();
   }
-  const float height = static_cast<float>(vel::Engine::Current().input().screenHeight());
+  const float height = static_cast<float>(AttachedEngine()->input().screenHeight());
   float x = 0, y = 0, w = 0, h = 0;
   if (auto* rect = o->GetComponent<vel::RectTransform>()) {
     const vel::RectF r = rect->ScreenRect();
