@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/audio/audio_clip.h"
 #include "platform/engine/log.h"
 #include "platform/render/render_service.h"
 #include "platform/render/sprite.h"
@@ -48,8 +47,8 @@ bool App::Start(const AppOptions& options) {
   started_ = true;
 
   assets_dir_ = FindAssetsDir();
-  SpriteLibrary::Instance().SetAssetsRoot(assets_dir_);
-  AudioClip::SetAssetsRoot(assets_dir_);
+  sprites_.SetAssetsRoot(assets_dir_);
+  sounds_.SetAssetsRoot(assets_dir_);
 
   const DataFolder::Choice folder = DataFolder::Resolve(options.dataDir);
   data_folder_ = std::make_unique<DataFolder>(folder.dir);
@@ -73,6 +72,7 @@ bool App::Start(const AppOptions& options) {
     clock = std::make_unique<RealClock>();
   }
   engine_ = std::make_unique<Engine>(std::move(clock));
+  engine_->UseServices(services_);
 
   PlatformOptions po;
   po.headless = options.headless;
@@ -85,6 +85,8 @@ bool App::Start(const AppOptions& options) {
     return false;
   }
   platform_.Attach(*engine_);
+  platform_.KeepDurably(*data_folder_);
+  InstallServices();
   // Before anything is written, and once the platform makes writes durable (the browser's
   // IndexedDB): a newer build's folder is left as it is.
   StoredFormat::Open(*data_folder_);
@@ -179,6 +181,20 @@ int App::Run(const AppOptions& options) {
   return code;
 }
 
+void App::InstallServices() {
+  // The one place where the services are put together: the backends' objects, which the
+  // platform made, and the app's own libraries.
+  sounds_.SetOutput(platform_.audioOutput());
+  services_.render = platform_.renderService();
+  services_.text = platform_.textRasterizer();
+  services_.sounds = &sounds_;
+  services_.sprites = &sprites_;
+  services_.events = platform_.eventSystem();
+  services_.urls = platform_.urlOpener();
+  services_.share = platform_.shareSheet();
+  services_.webView = nullptr;  // no platform embeds a browser yet
+}
+
 void App::OfferDraft() {
   PictureDraft draft(*data_folder_);
   std::string why;
@@ -188,11 +204,11 @@ void App::OfferDraft() {
     return;
   }
   const std::string lineArt = contents->lineArtName + "lineArt";
-  if (!SpriteLibrary::Instance().Exists(lineArt)) {
+  if (!sprites_.Exists(lineArt)) {
     draft.SetAside("its line art '" + contents->lineArtName + "' no longer exists");
     return;
   }
-  const SpritePtr lines = SpriteLibrary::Instance().Load(lineArt);
+  const SpritePtr lines = sprites_.Load(lineArt);
   if (!lines || !lines->texture || lines->texture->width() != contents->image.width ||
       lines->texture->height() != contents->image.height) {
     draft.SetAside("its size does not match its line art");
@@ -218,7 +234,11 @@ void App::SavePrefs(const char* why) {
 }
 
 bool App::SaveScreenshot(const std::string& path) {
-  ScreenCapture shot = RenderService::Get().CaptureScreenRgba();
+  if (!services_.render) {
+    Log::Error("screenshot: no renderer");
+    return false;
+  }
+  ScreenCapture shot = services_.render->CaptureScreenRgba();
   if (shot.pixels.empty()) return false;
   std::vector<uint8_t> png = EncodePngRgba(shot.pixels, shot.width, shot.height);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -246,7 +266,9 @@ int App::Finish() {
   if (engine_) platform_.Detach(*engine_);
   engine_.reset();  // the scene goes before the platform that draws and plays it
   platform_.Shutdown();
-  AudioClip::ClearCache();
+  services_ = {};
+  sounds_.SetOutput(nullptr);
+  sounds_.ClearCache();
   if (prefs_ && PrefsStore::HasInstance() && &PrefsStore::Instance() == prefs_.get())
     PrefsStore::SetInstance(nullptr);
   return ok ? 0 : 1;

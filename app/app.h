@@ -6,6 +6,9 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "platform/audio/sound_library.h"
+#include "platform/engine/platform_services.h"
+#include "platform/render/sprite_library.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/replay.h"
 #include "platform/sdl/sdl_platform.h"
@@ -53,8 +56,14 @@ class App {
   // unusable one is set aside (logged).
   void OfferDraft();
   bool SaveScreenshot(const std::string& path);
+  // Puts the platform's objects and the app's libraries into services_ (after Attach).
+  void InstallServices();
 
   AppOptions options_;
+  // The app's services: the libraries it owns, and what the engine's components are lent.
+  SpriteLibrary sprites_;
+  SoundLibrary sounds_;
+  PlatformServices services_;
   Platform platform_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<DataFolder> data_folder_;

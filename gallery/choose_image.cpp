@@ -66,7 +66,7 @@ void ChooseImage::RemapReferences(const CloneMap& map) {
 }
 
 void ChooseImage::Start() {
-  if (Camera* camera = Camera::main()) {
+  if (Camera* camera = Camera::main(engine())) {
     if (camera->aspect() >= 0.7f) Gamevars::is3_4 = true;
   }
   config = GetComponent<Configs>();
@@ -128,8 +128,9 @@ void ChooseImage::HighlightTab(GameObject* tab, bool on) {
   if (!tab) return;
   Tint(tab, on ? 1.0f : 0.0f);
   if (!on) return;
-  if (auto* button = tab->GetComponentInChildren<Button>())
-    EventSystem::Select(engine(), button->gameObject());
+  Engine* engine = tab->engine();
+  if (auto* button = tab->GetComponentInChildren<Button>(); button && engine)
+    EventSystem::Select(*engine, button->gameObject());
 }
 
 void ChooseImage::SelectCategory(int currentCategory) {
@@ -269,7 +270,7 @@ void ChooseImage::OnPressOK() {
   if (selectAgeMenu) selectAgeMenu->SetActive(false);
   EventSystem::HoldPressesNow(engine());  // a double tap on the OK opens no picture under it
   // A picture in progress waiting for the age (a first start's question) opens now.
-  DraftReturn::OpenPending();
+  DraftReturn::OpenPending(engine());
 }
 
 // ------------------------------------------------------------------ pack list layout

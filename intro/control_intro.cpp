@@ -41,7 +41,7 @@ void ControlIntro::LoadGalery() {
   loading_gallery_ = true;
   if (loading) loading->SetActive(true);
   // The picture in progress when the app last went comes back before anything else.
-  if (DraftReturn::OpenPending()) return;
+  if (DraftReturn::OpenPending(engine())) return;
   Engine& eng = engine();
   if (!eng.HasScene(kGallerySceneName)) {
     Log::Error("ControlIntro: no scene named 'ChooseImage' is registered");

@@ -25,7 +25,7 @@ void CameraZoom::FollowScreen() {
   const Input& input = engine().input();
   const float home = HomeSizeFor(input.screenWidth(), input.screenHeight());
   if (home == maxZoom) return;
-  if (Camera* camera = Camera::main()) {
+  if (Camera* camera = Camera::main(engine())) {
     if (camera->orthographicSize() >= maxZoom) {
       camera->SetOrthographicSize(home);
       gameObject()->SetPosition(kHome);
@@ -44,7 +44,7 @@ void CameraZoom::Update() {
     CheckPinch();
     return;
   }
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine());
   if (!camera) return;
   float axis = eng.input().GetAxis("Mouse ScrollWheel");
   if (axis > 0 && camera->orthographicSize() > static_cast<float>(minZoom)) {
@@ -57,7 +57,7 @@ void CameraZoom::Update() {
 void CameraZoom::CheckPinch() {
   Engine& eng = engine();
   const Input& input = eng.input();
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine());
   if (!camera) return;
   if (input.touchCount() == 0) ResetTouch();
   // Resting fingers (a palm, a thumb holding the tablet) take no part in the gesture.
@@ -119,7 +119,7 @@ void CameraZoom::ResetTouch() {
 }
 
 void CameraZoom::ZoomOrthoCamera(Vec3 target, float amount) {
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine());
   if (!camera) return;
   float s = camera->orthographicSize();
   Vec3 p = gameObject()->position();
@@ -133,7 +133,7 @@ void CameraZoom::ZoomOrthoCamera(Vec3 target, float amount) {
 }
 
 void CameraZoom::MoveImage() {
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine());
   if (!camera || camera->orthographicSize() >= maxZoom) return;
   Vec2 delta = engine().input().GetTouch(0).deltaPosition;
   Vec3 p = gameObject()->position();

@@ -49,7 +49,7 @@ void PaintBucket::ActivatePaintBucket() {
 }
 
 Vec2 PaintBucket::ConvertMousePos() {
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine());
   if (!camera || !imagePointZero[0] || !imagePointZero[1] || !imagePointZero[2]) {
     return mousePosInImage;
   }

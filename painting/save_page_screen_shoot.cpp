@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "painting/share_comic.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/render/camera.h"
@@ -35,7 +36,7 @@ void SavePageScreenShoot::TakeScreenShoot() {
   if (signature) signature->SetActive(true);
   DataFolder* f = Folder();
   fileName = f ? f->PathOf(kFileName) : std::string();
-  if (Camera* camera = Camera::main()) {
+  if (Camera* camera = Camera::main(engine())) {
     camera->gameObject()->SetPosition(capturePosition);
     camera->SetOrthographicSize(captureSize);
   }
@@ -49,7 +50,7 @@ void SavePageScreenShoot::LateUpdate() {
 
 void SavePageScreenShoot::CaptureAndShare() {
   takeHiResShot = false;
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine());
   DataFolder* f = Folder();
   bool written = false;
   if (!camera) {

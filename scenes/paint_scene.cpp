@@ -102,8 +102,7 @@ struct MenuRow {
 };
 // The canvas's width in canvas units on the present screen: 360 where it scales with the
 // width, wider where it scales with the height (ResizeCanvas: aspects above 0.7).
-float CanvasWidthUnits() {
-  const Input& input = engine().input();
+float CanvasWidthUnits(const Input& input) {
   if (input.screenWidth() <= 0 || input.screenHeight() <= 0) return kit::kReference.x;
   const float aspect = std::min(kit::kMaxAspect, static_cast<float>(input.screenWidth()) /
                                                      static_cast<float>(input.screenHeight()));
@@ -140,7 +139,7 @@ void BuildWorld(Scene& scene, Refs& refs, GameObject** pictureOut, SpriteRendere
   GameObject* eye = scene.CreateRoot("Main Camera");
   eye->SetPosition(CameraZoom::kHome);
   Camera* camera = eye->AddComponent<Camera>();
-  const Input& input = engine().input();
+  const Input& input = scene.engine()->input();
   camera->SetOrthographicSize(CameraZoom::HomeSizeFor(input.screenWidth(), input.screenHeight()));
   camera->SetBackgroundColor({0.80f, 0.91f, 0.98f, 1});
   *zoom = eye->AddComponent<CameraZoom>();
@@ -339,7 +338,7 @@ void BuildPaintScene(Scene& scene) {
   // the scroll range (35 x count - 315), so the clamp counts the view's width on top.
   const bool colourRowScrolls = Gamevars::currentInterfaceType != interfaceType::simplest;
   const float colourView =
-      colourRowScrolls ? ColourRowWholeSwatches(CanvasWidthUnits()) * 35.0f + 17.5f : 315.0f;
+      colourRowScrolls ? ColourRowWholeSwatches(CanvasWidthUnits(scene.engine()->input())) * 35.0f + 17.5f : 315.0f;
   MenuRow colourRow = BuildMenuRow(bottom, "ColorMenu", {colourView, 62}, {0, 62}, 0);
   GameObject* colourMenu = colourRow.menu;
   GameObject* colourContent = colourRow.content;

@@ -32,11 +32,10 @@ void DraftReturn::ResetForNewProcess() {
   Pending().reset();
 }
 
-bool DraftReturn::OpenPending() {
+bool DraftReturn::OpenPending(Engine& eng) {
   if (!Pending()) return false;
   if (!PrefsStore::HasInstance() || !PrefsStore::Instance().HasKey(prefkeys::kAgeSelected))
     return false;
-  Engine& eng = engine();
   if (!eng.HasScene(kPaintScene)) {
     Log::Error("draft return: no painting scene is registered; the draft waits");
     return false;

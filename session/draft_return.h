@@ -16,6 +16,8 @@
 
 namespace vel {
 
+class Engine;
+
 struct PendingDraft {
   std::string lineArtName;
   int32_t number = 0;  // the saved picture it reopens (checked live); 0 for a new picture
@@ -31,7 +33,7 @@ class DraftReturn {
   static bool HasPending();
   // Opens the painting screen on the waiting draft (see above) and forgets it; false when
   // none waits or no age is known yet (the draft keeps waiting).
-  static bool OpenPending();
+  static bool OpenPending(Engine& engine);
   // Tests only: no draft waits.
   static void ResetForNewProcess();
 };

@@ -83,6 +83,10 @@ class Component {
   template <class T>
   T* GetComponent() const;
 
+  // The order in which the engine took the component in (0 before it joined an engine's scene):
+  // the order of Update calls, and a tie-break where components overlap.
+  uint64_t creationOrder() const { return order_; }
+
  protected:
   Component(const Component& other) : enabled_(other.enabled_) {}
   Component& operator=(const Component&) = delete;

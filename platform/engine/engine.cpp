@@ -258,6 +258,11 @@ void Engine::DestroyMarked() {
   }
 }
 
+bool Engine::IsLive(const Component* c) const {
+  return std::any_of(components_.begin(), components_.end(),
+                     [c](const Component* live) { return live == c; });
+}
+
 void Engine::CompactComponents() {
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
   std::erase_if(unawoken_, [](Component* c) { return c->destroyed_; });

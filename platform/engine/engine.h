@@ -114,6 +114,26 @@ class Engine {
 
   // Used by GameObject when a component joins a scene.
   void RegisterComponent(Component* c);
+  // The first component of type T in creation order that is active and enabled, or null: the
+  // main camera, say (the engine's components are the registry; nothing keeps a global list).
+  template <class T>
+  T* FirstActive() const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && c->IsActiveAndEnabled()) return t;
+    return nullptr;
+  }
+  // Every component of type T the engine holds (those destroyed this frame until it ends), in
+  // creation order.
+  template <class T>
+  std::vector<T*> AllOf() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  // Whether the engine still holds `c` (not yet freed; only its address is compared, so a
+  // stale pointer may be asked about).
+  bool IsLive(const Component* c) const;
 
  private:
   struct TimedCall {

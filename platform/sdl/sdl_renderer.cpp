@@ -137,7 +137,7 @@ void SdlRenderer::DrawQuads(const RenderQueue& queue, int h) {
 }
 
 void SdlRenderer::DrawFrame(Engine& engine, int w, int h) {
-  const Camera* camera = Camera::main();
+  const Camera* camera = Camera::main(engine);
   const Rgba bg = camera ? camera->backgroundColor() : Rgba{0, 0, 0, 1};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);

@@ -64,7 +64,7 @@ EMSCRIPTEN_KEEPALIVE const char* vel_web_probe(const char* path) {
     y = height - 1 - (r.y + r.h * 0.5f);
     w = r.w;
     h = r.h;
-  } else if (vel::Camera* camera = vel::Camera::main()) {
+  } else if (vel::Camera* camera = vel::Camera::main(*AttachedEngine())) {
     const vel::Vec3 p = camera->WorldToScreenPoint(o->position());
     x = p.x;
     y = height - 1 - p.y;
