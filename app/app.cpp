@@ -92,11 +92,11 @@ bool App::Start(const AppOptions& options) {
   StoredFormat::Open(*data_folder_);
   platform_.SetLifecycleHandler([this](AppLifecycle event) {
     if (event == AppLifecycle::kBackground) {
-      DraftKeeper::WriteCurrentNow("going to the background");
+      DraftKeeper::WriteAllNow(*engine_, "going to the background");
       SavePrefs("going to the background");
     }
     if (event == AppLifecycle::kQuit) {
-      DraftKeeper::WriteCurrentNow("quitting");
+      DraftKeeper::WriteAllNow(*engine_, "quitting");
       SavePrefs("quitting");
     }
   });
@@ -255,7 +255,7 @@ int App::Finish() {
   if (finished_) return failed_ ? 1 : 0;
   finished_ = true;
   bool ok = !failed_;
-  DraftKeeper::WriteCurrentNow("quitting");
+  if (engine_) DraftKeeper::WriteAllNow(*engine_, "quitting");
   if (ok && !options_.screenshot.empty()) ok = SaveScreenshot(options_.screenshot);
   SavePrefs("quitting");
   if (recorder_) {

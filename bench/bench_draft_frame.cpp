@@ -39,7 +39,6 @@ struct Session {
 
 Session PaintSession(bool drafts) {
   Session result;
-  DraftKeeper::enabledForTesting = drafts;
   Gamevars::ResetForNewProcess();
   Gamevars::currentInterfaceType = interfaceType::complex;
   Gamevars::hasSeenZoomTutorial = true;
@@ -68,6 +67,8 @@ Session PaintSession(bool drafts) {
     };
     frames(3);
     result.frameMs.clear();  // the scene's start is not painting
+    DraftKeeper* keeper = engine.FirstActive<DraftKeeper>();
+    if (keeper) keeper->enabledForTesting = drafts;
     auto* tools = engine.Find("Control")->GetComponent<ToolsControl>();
     for (int round = 0; round < 12; ++round) {
       tools->OnSelectTool(1);
@@ -92,11 +93,10 @@ Session PaintSession(bool drafts) {
       input.PushPointerButton(false, to);
       frames(45);  // the child looks: the draft is written meanwhile (0.5 s after the change)
     }
-    if (DraftKeeper* keeper = DraftKeeper::Current()) result.drafts = keeper->draftsWritten;
+    if (keeper) result.drafts = keeper->draftsWritten;
     app.Finish();
   }
   std::filesystem::remove_all(dir);
-  DraftKeeper::enabledForTesting = true;
   Gamevars::ResetForNewProcess();
   return result;
 }

@@ -61,7 +61,8 @@ void ColorPicker::Update() {
 void ColorPicker::CheckColorPicker() {
   if (!tools || !tools->CanZoom() || !paintBucket) return;
   const Input& input = engine().input();
-  if (MouseInputs::instance && MouseInputs::instance->CheckMouseMoviment(5)) canColorPick = false;
+  if (auto* mouse = GetComponent<MouseInputs>(); mouse && mouse->CheckMouseMoviment(5))
+    canColorPick = false;
   if (!canColorPick) {
     if (input.GetMouseButtonUp(0)) {
       canColorPick = true;

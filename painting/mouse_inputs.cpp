@@ -4,14 +4,6 @@
 
 namespace vel {
 
-void MouseInputs::Awake() {
-  instance = this;
-}
-
-void MouseInputs::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
-
 bool MouseInputs::CheckMouseMoviment(int deadZone) {
   const Input& input = engine().input();
   const Vec2 pointer = input.mousePosition();

@@ -14,18 +14,8 @@
 #include "store/saved_pictures.h"
 
 namespace vel {
-namespace {
-
-DraftKeeper* g_current = nullptr;
-
-}  // namespace
-
-DraftKeeper* DraftKeeper::Current() {
-  return g_current;
-}
-
-void DraftKeeper::WriteCurrentNow(const char* why) {
-  if (g_current) g_current->WriteNow(why);
+void DraftKeeper::WriteAllNow(const Engine& engine, const char* why) {
+  for (DraftKeeper* keeper : engine.AllOf<DraftKeeper>()) keeper->WriteNow(why);
 }
 
 void DraftKeeper::RemapReferences(const CloneMap& map) {
@@ -46,7 +36,6 @@ void DraftKeeper::Start() {
   writeOk_ = std::make_shared<bool>(false);
   // The layer as it was opened is what the picture (or the draft it came from) already holds.
   seen_ = held_ = layerChanges ? layerChanges() : 0;
-  g_current = this;
   trace_ = std::getenv("VELURIM_TRACE_DRAFT") != nullptr;
   traced_ = seen_;
   if (trace_) Trace("opened");
@@ -66,7 +55,6 @@ void DraftKeeper::OnDestroy() {
   // The screen closes without an answer only when the app goes: keep what is on it.
   if (!discarded_) WriteNow("the painting screen closes");
   if (job_) job_->Wait();
-  if (g_current == this) g_current = nullptr;
 }
 
 void DraftKeeper::LateUpdate() {

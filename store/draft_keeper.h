@@ -41,6 +41,7 @@
 
 namespace vel {
 
+class Engine;
 class SpriteRenderer;
 
 class DraftKeeper : public ComponentOf<DraftKeeper> {
@@ -59,12 +60,12 @@ class DraftKeeper : public ComponentOf<DraftKeeper> {
   // Removes the draft and keeps no more on this screen.
   void Discard();
 
-  // The live painting screen's keeper (null when none): for the app's lifecycle.
-  static DraftKeeper* Current();
-  static void WriteCurrentNow(const char* why);
+  // WriteNow on every keeper `engine` runs (the painting screen's, when it is open): for the
+  // app's lifecycle (going to the background, quitting).
+  static void WriteAllNow(const Engine& engine, const char* why);
 
   // Benchmarks only: false keeps no drafts (the reference a draft's cost is measured against).
-  static inline bool enabledForTesting = true;
+  bool enabledForTesting = true;
 
   // ----- scene data -----
   SpriteRenderer* imageToPaint = nullptr;  // the colour layer
