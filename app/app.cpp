@@ -15,8 +15,6 @@
 #include "scenes/intro_scene.h"
 #include "scenes/paint_scene.h"
 #include "scenes/test_scene.h"
-#include "state/draft_return.h"
-#include "state/gamevars.h"
 #include "studio/draft_keeper.h"
 #include "studio/picture_draft.h"
 
@@ -56,9 +54,10 @@ bool App::Start(const AppOptions& options) {
   // Nowhere that lasts: nothing is written (every save fails and says so), and the gallery
   // tells the child once that pictures cannot be kept.
   if (!folder.lasting) data_folder_->SetReadOnly(true);
-  Gamevars::picturesAreKept = folder.lasting;
+  context_.settings.picturesAreKept = folder.lasting;
   prefs_ = std::make_unique<PrefsStore>(*data_folder_);
   PrefsStore::SetInstance(prefs_.get());
+  context_.services.prefs = prefs_.get();
   saved_pictures_ = std::make_unique<SavedPictures>(*prefs_, *data_folder_);
   SavedPictures::SetInstance(saved_pictures_.get());
   Log::Info("data folder: " + data_folder_->dir() + "; assets: " + assets_dir_);
@@ -73,6 +72,7 @@ bool App::Start(const AppOptions& options) {
     clock = std::make_unique<RealClock>();
   }
   engine_ = std::make_unique<Engine>(std::move(clock));
+  context_.services.engine = engine_.get();
 
   PlatformOptions po;
   po.headless = options.headless;
@@ -126,17 +126,21 @@ bool App::Start(const AppOptions& options) {
     platform_.SetRecorder(recorder_.get());
   }
 
-  engine_->RegisterScene(kUiTestSceneName, BuildUiTestScene);
-  engine_->RegisterScene(kPaintSceneName, BuildPaintScene);
-  engine_->RegisterScene(kIntroSceneName, BuildIntroScene);
-  engine_->RegisterScene(kChooseImageSceneName, BuildChooseImageScene);
+  // Every scene is built over the one context.
+  const auto withContext = [this](void (*build)(Scene&, AppContext&)) {
+    return [this, build](Scene& scene) { build(scene, context_); };
+  };
+  engine_->RegisterScene(kUiTestSceneName, withContext(BuildUiTestScene));
+  engine_->RegisterScene(kPaintSceneName, withContext(BuildPaintScene));
+  engine_->RegisterScene(kIntroSceneName, withContext(BuildIntroScene));
+  engine_->RegisterScene(kChooseImageSceneName, withContext(BuildChooseImageScene));
   std::string first = options.scene.empty() ? kStartScene : options.scene;
   if (!options.paint.empty()) {
-    Gamevars::currentSelectedImage = options.paint;
-    Gamevars::isLoadingImage = false;
+    context_.paint = PaintRequest::NewPicture(options.paint);
     first = kPaintSceneName;
   }
-  if (options.level) Gamevars::currentInterfaceType = static_cast<interfaceType>(*options.level);
+  if (options.level)
+    context_.settings.currentInterfaceType = static_cast<interfaceType>(*options.level);
   // A picture in progress is offered only to a start that shows the intro and the gallery:
   // --paint names the picture to open.
   if (options.paint.empty()) OfferDraft();
@@ -207,7 +211,7 @@ void App::OfferDraft() {
     pending.number = 0;
   }
   Log::Info("picture draft: a picture in progress waits (" + pending.lineArtName + ")");
-  DraftReturn::Offer(std::move(pending));
+  context_.pendingDraft = std::move(pending);
 }
 
 void App::SavePrefs(const char* why) {

@@ -11,6 +11,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/prefs_store.h"
+#include "session/app_context.h"
 #include "studio/saved_pictures.h"
 
 namespace vel {
@@ -43,6 +44,10 @@ class App {
   PrefsStore& prefs() { return *prefs_; }
   const std::string& assetsDir() const { return assets_dir_; }
   ReplayPlayer* replay() { return player_.get(); }
+  // The one app context (session/app_context.h): the settings, the services, the request the
+  // painting screen opens. It lives as long as the App; a test may set its settings before
+  // Start, as a new process would find them.
+  AppContext& context() { return context_; }
 
   // The built assets: "<exe dir>/../assets" when it exists, else the build's folder.
   static std::string FindAssetsDir();
@@ -55,6 +60,7 @@ class App {
   bool SaveScreenshot(const std::string& path);
 
   AppOptions options_;
+  AppContext context_;
   Platform platform_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<DataFolder> data_folder_;

@@ -1,6 +1,7 @@
 # The app's layers, bottom up, as both the desktop and the browser build add them (each folder
 # links only to the ones before it).
 add_subdirectory(platform)
+add_subdirectory(session)
 add_subdirectory(state)
 add_subdirectory(painting)
 add_subdirectory(gallery)

@@ -28,6 +28,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/vec.h"
 #include "platform/render/sprite.h"
+#include "session/app_context.h"
 
 namespace vel {
 
@@ -40,13 +41,13 @@ class RectTransform;
 class Text;
 class WebView;
 
-class ChooseImage : public ComponentOf<ChooseImage> {
+// Its builder gives it the app context (the settings, the painting screen's opening).
+class ChooseImage : public ComponentOf<ChooseImage>, public ContextLink {
  public:
   // Shown when another instance of the app owns the data folder.
   static constexpr const char* kFolderInUseText = "O Velurim já está aberto em outra janela.";
 
   static constexpr int kPackCount = 7;
-  static constexpr const char* kPaintSceneName = "Paint";
   static constexpr const char* kLineArtSuffix = "lineArt";
   // The web view's transition when the more-apps tab is shown or left.
   static constexpr float kWebViewSeconds = 0.4f;
@@ -70,7 +71,7 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   static constexpr float kHorizontalSlopFactor = 2.5f;
   static constexpr float kForceDivisor = 750;
   static constexpr float kDecayPerSecond = 0.025f * 30;
-  // Told once a process when no folder keeps anything (Gamevars::picturesAreKept).
+  // Told once a process when no folder keeps anything (Settings::picturesAreKept).
   static constexpr const char* kPicturesNotKeptText =
       "Os desenhos não podem ser guardados neste aparelho.";
 

@@ -29,6 +29,7 @@
 #include "platform/ui/text.h"
 #include "scenes/link_sites.h"
 #include "scenes/scene_kit.h"
+#include "session/app_context.h"
 #include "studio/my_studio.h"
 
 namespace vel {
@@ -482,7 +483,7 @@ PictureCatalog LoadPictureCatalog() {
   return ParsePictureCatalog(text.str());
 }
 
-void BuildChooseImageScene(Scene& scene) {
+void BuildChooseImageScene(Scene& scene, AppContext& ctx) {
   GameObject* eye = scene.CreateRoot("Main Camera");
   eye->AddComponent<Camera>()->SetBackgroundColor(kBackground);
 
@@ -500,6 +501,7 @@ void BuildChooseImageScene(Scene& scene) {
   GameObject* holder = scene.CreateRoot("Gallery");
   auto* config = holder->AddComponent<Configs>();
   auto* gallery = holder->AddComponent<ChooseImage>();
+  gallery->SetContext(ctx);
   gallery->onPressSoundSource = press;
   gallery->errorSoundSource = wrong;
   gallery->pageTurnSoundSource = pageTurn;

@@ -36,6 +36,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_animator.h"
 #include "scenes/scene_kit.h"
+#include "session/app_context.h"
 #include "state/gamevars.h"
 #include "studio/draft_keeper.h"
 #include "studio/save_page_screen_shoot.h"
@@ -174,7 +175,8 @@ void BuildWorld(Scene& scene, Refs& refs, GameObject** pictureOut, SpriteRendere
 
 }  // namespace
 
-void BuildPaintScene(Scene& scene) {
+void BuildPaintScene(Scene& scene, AppContext& ctx) {
+  (void)ctx;  // handed to the components below
   Refs refs;
   GameObject* picture = nullptr;
   SpriteRenderer* colourRenderer = nullptr;

@@ -22,6 +22,7 @@
 #include "platform/ui/text.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui_test_controller.h"
+#include "session/app_context.h"
 
 namespace vel {
 namespace {
@@ -89,7 +90,8 @@ Text* Label(GameObject* parent, std::string s, float size, Rgba color, bool bold
 
 }  // namespace
 
-void BuildUiTestScene(Scene& scene) {
+void BuildUiTestScene(Scene& scene, AppContext& ctx) {
+  (void)ctx;  // handed to the components below
   // --- the world ---
   GameObject* eye = scene.CreateRoot("Main Camera");
   eye->SetPosition({0, 0, -10});

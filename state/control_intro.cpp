@@ -4,8 +4,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/storage/prefs_store.h"
-#include "state/pref_keys.h"
 #include "state/draft_return.h"
+#include "state/pref_keys.h"
 
 namespace vel {
 
@@ -41,7 +41,7 @@ void ControlIntro::LoadGalery() {
   loading_gallery_ = true;
   if (loading) loading->SetActive(true);
   // The picture in progress when the app last went comes back before anything else.
-  if (DraftReturn::OpenPending()) return;
+  if (DraftReturn::OpenPending(ctx())) return;
   Engine& engine = Engine::Current();
   if (!engine.HasScene(kGallerySceneName)) {
     Log::Error("ControlIntro: no scene named 'ChooseImage' is registered");

@@ -1,7 +1,5 @@
 #include "state/gamevars.h"
 
-#include "state/draft_return.h"
-
 namespace vel {
 
 void Gamevars::ResetForNewProcess() {
@@ -21,7 +19,6 @@ void Gamevars::ResetForNewProcess() {
   hasSeenZoomTutorial = false;
   picturesAreKept = true;
   hasToldPicturesAreNotKept = false;
-  DraftReturn::ResetForNewProcess();
 }
 
 }  // namespace vel
