@@ -23,7 +23,6 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
-#include "state/gamevars.h"
 #include "studio/draft_keeper.h"
 #include "studio/picture_draft.h"
 
@@ -40,10 +39,6 @@ struct Session {
 Session PaintSession(bool drafts) {
   Session result;
   DraftKeeper::enabledForTesting = drafts;
-  Gamevars::ResetForNewProcess();
-  Gamevars::currentInterfaceType = interfaceType::complex;
-  Gamevars::hasSeenZoomTutorial = true;
-  Gamevars::currentSelectedImage = "trelvo00";
   const std::string dir = (std::filesystem::temp_directory_path() / "velurim-bench-draft").string();
   std::filesystem::remove_all(dir);
   AppOptions options;
@@ -55,6 +50,9 @@ Session PaintSession(bool drafts) {
   options.mobile = false;
   {
     App app;
+    app.context().settings.currentInterfaceType = interfaceType::complex;
+    app.context().settings.hasSeenZoomTutorial = true;
+    app.context().paint = PaintRequest::NewPicture("trelvo00");
     if (!app.Start(options)) return result;
     Engine& engine = app.engine();
     Input& input = engine.input();
@@ -97,7 +95,6 @@ Session PaintSession(bool drafts) {
   }
   std::filesystem::remove_all(dir);
   DraftKeeper::enabledForTesting = true;
-  Gamevars::ResetForNewProcess();
   return result;
 }
 

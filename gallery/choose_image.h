@@ -4,7 +4,7 @@
 //
 // Scene data (all references set by the scene builder, none created here):
 //   - Configs on the same object; Start finds it there. Configs calls HidePackages,
-//     SelectCategory and SetCurrentAge by message to this object.
+//     SelectCategory and SetCurrentAge through SettingsGallery.
 //   - Each pack group is an object holding a horizontal scroll view whose first child is the
 //     viewport, whose first child is the content holder with the picture entries; so a group
 //     is the third ancestor of its holder. Groups are direct children of packagesContent.
@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "gallery/settings_gallery.h"
 #include "platform/engine/component.h"
 #include "platform/engine/vec.h"
 #include "platform/render/sprite.h"
@@ -42,7 +43,7 @@ class Text;
 class WebView;
 
 // Its builder gives it the app context (the settings, the painting screen's opening).
-class ChooseImage : public ComponentOf<ChooseImage>, public ContextLink {
+class ChooseImage : public ComponentOf<ChooseImage>, public ContextLink, public SettingsGallery {
  public:
   // Shown when another instance of the app owns the data folder.
   static constexpr const char* kFolderInUseText = "O Velurim já está aberto em outra janela.";
@@ -85,7 +86,7 @@ class ChooseImage : public ComponentOf<ChooseImage>, public ContextLink {
   void RemapReferences(const CloneMap& map) override;
 
   // --- tabs, pictures, help, hover (bound in the scene data) ---
-  void SelectCategory(int currentCategory);
+  void SelectCategory(int currentCategory) override;
   void OnPressImage(GameObject* imageObject);
   void OnPressHelp();
   void OnPressOkHelp();
@@ -100,11 +101,11 @@ class ChooseImage : public ComponentOf<ChooseImage>, public ContextLink {
   void OnPressOK();
   void ChangeAgeInterface();
   int CurrentAge() const { return currentAge; }
-  void SetCurrentAge(int age) { currentAge = age; }
+  void SetCurrentAge(int age) override { currentAge = age; }
 
   // --- pack list ---
   // Lays the pack list out again from the settings' pack table; the list returns to its top.
-  void HidePackages();
+  void HidePackages() override;
 
   // --- scrolling (choose_image_scroll.cpp) ---
   void MovePreviewMenu();

@@ -350,7 +350,7 @@ void StretchAcross(GameObject* o, float widthDelta, float height) {
 }
 
 void BuildStudio(GameObject* area, GameObject* holder, AlertModal* alert, GameObject* loading,
-                 AudioSource* press) {
+                 AudioSource* press, AppContext& ctx) {
   AddText(Ui(area, "Heading", {0.5f, 1}, {320, 40}, {0, -30}), "Meu estúdio", 28, kInk, true);
   // The list and its month rows are as wide as the screen (less a margin), like the pack list,
   // and the list fills the tab's height under the heading, less a small margin above the tab
@@ -417,6 +417,7 @@ void BuildStudio(GameObject* area, GameObject* holder, AlertModal* alert, GameOb
                      nullptr, nullptr);
 
   auto* studio = holder->AddComponent<MyStudio>();
+  studio->SetContext(ctx);
   studio->myStudioContent = content->GetComponent<RectTransform>();
   studio->noImagesWarning = warning;
   studio->separatorTemplate = row;
@@ -500,6 +501,7 @@ void BuildChooseImageScene(Scene& scene, AppContext& ctx) {
   // the gallery's start reads), then the gallery.
   GameObject* holder = scene.CreateRoot("Gallery");
   auto* config = holder->AddComponent<Configs>();
+  config->SetContext(ctx);
   auto* gallery = holder->AddComponent<ChooseImage>();
   gallery->SetContext(ctx);
   gallery->onPressSoundSource = press;
@@ -634,7 +636,7 @@ void BuildChooseImageScene(Scene& scene, AppContext& ctx) {
   loading->SetActive(false);
   gallery->loading = loading;
 
-  BuildStudio(studioMenu, holder, gallery->alert, loading, press);
+  BuildStudio(studioMenu, holder, gallery->alert, loading, press, ctx);
 }
 
 }  // namespace vel

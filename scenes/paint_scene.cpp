@@ -37,7 +37,6 @@
 #include "platform/ui/ui_animator.h"
 #include "scenes/scene_kit.h"
 #include "session/app_context.h"
-#include "state/gamevars.h"
 #include "studio/draft_keeper.h"
 #include "studio/save_page_screen_shoot.h"
 #include "studio/share_comic.h"
@@ -176,7 +175,6 @@ void BuildWorld(Scene& scene, Refs& refs, GameObject** pictureOut, SpriteRendere
 }  // namespace
 
 void BuildPaintScene(Scene& scene, AppContext& ctx) {
-  (void)ctx;  // handed to the components below
   Refs refs;
   GameObject* picture = nullptr;
   SpriteRenderer* colourRenderer = nullptr;
@@ -184,6 +182,7 @@ void BuildPaintScene(Scene& scene, AppContext& ctx) {
   std::array<GameObject*, 3> points{};
   CameraZoom* zoom = nullptr;
   BuildWorld(scene, refs, &picture, &colourRenderer, &lineRenderer, points, &zoom);
+  picture->GetComponent<ImageController>()->SetContext(ctx);
 
   // Sounds.
   GameObject* sounds = scene.CreateRoot("Sounds");
@@ -205,6 +204,7 @@ void BuildPaintScene(Scene& scene, AppContext& ctx) {
   pickerObject->AddComponent<MouseInputs>();
   auto* picker = pickerObject->AddComponent<ColorPicker>();
   refs.tools = control->AddComponent<ToolsControl>();
+  refs.tools->SetContext(ctx);
   ToolsControl* tools = refs.tools;
 
   Brush* brush = refs.brush;
@@ -234,10 +234,12 @@ void BuildPaintScene(Scene& scene, AppContext& ctx) {
 
   GameObject* flow = scene.CreateRoot("uiControl");
   auto* exitControl = flow->AddComponent<uiControl>();
+  exitControl->SetContext(ctx);
   auto* screenShoot = flow->AddComponent<SavePageScreenShoot>();
   auto* shareComic = flow->AddComponent<ShareComic>();
   // After the brush, the bucket and the tools: it sees each frame's changes once they are made.
   auto* draftKeeper = flow->AddComponent<DraftKeeper>();
+  draftKeeper->SetContext(ctx);
 
   // ------------------------------------------------------------------ UI
   GameObject* canvas = scene.CreateRoot("Canvas");
@@ -278,8 +280,8 @@ void BuildPaintScene(Scene& scene, AppContext& ctx) {
   deadLook(shareBtn, padlock(shareBtn));
   deadLook(undo, nullptr);
   // Moving the picture belongs to the levels that zoom.
-  bool zoomLevel = Gamevars::currentInterfaceType == interfaceType::medium ||
-                   Gamevars::currentInterfaceType == interfaceType::complex;
+  bool zoomLevel = ctx.settings.currentInterfaceType == interfaceType::medium ||
+                   ctx.settings.currentInterfaceType == interfaceType::complex;
   moveBtn->SetActive(zoomLevel);
   paintBtn->SetActive(zoomLevel);
   // The lock is shown by the start sequence at the simplest level only; elsewhere the scene
@@ -303,7 +305,7 @@ void BuildPaintScene(Scene& scene, AppContext& ctx) {
   // At the simplest level the chooser never reacts (nor shows it pressed), and the start sequence
   // gives its icon the whole selected plate: the button's own plate already draws the bucket,
   // so the icon stays hidden there and only the colour lies over the drawn tool.
-  if (Gamevars::currentInterfaceType == interfaceType::simplest) chooserIcon->SetActive(false);
+  if (ctx.settings.currentInterfaceType == interfaceType::simplest) chooserIcon->SetActive(false);
 
   GameObject* colourMenuBtn =
       IconButton(bottom, "ChooseColorButton", "colorButton", {0, 0}, {56, 56}, {112, 112},
@@ -336,7 +338,7 @@ void BuildPaintScene(Scene& scene, AppContext& ctx) {
   // phone, more on the wider canvas of a tablet). Where the row scrolls, the view is half a
   // swatch wider, so the cut swatch at its end says that there are more. The content's rect is
   // the scroll range (35 x count - 315), so the clamp counts the view's width on top.
-  const bool colourRowScrolls = Gamevars::currentInterfaceType != interfaceType::simplest;
+  const bool colourRowScrolls = ctx.settings.currentInterfaceType != interfaceType::simplest;
   const float colourView =
       colourRowScrolls ? ColourRowWholeSwatches(CanvasWidthUnits()) * 35.0f + 17.5f : 315.0f;
   MenuRow colourRow = BuildMenuRow(bottom, "ColorMenu", {colourView, 62}, {0, 62}, 0);

@@ -9,7 +9,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/storage/crc32.h"
-#include "state/gamevars.h"
 #include "studio/picture_draft.h"
 #include "studio/saved_pictures.h"
 
@@ -127,9 +126,10 @@ void DraftKeeper::StartWrite(uint64_t changes, bool beforeStroke) {
   writing_ = true;
   DataFolder* folder = &SavedPictures::Instance().folder();
   const int width = layer->width(), height = layer->height();
-  const int32_t number = Gamevars::isLoadingImage ? Gamevars::currentImageLoaded : 0;
+  const PaintRequest& request = ctx().paint;
+  const int32_t number = request.isLoadingImage() ? request.currentImageLoaded : 0;
   job_->Start([folder, pixels = &pixels_, ok = writeOk_, width, height,
-               lineArt = Gamevars::currentSelectedImage, number] {
+               lineArt = request.currentSelectedImage, number] {
     *ok =
         PictureDraft(*folder).Write(PictureDraft::Encode(*pixels, width, height, lineArt, number));
   });

@@ -17,7 +17,6 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_geometry.h"
 #include "state/dialog.h"
-#include "state/gamevars.h"
 #include "studio/saved_pictures.h"
 #include "studio/thumbnail_cache.h"
 
@@ -336,7 +335,7 @@ void MyStudio::OnPressDeleteImage(int id) {
 void MyStudio::OnPressYesDelete() {
   if (SavedPictures::HasInstance()) SavedPictures::Instance().Delete(currentDeletingImageId);
   if (loading) loading->SetActive(true);
-  Gamevars::isReloadingGallery = true;
+  ctx().settings.isReloadingGallery = true;
   Engine::Current().LoadScene(kGallerySceneName);
 }
 
@@ -356,12 +355,8 @@ void MyStudio::OpenPicture(int id) {
 void MyStudio::OnPressEditImage(const std::string& originalName,
                                 std::shared_ptr<const std::vector<uint8_t>> mySpriteBytes, int id) {
   if (onPressAudio) onPressAudio->Play();
-  Gamevars::bitesImageLoaded = std::move(mySpriteBytes);
-  Gamevars::isLoadingImage = true;
-  Gamevars::currentImageLoaded = id;
-  Gamevars::currentSelectedImage = originalName;
   if (loading) loading->SetActive(true);
-  Engine::Current().LoadScene(kPaintSceneName);
+  OpenPaintScreen(ctx(), PaintRequest::SavedPicture(originalName, id, std::move(mySpriteBytes)));
 }
 
 }  // namespace vel

@@ -8,7 +8,6 @@
 
 #include "platform/engine/log.h"
 #include "platform/render/texture.h"
-#include "state/gamevars.h"
 #include "state/pref_keys.h"
 #include "studio/thumbnail_cache.h"
 
@@ -49,23 +48,22 @@ std::string SavedPictures::FileName(int32_t number) {
 }
 
 std::optional<int32_t> SavedPictures::Save(std::span<const uint8_t> png,
-                                           const std::string& lineArtName) {
-  if (Gamevars::isLoadingImage) {
-    const int32_t number = Gamevars::currentImageLoaded;
-    if (!SaveOver(number, png)) return std::nullopt;
-    return number;
+                                           const std::string& lineArtName, SaveTarget target) {
+  if (target.kind == SaveTarget::kOver) {
+    if (!SaveOver(target.number, png)) return std::nullopt;
+    return target.number;
   }
   return SaveNew(png, lineArtName);
 }
 
 std::optional<int32_t> SavedPictures::Save(const Texture& colourLayer,
-                                           const std::string& lineArtName) {
+                                           const std::string& lineArtName, SaveTarget target) {
   const std::vector<uint8_t> png = colourLayer.EncodeToPNG();
   if (png.empty()) {
     Log::Error("saved pictures: the colour layer could not be encoded; nothing saved");
     return std::nullopt;
   }
-  const std::optional<int32_t> number = Save(png, lineArtName);
+  const std::optional<int32_t> number = Save(png, lineArtName, target);
   // The thumbnail from the pixels at hand, so My Studio need not decode the picture.
   if (number)
     thumbnails().WriteFor(*number, {colourLayer.data(), colourLayer.pixelCount()},
@@ -82,7 +80,7 @@ std::optional<int32_t> SavedPictures::SaveNew(std::span<const uint8_t> png,
   // One past the larger of the two, so a counter in memory that was never loaded from the
   // store cannot hand out a number that already has a picture; then past every number whose
   // file is there (a picture the store lost must not be written over).
-  const int32_t issued = std::max({Gamevars::numberOfImagesSaved, StoredCount(), 0});
+  const int32_t issued = std::max({numberOfImagesSaved_, StoredCount(), 0});
   const std::optional<int32_t> free = NextFreeNumber(issued);
   if (!free) {
     Log::Error("saved pictures: no picture number is left after " + std::to_string(issued) +
@@ -138,7 +136,7 @@ std::optional<int32_t> SavedPictures::SaveNew(std::span<const uint8_t> png,
                " removed and nothing saved");
     return std::nullopt;
   }
-  Gamevars::numberOfImagesSaved = number;
+  numberOfImagesSaved_ = number;
   Log::Info("saved pictures: saved new picture " + std::to_string(number) + " (" + lineArtName +
             ")");
   return number;
@@ -322,7 +320,7 @@ std::vector<SavedPictureEntry> SavedPictures::Enumerate() {
   if (AdoptOrphans(entries, records) > 0) records = ReadRecords();
   if (!HasCounter()) return out;
   const int32_t counter = StoredCount();
-  Gamevars::numberOfImagesSaved = counter;
+  numberOfImagesSaved_ = counter;
   // Only numbers whose file is in the folder can be listed: the walk is over the folder's
   // files, never over 1..counter, whatever the counter says.
   struct Listed {

@@ -7,7 +7,6 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "state/dialog.h"
-#include "state/gamevars.h"
 #include "state/parental_gate.h"
 #include "studio/draft_keeper.h"
 #include "studio/save_page_screen_shoot.h"
@@ -120,7 +119,11 @@ void uiControl::SaveImage() {
   } else if (!SavedPictures::HasInstance()) {
     Log::Error("uiControl: no saved-pictures store; the picture was not saved");
   } else {
-    saved = SavedPictures::Instance().Save(*layer, Gamevars::currentSelectedImage);
+    const PaintRequest& request = ctx().paint;
+    const SaveTarget target = request.isLoadingImage()
+                                  ? SaveTarget::Over(request.currentImageLoaded)
+                                  : SaveTarget::NewPicture();
+    saved = SavedPictures::Instance().Save(*layer, request.currentSelectedImage, target);
   }
   if (!saved) {
     // Nothing was recorded: stay with the picture rather than leave as if it had been saved.
@@ -151,7 +154,7 @@ void uiControl::ShowSaveFailed() {
 
 void uiControl::CloseImage() {
   if (loading) loading->SetActive(true);
-  Gamevars::isReloadingGallery = true;
+  ctx().settings.isReloadingGallery = true;
   Engine::Current().LoadScene(kGalleryScene);
 }
 

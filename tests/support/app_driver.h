@@ -24,7 +24,7 @@
 #include "platform/engine/vec.h"
 #include "platform/render/render_service.h"
 #include "platform/render/texture.h"
-#include "session/settings.h"
+#include "session/app_context.h"
 
 namespace vel {
 
@@ -36,8 +36,10 @@ class AppDriver {
     bool mobile = false;
     // Empty: a fresh folder under the temp dir, removed when the driver goes.
     std::string dataDir;
-    // The settings the app's context starts from (a new process starts from the defaults).
+    // The settings the app's context starts from (a new process starts from the defaults), and
+    // the picture a first scene "Paint" opens.
     Settings settings;
+    PaintRequest paint;
   };
 
   // Starts the app and runs its first frame, so the scene is live and drawn.
