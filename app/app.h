@@ -12,7 +12,7 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/prefs_store.h"
 #include "session/app_context.h"
-#include "studio/saved_pictures.h"
+#include "store/saved_pictures.h"
 
 namespace vel {
 

@@ -22,7 +22,7 @@
 #include "platform/engine/rect.h"
 #include "platform/render/sprite.h"
 #include "session/app_context.h"
-#include "state/app_types.h"
+#include "session/app_types.h"
 
 namespace vel {
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "intro/control_intro.h"
+#include "intro/intro_title.h"
 #include "platform/engine/scene.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
@@ -9,8 +11,6 @@
 #include "platform/ui/text.h"
 #include "scenes/scene_kit.h"
 #include "session/app_context.h"
-#include "state/control_intro.h"
-#include "state/intro_title.h"
 
 namespace vel {
 

@@ -9,7 +9,7 @@
 // carries (session/paint_request.h). The saved-picture counter lives in the picture store.
 #pragma once
 
-#include "state/app_types.h"
+#include "session/app_types.h"
 
 namespace vel {
 

@@ -18,7 +18,7 @@
 #include "platform/render/texture.h"
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/rect_transform.h"
-#include "state/pref_keys.h"
+#include "session/pref_keys.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {

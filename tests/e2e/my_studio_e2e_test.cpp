@@ -13,9 +13,9 @@
 #include "platform/storage/png_codec.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "state/pref_keys.h"
+#include "session/pref_keys.h"
+#include "store/saved_pictures.h"
 #include "studio/my_studio.h"
-#include "studio/saved_pictures.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "gallery/alert_modal.h"
+#include "dialogs/alert_modal.h"
 #include "gallery/configs.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -30,7 +30,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "session/app_context.h"
-#include "state/pref_keys.h"
+#include "session/pref_keys.h"
 
 namespace vel {
 namespace {

@@ -23,6 +23,7 @@
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/button.h"
 
+#include "dialogs/parental_gate.h"
 #include "gallery/settings_gallery.h"
 #include "platform/ui/image.h"
 #include "platform/ui/long_text.h"
@@ -30,8 +31,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "session/app_context.h"
-#include "state/parental_gate.h"
-#include "state/pref_keys.h"
+#include "session/pref_keys.h"
 
 namespace vel {
 namespace {

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/parental_gate.h"
 #include "painting/brush.h"
 #include "painting/camera_zoom.h"
 #include "painting/color_picker.h"
@@ -52,7 +53,6 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "session/app_context.h"
-#include "state/parental_gate.h"
 
 namespace vel {
 inline void PrintTo(const Rgba32& c, std::ostream* os) {
