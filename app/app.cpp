@@ -15,7 +15,6 @@
 #include "scenes/paint_scene.h"
 #include "scenes/test_scene.h"
 #include "session/draft_return.h"
-#include "session/gamevars.h"
 #include "store/draft_keeper.h"
 #include "store/picture_draft.h"
 
@@ -55,11 +54,9 @@ bool App::Start(const AppOptions& options) {
   // Nowhere that lasts: nothing is written (every save fails and says so), and the gallery
   // tells the child once that pictures cannot be kept.
   if (!folder.lasting) data_folder_->SetReadOnly(true);
-  Gamevars::picturesAreKept = folder.lasting;
+  context_.settings.picturesAreKept = folder.lasting;
   prefs_ = std::make_unique<PrefsStore>(*data_folder_);
-  PrefsStore::SetInstance(prefs_.get());
   saved_pictures_ = std::make_unique<SavedPictures>(*prefs_, *data_folder_);
-  SavedPictures::SetInstance(saved_pictures_.get());
   Log::Info("data folder: " + data_folder_->dir() + "; assets: " + assets_dir_);
 
   // Replays and headless runs step a fixed clock so that they do the same every time.
@@ -72,7 +69,6 @@ bool App::Start(const AppOptions& options) {
     clock = std::make_unique<RealClock>();
   }
   engine_ = std::make_unique<Engine>(std::move(clock));
-  engine_->UseServices(services_);
 
   PlatformOptions po;
   po.headless = options.headless;
@@ -128,17 +124,21 @@ bool App::Start(const AppOptions& options) {
     platform_.SetRecorder(recorder_.get());
   }
 
-  engine_->RegisterScene(kUiTestSceneName, BuildUiTestScene);
-  engine_->RegisterScene(kPaintSceneName, BuildPaintScene);
-  engine_->RegisterScene(kIntroSceneName, BuildIntroScene);
-  engine_->RegisterScene(kChooseImageSceneName, BuildChooseImageScene);
+  // Every scene is built over the one context.
+  const auto withContext = [this](void (*build)(Scene&, AppContext&)) {
+    return [this, build](Scene& scene) { build(scene, context_); };
+  };
+  engine_->RegisterScene(kUiTestSceneName, withContext(BuildUiTestScene));
+  engine_->RegisterScene(kPaintSceneName, withContext(BuildPaintScene));
+  engine_->RegisterScene(kIntroSceneName, withContext(BuildIntroScene));
+  engine_->RegisterScene(kChooseImageSceneName, withContext(BuildChooseImageScene));
   std::string first = options.scene.empty() ? kStartScene : options.scene;
   if (!options.paint.empty()) {
-    Gamevars::currentSelectedImage = options.paint;
-    Gamevars::isLoadingImage = false;
+    context_.paint = PaintRequest::NewPicture(options.paint);
     first = kPaintSceneName;
   }
-  if (options.level) Gamevars::currentInterfaceType = static_cast<interfaceType>(*options.level);
+  if (options.level)
+    context_.settings.currentInterfaceType = static_cast<interfaceType>(*options.level);
   // A picture in progress is offered only to a start that shows the intro and the gallery:
   // --paint names the picture to open.
   if (options.paint.empty()) OfferDraft();
@@ -182,17 +182,22 @@ int App::Run(const AppOptions& options) {
 }
 
 void App::InstallServices() {
-  // The one place where the services are put together: the backends' objects, which the
-  // platform made, and the app's own libraries.
+  // The one place where the services are put together: the app's own objects and the
+  // backends', which the platform made. The engine's components are lent the platform's part.
+  AppServices& s = context_.services;
+  s.engine = engine_.get();
+  s.prefs = prefs_.get();
+  s.pictures = saved_pictures_.get();
   sounds_.SetOutput(platform_.audioOutput());
-  services_.render = platform_.renderService();
-  services_.text = platform_.textRasterizer();
-  services_.sounds = &sounds_;
-  services_.sprites = &sprites_;
-  services_.events = platform_.eventSystem();
-  services_.urls = platform_.urlOpener();
-  services_.share = platform_.shareSheet();
-  services_.webView = nullptr;  // no platform embeds a browser yet
+  s.platform.render = platform_.renderService();
+  s.platform.text = platform_.textRasterizer();
+  s.platform.sounds = &sounds_;
+  s.platform.sprites = &sprites_;
+  s.platform.events = platform_.eventSystem();
+  s.platform.urls = platform_.urlOpener();
+  s.platform.share = platform_.shareSheet();
+  s.platform.webView = nullptr;  // no platform embeds a browser yet
+  engine_->UseServices(s.platform);
 }
 
 void App::OfferDraft() {
@@ -223,7 +228,7 @@ void App::OfferDraft() {
     pending.number = 0;
   }
   Log::Info("picture draft: a picture in progress waits (" + pending.lineArtName + ")");
-  DraftReturn::Offer(std::move(pending));
+  context_.pendingDraft = std::move(pending);
 }
 
 void App::SavePrefs(const char* why) {
@@ -234,11 +239,11 @@ void App::SavePrefs(const char* why) {
 }
 
 bool App::SaveScreenshot(const std::string& path) {
-  if (!services_.render) {
+  if (!context_.services.platform.render) {
     Log::Error("screenshot: no renderer");
     return false;
   }
-  ScreenCapture shot = services_.render->CaptureScreenRgba();
+  ScreenCapture shot = context_.services.platform.render->CaptureScreenRgba();
   if (shot.pixels.empty()) return false;
   std::vector<uint8_t> png = EncodePngRgba(shot.pixels, shot.width, shot.height);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -266,11 +271,9 @@ int App::Finish() {
   if (engine_) platform_.Detach(*engine_);
   engine_.reset();  // the scene goes before the platform that draws and plays it
   platform_.Shutdown();
-  services_ = {};
+  context_.services = {};
   sounds_.SetOutput(nullptr);
   sounds_.ClearCache();
-  if (prefs_ && PrefsStore::HasInstance() && &PrefsStore::Instance() == prefs_.get())
-    PrefsStore::SetInstance(nullptr);
   return ok ? 0 : 1;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/prefs_store.h"
+#include "session/app_context.h"
 #include "store/saved_pictures.h"
 
 namespace vel {
@@ -46,6 +47,10 @@ class App {
   PrefsStore& prefs() { return *prefs_; }
   const std::string& assetsDir() const { return assets_dir_; }
   ReplayPlayer* replay() { return player_.get(); }
+  // The one app context (session/app_context.h): the settings, the services, the request the
+  // painting screen opens. It lives as long as the App; a test may set its settings before
+  // Start, as a new process would find them.
+  AppContext& context() { return context_; }
 
   // The built assets: "<exe dir>/../assets" when it exists, else the build's folder.
   static std::string FindAssetsDir();
@@ -60,10 +65,10 @@ class App {
   void InstallServices();
 
   AppOptions options_;
-  // The app's services: the libraries it owns, and what the engine's components are lent.
+  // The app's own libraries, lent to the engine's components through the context.
   SpriteLibrary sprites_;
   SoundLibrary sounds_;
-  PlatformServices services_;
+  AppContext context_;
   Platform platform_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<DataFolder> data_folder_;

@@ -23,7 +23,6 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
-#include "session/gamevars.h"
 #include "store/draft_keeper.h"
 #include "store/picture_draft.h"
 
@@ -39,10 +38,6 @@ struct Session {
 
 Session PaintSession(bool drafts) {
   Session result;
-  Gamevars::ResetForNewProcess();
-  Gamevars::currentInterfaceType = interfaceType::complex;
-  Gamevars::hasSeenZoomTutorial = true;
-  Gamevars::currentSelectedImage = "trelvo00";
   const std::string dir = (std::filesystem::temp_directory_path() / "velurim-bench-draft").string();
   std::filesystem::remove_all(dir);
   AppOptions options;
@@ -54,6 +49,9 @@ Session PaintSession(bool drafts) {
   options.mobile = false;
   {
     App app;
+    app.context().settings.currentInterfaceType = interfaceType::complex;
+    app.context().settings.hasSeenZoomTutorial = true;
+    app.context().paint = PaintRequest::NewPicture("trelvo00");
     if (!app.Start(options)) return result;
     Engine& engine = app.engine();
     Input& input = engine.input();
@@ -97,7 +95,6 @@ Session PaintSession(bool drafts) {
     app.Finish();
   }
   std::filesystem::remove_all(dir);
-  Gamevars::ResetForNewProcess();
   return result;
 }
 

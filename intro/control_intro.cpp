@@ -22,7 +22,7 @@ void ControlIntro::RemapReferences(const CloneMap& map) {
 }
 
 void ControlIntro::Start() {
-  canSkip = PrefsStore::HasInstance() && PrefsStore::Instance().HasKey(prefkeys::kAgeSelected);
+  canSkip = ctx().services.prefs && ctx().services.prefs->HasKey(prefkeys::kAgeSelected);
   Invoke(VEL_NAME(ControlIntro, EndVideo), kVideoSeconds);
 }
 
@@ -41,7 +41,7 @@ void ControlIntro::LoadGalery() {
   loading_gallery_ = true;
   if (loading) loading->SetActive(true);
   // The picture in progress when the app last went comes back before anything else.
-  if (DraftReturn::OpenPending(engine())) return;
+  if (DraftReturn::OpenPending(ctx())) return;
   Engine& eng = engine();
   if (!eng.HasScene(kGallerySceneName)) {
     Log::Error("ControlIntro: no scene named 'ChooseImage' is registered");

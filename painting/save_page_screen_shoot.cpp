@@ -11,7 +11,6 @@
 #include "platform/render/render_service.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/png_codec.h"
-#include "store/saved_pictures.h"
 
 namespace vel {
 
@@ -27,9 +26,7 @@ void SavePageScreenShoot::RemapReferences(const CloneMap& map) {
 }
 
 DataFolder* SavePageScreenShoot::Folder() const {
-  if (folder) return folder;
-  if (SavedPictures::HasInstance()) return &SavedPictures::Instance().folder();
-  return nullptr;
+  return folder;
 }
 
 void SavePageScreenShoot::TakeScreenShoot() {

@@ -21,7 +21,6 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_animator.h"
-#include "session/gamevars.h"
 
 namespace vel {
 namespace {
@@ -185,7 +184,7 @@ void ToolsControl::SetBrushInterface() {
   if (undoBtn) undoBtn->gameObject()->SetActive(false);
 
   std::vector<Tools> tools;
-  switch (Gamevars::currentInterfaceType) {
+  switch (ctx().settings.currentInterfaceType) {
     case interfaceType::simplest:
       if (brushScript) brushScript->SetEnabled(false);
       OnPressChooseColor();
@@ -232,7 +231,7 @@ void ToolsControl::SetBrushInterface() {
     bool offered = std::find(tools.begin(), tools.end(), static_cast<Tools>(i)) != tools.end();
     SetActive(toolsBtns[static_cast<size_t>(i)], offered);
   }
-  if (canZoom && !Gamevars::hasSeenZoomTutorial) {
+  if (canZoom && !ctx().settings.hasSeenZoomTutorial) {
     isShowingZoomTutorial = true;
     SetActive(zoomTutorial, true);
   }
@@ -240,14 +239,14 @@ void ToolsControl::SetBrushInterface() {
   if (tools.size() < 6) {
     if (brushScrollView) brushScrollView->SetEnabled(false);
   } else if (brushMenuContent) {
-    if (!Gamevars::is3_4) brushMenuContent->SetWidth(20.0f * static_cast<float>(tools.size()));
+    if (!ctx().settings.is3_4) brushMenuContent->SetWidth(20.0f * static_cast<float>(tools.size()));
     SetAnchoredX(brushMenuContent, 108);
   }
   if (canZoom) OnPressPaint();
 }
 
 void ToolsControl::SetColorInterface() {
-  switch (Gamevars::currentInterfaceType) {
+  switch (ctx().settings.currentInterfaceType) {
     case interfaceType::simplest: {
       if (colorMenuContent && colorMenuContent->parent() && colorMenuContent->parent()->parent()) {
         if (auto* sv = colorMenuContent->parent()->parent()->GetComponent<ScrollRect>())
@@ -270,7 +269,7 @@ void ToolsControl::SetColorInterface() {
       GetAllColors(listOfColors, 0);
       break;
   }
-  SetActive(selectAlphaColorMenu, Gamevars::currentInterfaceType == interfaceType::complex);
+  SetActive(selectAlphaColorMenu, ctx().settings.currentInterfaceType == interfaceType::complex);
 }
 
 void ToolsControl::GetAllColors(const std::vector<Rgba>& allColors, int selectColorID) {
@@ -595,7 +594,7 @@ void ToolsControl::AllowPaint() {
 
 void ToolsControl::OnPressZoomTutorial() {
   isShowingZoomTutorial = false;
-  Gamevars::hasSeenZoomTutorial = true;
+  ctx().settings.hasSeenZoomTutorial = true;
   ScheduleAllowPaint();
   SetActive(zoomTutorial, false);
 }

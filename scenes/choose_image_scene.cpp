@@ -27,8 +27,9 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/web_view.h"
-#include "scenes/link_sites.h"
+#include "session/link_sites.h"
 #include "scenes/scene_kit.h"
+#include "session/app_context.h"
 #include "studio/my_studio.h"
 
 namespace vel {
@@ -201,7 +202,8 @@ AlertModal* BuildAlert(GameObject* canvas, AudioSource* press) {
 
 void StretchAcross(GameObject* o, float widthDelta, float height);
 
-void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, OutboundLinks* links,
+void BuildSettings(const LinkSites& sites, GameObject* area, Configs* config, ChooseImage* gallery,
+                   OutboundLinks* links,
                    AudioSource* press) {
   SpriteLibrary& sprites = SpritesOf(*area->engine());
   // Sizes: every target is at least 56 canvas units (about 10 mm on a 6-inch phone); where a
@@ -268,7 +270,6 @@ void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, Outb
                  {0.55f, 0.55f, 0.62f, 1}, press, config, VEL_NAME(Configs, OnPressTerms));
   // A link is offered only when the build names its site (LinkSites); each opens after the
   // parental gate.
-  const LinkSites& sites = LinkSites::Current();
   config->contactSite = sites.contact;
   config->appSite = sites.app;
   config->links = links;
@@ -352,7 +353,7 @@ void StretchAcross(GameObject* o, float widthDelta, float height) {
 }
 
 void BuildStudio(GameObject* area, GameObject* holder, AlertModal* alert, GameObject* loading,
-                 AudioSource* press) {
+                 AudioSource* press, AppContext& ctx) {
   AddText(Ui(area, "Heading", {0.5f, 1}, {320, 40}, {0, -30}), "Meu estúdio", 28, kInk, true);
   // The list and its month rows are as wide as the screen (less a margin), like the pack list,
   // and the list fills the tab's height under the heading, less a small margin above the tab
@@ -419,6 +420,7 @@ void BuildStudio(GameObject* area, GameObject* holder, AlertModal* alert, GameOb
                      nullptr, nullptr);
 
   auto* studio = holder->AddComponent<MyStudio>();
+  studio->SetContext(ctx);
   studio->myStudioContent = content->GetComponent<RectTransform>();
   studio->noImagesWarning = warning;
   studio->separatorTemplate = row;
@@ -485,7 +487,7 @@ PictureCatalog LoadPictureCatalog(const std::string& assetsRoot) {
   return ParsePictureCatalog(text.str());
 }
 
-void BuildChooseImageScene(Scene& scene) {
+void BuildChooseImageScene(Scene& scene, AppContext& ctx) {
   SoundLibrary& clips = SoundsOf(*scene.engine());
   SpriteLibrary& sprites = SpritesOf(*scene.engine());
   GameObject* eye = scene.CreateRoot("Main Camera");
@@ -504,7 +506,9 @@ void BuildChooseImageScene(Scene& scene) {
   // the gallery's start reads), then the gallery.
   GameObject* holder = scene.CreateRoot("Gallery");
   auto* config = holder->AddComponent<Configs>();
+  config->SetContext(ctx);
   auto* gallery = holder->AddComponent<ChooseImage>();
+  gallery->SetContext(ctx);
   gallery->onPressSoundSource = press;
   gallery->errorSoundSource = wrong;
   gallery->pageTurnSoundSource = pageTurn;
@@ -569,12 +573,12 @@ void BuildChooseImageScene(Scene& scene) {
   GameObject* web = Ui(webMenu, "WebView", {0.5f, 0.5f}, {1020, 1200}, {0, -20});
   web->SetLocalScale({1.0f / 3, 1.0f / 3, 1});
   // Its page, and every link in it that leaves the page, open outside only after the gate.
-  gallery->refWebView = web->AddComponent<WebView>(LinkSites::Current().MoreAppsUrl());
+  gallery->refWebView = web->AddComponent<WebView>(ctx.links.MoreAppsUrl());
   gallery->refWebView->linkTarget = links;
   gallery->refWebView->linkMethod = VEL_NAME(OutboundLinks, Ask);
   gallery->studioMenu = studioMenu;
   gallery->webViewMenu = webMenu;
-  BuildSettings(configArea, config, gallery, links, press);
+  BuildSettings(ctx.links, configArea, config, gallery, links, press);
 
   // --- the bars over the list ---
   GameObject* top = Ui(canvas, "TopBar", {0.5f, 1}, {360, kTopBarHeight}, {0, 0}, {0.5f, 1});
@@ -598,7 +602,7 @@ void BuildChooseImageScene(Scene& scene) {
   GameObject* tabs[4];
   // Without an app site the more-apps page has nothing to show: its tab is left out and the
   // other three share the bar.
-  const bool moreApps = !LinkSites::Current().MoreAppsUrl().empty();
+  const bool moreApps = !ctx.links.MoreAppsUrl().empty();
   const int shown = moreApps ? 4 : 3;
   for (int i = 0; i < 4; ++i) {
     const float slot = 1.0f / static_cast<float>(shown);
@@ -637,7 +641,7 @@ void BuildChooseImageScene(Scene& scene) {
   loading->SetActive(false);
   gallery->loading = loading;
 
-  BuildStudio(studioMenu, holder, gallery->alert, loading, press);
+  BuildStudio(studioMenu, holder, gallery->alert, loading, press, ctx);
 }
 
 }  // namespace vel

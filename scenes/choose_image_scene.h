@@ -10,6 +10,7 @@
 namespace vel {
 
 class Scene;
+struct AppContext;
 
 inline constexpr const char* kChooseImageSceneName = "ChooseImage";
 
@@ -27,6 +28,6 @@ PictureCatalog ParsePictureCatalog(const std::string& text);
 // picture alone.
 PictureCatalog LoadPictureCatalog(const std::string& assetsRoot);
 
-void BuildChooseImageScene(Scene& scene);
+void BuildChooseImageScene(Scene& scene, AppContext& ctx);
 
 }  // namespace vel

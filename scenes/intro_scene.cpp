@@ -11,6 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/scene_kit.h"
+#include "session/app_context.h"
 
 namespace vel {
 
@@ -23,7 +24,7 @@ namespace {
 constexpr Rgba kInk{0.23f, 0.18f, 0.35f, 1};
 }  // namespace
 
-void BuildIntroScene(Scene& scene) {
+void BuildIntroScene(Scene& scene, AppContext& ctx) {
   SpriteLibrary& sprites = SpritesOf(*scene.engine());
   GameObject* eye = scene.CreateRoot("Main Camera");
   eye->AddComponent<Camera>()->SetBackgroundColor({0.99f, 0.96f, 0.90f, 1});
@@ -70,6 +71,7 @@ void BuildIntroScene(Scene& scene) {
 
   GameObject* control = scene.CreateRoot("ControlIntro");
   auto* c = control->AddComponent<ControlIntro>();
+  c->SetContext(ctx);
   c->videoObject = video;
   c->intro = intro;
   c->loading = loading;

@@ -41,8 +41,9 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_animator.h"
 #include "scenes/scene_kit.h"
-#include "session/gamevars.h"
+#include "session/app_context.h"
 #include "store/draft_keeper.h"
+#include "store/saved_pictures.h"
 
 namespace vel {
 namespace {
@@ -174,7 +175,7 @@ void BuildWorld(Scene& scene, Refs& refs, GameObject** pictureOut, SpriteRendere
 
 }  // namespace
 
-void BuildPaintScene(Scene& scene) {
+void BuildPaintScene(Scene& scene, AppContext& ctx) {
   SoundLibrary& clips = SoundsOf(*scene.engine());
   SpriteLibrary& sprites = SpritesOf(*scene.engine());
   Refs refs;
@@ -184,6 +185,7 @@ void BuildPaintScene(Scene& scene) {
   std::array<GameObject*, 3> points{};
   CameraZoom* zoom = nullptr;
   BuildWorld(scene, refs, &picture, &colourRenderer, &lineRenderer, points, &zoom);
+  picture->GetComponent<ImageController>()->SetContext(ctx);
 
   // Sounds.
   GameObject* sounds = scene.CreateRoot("Sounds");
@@ -205,6 +207,7 @@ void BuildPaintScene(Scene& scene) {
   pickerObject->AddComponent<MouseInputs>();
   auto* picker = pickerObject->AddComponent<ColorPicker>();
   refs.tools = control->AddComponent<ToolsControl>();
+  refs.tools->SetContext(ctx);
   ToolsControl* tools = refs.tools;
 
   Brush* brush = refs.brush;
@@ -234,10 +237,13 @@ void BuildPaintScene(Scene& scene) {
 
   GameObject* flow = scene.CreateRoot("uiControl");
   auto* exitControl = flow->AddComponent<uiControl>();
+  exitControl->SetContext(ctx);
   auto* screenShoot = flow->AddComponent<SavePageScreenShoot>();
+  if (ctx.services.pictures) screenShoot->folder = &ctx.services.pictures->folder();
   auto* shareComic = flow->AddComponent<ShareComic>();
   // After the brush, the bucket and the tools: it sees each frame's changes once they are made.
   auto* draftKeeper = flow->AddComponent<DraftKeeper>();
+  draftKeeper->SetContext(ctx);
 
   // ------------------------------------------------------------------ UI
   GameObject* canvas = scene.CreateRoot("Canvas");
@@ -278,8 +284,8 @@ void BuildPaintScene(Scene& scene) {
   deadLook(shareBtn, padlock(shareBtn));
   deadLook(undo, nullptr);
   // Moving the picture belongs to the levels that zoom.
-  bool zoomLevel = Gamevars::currentInterfaceType == interfaceType::medium ||
-                   Gamevars::currentInterfaceType == interfaceType::complex;
+  bool zoomLevel = ctx.settings.currentInterfaceType == interfaceType::medium ||
+                   ctx.settings.currentInterfaceType == interfaceType::complex;
   moveBtn->SetActive(zoomLevel);
   paintBtn->SetActive(zoomLevel);
   // The lock is shown by the start sequence at the simplest level only; elsewhere the scene
@@ -303,7 +309,7 @@ void BuildPaintScene(Scene& scene) {
   // At the simplest level the chooser never reacts (nor shows it pressed), and the start sequence
   // gives its icon the whole selected plate: the button's own plate already draws the bucket,
   // so the icon stays hidden there and only the colour lies over the drawn tool.
-  if (Gamevars::currentInterfaceType == interfaceType::simplest) chooserIcon->SetActive(false);
+  if (ctx.settings.currentInterfaceType == interfaceType::simplest) chooserIcon->SetActive(false);
 
   GameObject* colourMenuBtn =
       IconButton(bottom, "ChooseColorButton", "colorButton", {0, 0}, {56, 56}, {112, 112},
@@ -336,7 +342,7 @@ void BuildPaintScene(Scene& scene) {
   // phone, more on the wider canvas of a tablet). Where the row scrolls, the view is half a
   // swatch wider, so the cut swatch at its end says that there are more. The content's rect is
   // the scroll range (35 x count - 315), so the clamp counts the view's width on top.
-  const bool colourRowScrolls = Gamevars::currentInterfaceType != interfaceType::simplest;
+  const bool colourRowScrolls = ctx.settings.currentInterfaceType != interfaceType::simplest;
   const float colourView =
       colourRowScrolls ? ColourRowWholeSwatches(CanvasWidthUnits(scene.engine()->input())) * 35.0f + 17.5f : 315.0f;
   MenuRow colourRow = BuildMenuRow(bottom, "ColorMenu", {colourView, 62}, {0, 62}, 0);

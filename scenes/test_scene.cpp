@@ -23,6 +23,7 @@
 #include "platform/ui/web_view.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui_test_controller.h"
+#include "session/app_context.h"
 
 namespace vel {
 namespace {
@@ -90,7 +91,8 @@ Text* Label(GameObject* parent, std::string s, float size, Rgba color, bool bold
 
 }  // namespace
 
-void BuildUiTestScene(Scene& scene) {
+void BuildUiTestScene(Scene& scene, AppContext& ctx) {
+  (void)ctx;  // handed to the components below
   SoundLibrary& clips = SoundsOf(*scene.engine());
   // --- the world ---
   GameObject* eye = scene.CreateRoot("Main Camera");

@@ -9,7 +9,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/storage/crc32.h"
-#include "session/gamevars.h"
 #include "store/picture_draft.h"
 #include "store/saved_pictures.h"
 
@@ -99,7 +98,7 @@ void DraftKeeper::StartWrite(uint64_t changes, bool beforeStroke) {
   Texture* layer = imageToPaint && imageToPaint->sprite() && imageToPaint->sprite()->texture
                        ? imageToPaint->sprite()->texture.get()
                        : nullptr;
-  if (!layer || !SavedPictures::HasInstance()) {
+  if (!layer || !ctx().services.pictures) {
     Log::Error("draft keeper: no colour layer or no data folder; no draft is kept");
     discarded_ = true;
     return;
@@ -113,11 +112,12 @@ void DraftKeeper::StartWrite(uint64_t changes, bool beforeStroke) {
   pixels_.assign(source.begin(), source.end());
   inFlight_ = changes;
   writing_ = true;
-  DataFolder* folder = &SavedPictures::Instance().folder();
+  DataFolder* folder = &ctx().services.pictures->folder();
   const int width = layer->width(), height = layer->height();
-  const int32_t number = Gamevars::isLoadingImage ? Gamevars::currentImageLoaded : 0;
+  const PaintRequest& request = ctx().paint;
+  const int32_t number = request.isLoadingImage() ? request.currentImageLoaded : 0;
   job_->Start([folder, pixels = &pixels_, ok = writeOk_, width, height,
-               lineArt = Gamevars::currentSelectedImage, number] {
+               lineArt = request.currentSelectedImage, number] {
     *ok =
         PictureDraft(*folder).Write(PictureDraft::Encode(*pixels, width, height, lineArt, number));
   });
@@ -143,8 +143,8 @@ void DraftKeeper::Discard() {
     if (writing_) Collect();
   }
   discarded_ = true;
-  if (!SavedPictures::HasInstance()) return;
-  PictureDraft draft(SavedPictures::Instance().folder());
+  if (!ctx().services.pictures) return;
+  PictureDraft draft(ctx().services.pictures->folder());
   if (draft.Exists() && draft.Remove()) Log::Info("draft keeper: the draft is removed");
 }
 

@@ -38,13 +38,15 @@
 #include "platform/engine/color.h"
 #include "platform/engine/component.h"
 #include "platform/services/background_job.h"
+#include "session/app_context.h"
 
 namespace vel {
 
 class Engine;
 class SpriteRenderer;
 
-class DraftKeeper : public ComponentOf<DraftKeeper> {
+// Its builder gives it the app context (the picture the screen opened: line art and number).
+class DraftKeeper : public ComponentOf<DraftKeeper>, public ContextLink {
  public:
   static constexpr double kQuietSeconds = 0.5;
   static constexpr double kLongestWaitSeconds = 1.0;

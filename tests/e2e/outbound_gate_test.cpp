@@ -32,8 +32,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tree.h"
 #include "platform/ui/web_view.h"
-#include "scenes/link_sites.h"
-#include "session/gamevars.h"
+#include "session/link_sites.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {
@@ -72,16 +71,14 @@ class Outbound {
     UrlOpener::Set(previous_opener_);
     ShareSheet::Set(nullptr);
     LinkSites::Reset();
-    Gamevars::ResetForNewProcess();
   }
   static AppDriver::Options Start(const char* scene, interfaceType level, bool seenZoomTutorial) {
-    Gamevars::ResetForNewProcess();
-    Gamevars::hasSettedAge = true;
-    Gamevars::currentInterfaceType = level;
-    Gamevars::currentSelectedImage = "trelvo00";
-    Gamevars::hasSeenZoomTutorial = seenZoomTutorial;
     LinkSites::Set({kContactSite, kAppSite});
     AppDriver::Options o;
+    o.settings.hasSettedAge = true;
+    o.settings.currentInterfaceType = level;
+    o.paint.currentSelectedImage = "trelvo00";
+    o.settings.hasSeenZoomTutorial = seenZoomTutorial;
     o.scene = scene;
     return o;
   }
@@ -296,9 +293,8 @@ TEST(OutboundGateE2E, WithoutLinkSitesNoLinkIsOffered) {
 TEST(OutboundGateE2E, TheGateShowsTheWidestNumbersOnOneLineInsideItsPanel) {
   for (auto [w, h] : {std::pair{540, 960}, std::pair{768, 1024}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    Gamevars::ResetForNewProcess();
-    Gamevars::hasSettedAge = true;
     AppDriver::Options options;
+    options.settings.hasSettedAge = true;
     options.scene = "ChooseImage";
     options.width = w;
     options.height = h;
@@ -323,7 +319,6 @@ TEST(OutboundGateE2E, TheGateShowsTheWidestNumbersOnOneLineInsideItsPanel) {
           << "broke into lines";
     }
     gate->OnPressClose();
-    Gamevars::ResetForNewProcess();
   }
 }
 

@@ -15,7 +15,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/storage/png_codec.h"
 #include "scenes/choose_image_scene.h"
-#include "session/gamevars.h"
 #include "store/saved_pictures.h"
 #include "tests/support/app_driver.h"
 #include "tools/linecheck/line_art.h"
@@ -112,11 +111,10 @@ TEST(PackPicturesE2E, APictureOfEachGroupFillsItsLargestRegionAndIsSaved) {
     const Target target = LargestRegion(map, art->width, art->height);
     ASSERT_GE(target.region, 0);
 
-    Gamevars::ResetForNewProcess();
-    Gamevars::currentInterfaceType = interfaceType::complex;  // the bucket is the tool
-    Gamevars::currentSelectedImage = name;
-    Gamevars::hasSeenZoomTutorial = true;
     AppDriver::Options o;
+    o.settings.currentInterfaceType = interfaceType::complex;  // the bucket is the tool
+    o.paint.currentSelectedImage = name;
+    o.settings.hasSeenZoomTutorial = true;
     o.scene = "Paint";
     AppDriver app(o);
     ASSERT_TRUE(app.ok());
@@ -163,7 +161,6 @@ TEST(PackPicturesE2E, APictureOfEachGroupFillsItsLargestRegionAndIsSaved) {
     EXPECT_TRUE(saved->pixels == layer) << "the file holds the coloured layer";
     if (own) SavedPictures::SetInstance(nullptr);
   }
-  Gamevars::ResetForNewProcess();
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include "platform/services/system_services.h"
 #include "platform/storage/png_codec.h"
 #include "platform/ui/text.h"
-#include "session/gamevars.h"
 #include "store/saved_pictures.h"
 #include "tests/support/app_driver.h"
 
@@ -39,11 +38,10 @@ class RecordingShareSheet : public ShareSheet {
 class PaintSaveE2E : public ::testing::Test {
  protected:
   static AppDriver::Options Start() {
-    Gamevars::ResetForNewProcess();
-    Gamevars::currentInterfaceType = interfaceType::complex;
-    Gamevars::currentSelectedImage = "trelvo00";
-    Gamevars::hasSeenZoomTutorial = true;
     AppDriver::Options o;
+    o.settings.currentInterfaceType = interfaceType::complex;
+    o.paint.currentSelectedImage = "trelvo00";
+    o.settings.hasSeenZoomTutorial = true;
     o.scene = "Paint";
     return o;
   }
@@ -58,7 +56,6 @@ class PaintSaveE2E : public ::testing::Test {
   }
   ~PaintSaveE2E() override {
     if (own) SavedPictures::SetInstance(nullptr);
-    Gamevars::ResetForNewProcess();
   }
   DataFolder& folder() { return app.app().dataFolder(); }
   PrefsStore& prefs() { return app.app().prefs(); }
@@ -112,7 +109,7 @@ TEST_F(PaintSaveE2E, YesWritesTheColourLayerAsPictureOneAndOpensTheGalleryOnMySt
     // The gallery has started and taken the My Studio request (it clears the flag).
     EXPECT_EQ(Engine::Current().scene()->name(), uiControl::kGalleryScene);
   } else {
-    EXPECT_TRUE(Gamevars::isReloadingGallery);
+    EXPECT_TRUE(app.settings().isReloadingGallery);
     EXPECT_TRUE(app.Find("DialogCanvas/Loading")->activeSelf());
   }
 }
@@ -163,7 +160,7 @@ TEST_F(PaintSaveE2E, NoLeavesWithoutWritingAndTheCloseButtonGoesBackToThePicture
   app.Seconds(0.5);
   EXPECT_FALSE(folder().Exists("1.png"));
   EXPECT_FALSE(prefs().HasKey("savedImages"));
-  EXPECT_FALSE(Gamevars::isReloadingGallery);
+  EXPECT_FALSE(app.settings().isReloadingGallery);
   if (Engine::Current().HasScene(uiControl::kGalleryScene)) {
     EXPECT_EQ(Engine::Current().scene()->name(), uiControl::kGalleryScene);
   }

@@ -21,7 +21,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "session/gamevars.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {
@@ -53,16 +52,14 @@ struct PaintSession {
     havePicture = lines && lines != SpriteLibrary::Instance().Placeholder();
   }
   static AppDriver::Options Start(bool mobile) {
-    Gamevars::ResetForNewProcess();
-    Gamevars::currentInterfaceType = interfaceType::complex;
-    Gamevars::currentSelectedImage = "trelvo00";
-    Gamevars::hasSeenZoomTutorial = true;
     AppDriver::Options o;
+    o.settings.currentInterfaceType = interfaceType::complex;
+    o.paint.currentSelectedImage = "trelvo00";
+    o.settings.hasSeenZoomTutorial = true;
     o.scene = "Paint";
     o.mobile = mobile;
     return o;
   }
-  ~PaintSession() { Gamevars::ResetForNewProcess(); }
 
   // A point of the picture, u and v in 0..1 from its top-left corner, on the screen.
   Vec2 OnPicture(float u, float v) {
@@ -262,7 +259,6 @@ TEST(PaintSceneE2E, TheWholePictureIsInViewOnEveryScreenShapeAndAShareReturnsToI
     app.Frames(3);
     EXPECT_FLOAT_EQ(camera->orthographicSize(), home);
     EXPECT_EQ(camera->gameObject()->position(), CameraZoom::kHome);
-    Gamevars::ResetForNewProcess();
   }
 }
 

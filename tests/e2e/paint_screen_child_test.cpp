@@ -33,7 +33,6 @@
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "session/gamevars.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {
@@ -78,18 +77,16 @@ struct Screen {
   }
   static AppDriver::Options Start(interfaceType level, bool mobile, bool seenTutorial, int width,
                                   int height) {
-    Gamevars::ResetForNewProcess();
-    Gamevars::currentInterfaceType = level;
-    Gamevars::currentSelectedImage = "trelvo00";
-    Gamevars::hasSeenZoomTutorial = seenTutorial;
     AppDriver::Options o;
+    o.settings.currentInterfaceType = level;
+    o.paint.currentSelectedImage = "trelvo00";
+    o.settings.hasSeenZoomTutorial = seenTutorial;
     o.scene = "Paint";
     o.mobile = mobile;
     o.width = width;
     o.height = height;
     return o;
   }
-  ~Screen() { Gamevars::ResetForNewProcess(); }
 
   // A point of the picture, u and v in 0..1 from its top-left corner, on the screen.
   Vec2 OnPicture(float u, float v) {

@@ -52,7 +52,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
-#include "session/gamevars.h"
+#include "session/app_context.h"
 
 namespace vel {
 inline void PrintTo(const Rgba32& c, std::ostream* os) {
@@ -190,12 +190,11 @@ struct PaintOptions {
 class PaintScreen {
  public:
   explicit PaintScreen(PaintOptions o = {}) {
-    Gamevars::ResetForNewProcess();
-    Gamevars::currentInterfaceType = o.level;
-    Gamevars::hasSeenZoomTutorial = o.seenZoomTutorial;
-    Gamevars::currentSelectedImage = o.picture;
-    Gamevars::isLoadingImage = o.savedBytes != nullptr;
-    Gamevars::bitesImageLoaded = o.savedBytes;
+    ctx.settings.currentInterfaceType = o.level;
+    ctx.settings.hasSeenZoomTutorial = o.seenZoomTutorial;
+    ctx.paint = o.savedBytes ? PaintRequest::SavedPicture(o.picture, 1, o.savedBytes)
+                             : PaintRequest::NewPicture(o.picture);
+    ctx.services.engine = &engine;
     SpriteLibrary::Instance().SetAssetsRoot(FixtureAssets());
     SpriteLibrary::Instance().ClearCache();
     engine.SetMobile(o.mobile);
@@ -209,7 +208,6 @@ class PaintScreen {
     Frames(kOpeningFrames);
   }
   static constexpr int kOpeningFrames = 31;
-  ~PaintScreen() { Gamevars::ResetForNewProcess(); }
   PaintScreen(const PaintScreen&) = delete;
   PaintScreen& operator=(const PaintScreen&) = delete;
 
@@ -257,6 +255,9 @@ class PaintScreen {
   GameObject* Check(int n) { return colourContent->GetChild(static_cast<size_t>(n))->GetChild(0); }
 
   PointerHoverSystem hover;
+  // The screen's app context (a fresh one per screen: a new process); before the engine, as the
+  // scene's components point into it.
+  AppContext ctx;
   Engine engine;
 
   Camera* camera = nullptr;
@@ -296,6 +297,7 @@ class PaintScreen {
 
     GameObject* picture = s.CreateRoot("Picture");
     controller = picture->AddComponent<ImageController>();
+    controller->SetContext(ctx);
     picture->AddComponent<BoxCollider>(Vec2(0.64f, 0.48f));
     colour = picture->AddChild("ColourLayer")->AddComponent<SpriteRenderer>();
     lines = picture->AddChild("LineArt")->AddComponent<SpriteRenderer>();
@@ -316,6 +318,7 @@ class PaintScreen {
     pickerObject->AddComponent<MouseInputs>();
     picker = pickerObject->AddComponent<ColorPicker>();
     tools = control->AddComponent<ToolsControl>();
+    tools->SetContext(ctx);
 
     for (int n = 0; n < 25; ++n) {
       char name[16];

@@ -14,7 +14,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
-#include "session/gamevars.h"
+#include "session/app_context.h"
 #include "tests/support/studio_fixture.h"
 
 namespace vel {
@@ -42,7 +42,8 @@ class UiControlTest : public testing::StudioStoreFixture {
     oldSoundsRoot = AudioClip::assetsRoot();
     AudioClip::SetAssetsRoot(VELURIM_ASSETS_DIR);
     AudioClip::ClearCache();
-    Gamevars::currentSelectedImage = "farm01cow";
+    ctx.services.engine = &engine;
+    ctx.paint = PaintRequest::NewPicture("farm01cow");
     engine.RegisterScene("Paint", [this](Scene& s) {
       GameObject* dialogObject = s.CreateRoot("AlertModal");
       dialog = dialogObject->AddComponent<FakeDialog>();
@@ -56,6 +57,7 @@ class UiControlTest : public testing::StudioStoreFixture {
       auto* renderer = s.CreateRoot("ColourLayer")->AddComponent<SpriteRenderer>();
       renderer->SetSprite(Sprite::Create(layer));
       ui = s.CreateRoot("uiControl")->AddComponent<uiControl>();
+      ui->SetContext(ctx);
       ui->alert = dialog;
       ui->alertObject = dialogObject;
       ui->brushCanPaint = [this](bool v) { brushCanPaint = v; };
@@ -165,11 +167,11 @@ TEST_F(UiControlTest, YesSavesANewPictureAQuarterSecondLaterAndOpensTheGalleryOn
   Seconds(0.07);
   // The load is requested in the frame of the save and happens at its end.
   EXPECT_EQ(SceneName(), "ChooseImage");
-  EXPECT_TRUE(Gamevars::isReloadingGallery);
+  EXPECT_TRUE(ctx.settings.isReloadingGallery);
   EXPECT_TRUE(folder->Exists("1.png"));
   EXPECT_EQ(prefs->GetInt("savedImages"), 1);
   EXPECT_EQ(prefs->GetString("originalImage1"), "farm01cow");
-  EXPECT_EQ(Gamevars::numberOfImagesSaved, 1);
+  EXPECT_EQ(store->numberOfImagesSaved(), 1);
   auto decoded = DecodePng(*folder->Read("1.png"));
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->width, 4);
@@ -180,8 +182,7 @@ TEST_F(UiControlTest, YesSavesANewPictureAQuarterSecondLaterAndOpensTheGalleryOn
 TEST_F(UiControlTest, YesOnAReopenedPictureRewritesItsOwnFileAndIssuesNoNumber) {
   ASSERT_TRUE(store->SaveNew(Png(1), "dino01trex"));
   ASSERT_TRUE(store->SaveNew(Png(2), "sea01fish"));
-  Gamevars::isLoadingImage = true;
-  Gamevars::currentImageLoaded = 1;
+  ctx.paint = PaintRequest::SavedPicture("farm01cow", 1, nullptr);
   ui->OnPressBack();
   ui->OnPressYesSaveBack();
   Seconds(0.3);
@@ -201,7 +202,7 @@ TEST_F(UiControlTest, NoLeavesWithoutSavingAndWithoutTheMyStudioRequest) {
   EXPECT_TRUE(loading->activeSelf()) << "the indicator shows before the load";
   engine.Step();
   EXPECT_EQ(SceneName(), "ChooseImage");
-  EXPECT_FALSE(Gamevars::isReloadingGallery);
+  EXPECT_FALSE(ctx.settings.isReloadingGallery);
   EXPECT_FALSE(prefs->HasKey("savedImages"));
   EXPECT_FALSE(folder->Exists("1.png"));
 }
@@ -212,10 +213,10 @@ TEST_F(UiControlTest, AFailedSaveRecordsNothingAndKeepsThePictureOnScreen) {
   ui->OnPressYesSaveBack();
   Seconds(0.3);
   EXPECT_EQ(SceneName(), "Paint") << "leaving would throw the colouring away";
-  EXPECT_FALSE(Gamevars::isReloadingGallery);
+  EXPECT_FALSE(ctx.settings.isReloadingGallery);
   EXPECT_FALSE(prefs->HasKey("savedImages"));
   EXPECT_FALSE(prefs->HasKey("originalImage1"));
-  EXPECT_EQ(Gamevars::numberOfImagesSaved, 0);
+  EXPECT_EQ(store->numberOfImagesSaved(), 0);
   // The child is told: the untitled dialog with a single OK that returns to the picture.
   Seconds(uiControl::kSaveFailedDelay);
   EXPECT_EQ(audio.played, std::vector<std::string>{"error"}) << "no save sound for a failed save";
@@ -246,7 +247,7 @@ TEST_F(UiControlTest, TheBackKeyWhileSavingRequestsTheGalleryAgain) {
   ui->phase = "finish";
   PressBack();
   EXPECT_EQ(SceneName(), "ChooseImage");
-  EXPECT_TRUE(Gamevars::isReloadingGallery);
+  EXPECT_TRUE(ctx.settings.isReloadingGallery);
   EXPECT_FALSE(prefs->HasKey("savedImages")) << "the key saves nothing itself";
 }
 

@@ -30,7 +30,6 @@ class SavedPicturesKillTest : public testing::StudioStoreFixture {
   void StartAgainWithTwoPictures() {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    Gamevars::ResetForNewProcess();
     RestartAfterKill();
     EXPECT_EQ(store->SaveNew(Png(1), "a"), 1);
     EXPECT_EQ(store->SaveNew(Png(2), "b"), 2);

@@ -33,6 +33,8 @@ AppDriver::AppDriver(Options options) : options_(std::move(options)) {
   o.mobile = options_.mobile;
   o.dataDir = data_dir_;
   o.scene = options_.scene;
+  app_.context().settings = options_.settings;
+  app_.context().paint = options_.paint;
   ok_ = app_.Start(o);
   if (!ok_) {
     ADD_FAILURE() << "the app did not start";

@@ -1,5 +1,5 @@
 // A saved-pictures store over a fresh temporary data folder, installed as the process-wide one,
-// with the app state at its cold-start defaults.
+// with a fresh app context (the settings at their cold-start defaults) for each process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/png_codec.h"
 #include "platform/storage/prefs_store.h"
-#include "session/gamevars.h"
+#include "session/app_context.h"
 #include "session/pref_keys.h"
 #include "store/saved_pictures.h"
 
@@ -25,7 +25,6 @@ namespace vel::testing {
 class StudioStoreFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Gamevars::ResetForNewProcess();
     char pattern[] = "/tmp/velurim-studio-test-XXXXXX";
     const char* made = mkdtemp(pattern);
     ASSERT_NE(made, nullptr);
@@ -41,23 +40,18 @@ class StudioStoreFixture : public ::testing::Test {
     DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    Gamevars::ResetForNewProcess();
   }
 
   // A new process over the same folder: the preferences are saved and loaded again, the app
   // state starts from its defaults.
   void Restart() {
     ASSERT_TRUE(prefs->Save());
-    Gamevars::ResetForNewProcess();
     Reopen();
   }
 
   // A new process over the same folder after a kill: nothing is saved on the way out, so only
   // what the operations themselves put on the disk is there.
-  void RestartAfterKill() {
-    Gamevars::ResetForNewProcess();
-    Reopen();
-  }
+  void RestartAfterKill() { Reopen(); }
 
   // A small colour layer PNG whose pixels carry `shade`.
   static std::vector<uint8_t> Png(uint8_t shade, int w = 4, int h = 3) {
@@ -95,6 +89,8 @@ class StudioStoreFixture : public ::testing::Test {
   std::unique_ptr<DataFolder> folder;
   std::unique_ptr<PrefsStore> prefs;
   std::unique_ptr<SavedPictures> store;
+  // The process's app context: made anew by every (re)start.
+  AppContext ctx;
 
  private:
   void Reopen() {
@@ -106,6 +102,10 @@ class StudioStoreFixture : public ::testing::Test {
     PrefsStore::SetInstance(prefs.get());
     store = std::make_unique<SavedPictures>(*prefs, *folder);
     SavedPictures::SetInstance(store.get());
+    Engine* engine = ctx.services.engine;  // the test's own, which outlives the processes
+    ctx = AppContext{};
+    ctx.services.engine = engine;
+    ctx.services.prefs = prefs.get();
   }
 };
 
