@@ -139,7 +139,7 @@ TEST(ChildrensHandsE2E, APinchZoomsTheSameAtEveryFrameRate) {
     ASSERT_TRUE(s.app.ok());
     const Vec2 centre = s.OnPicture(0.5f, 0.5f);
     s.app.Pinch(centre, 100, 300, frames);
-    sizes.push_back(Camera::main()->orthographicSize());
+    sizes.push_back(Camera::main(s.app.engine())->orthographicSize());
   }
   ASSERT_EQ(sizes.size(), 3u);
   EXPECT_LT(sizes[0], CameraZoom::kHomeSize * 0.5f) << "a slow pinch zooms";

@@ -226,7 +226,7 @@ TEST(GalleryTargets, ThePictureDeleteButtonTakesPressesBesideItsSign) {
   AppDriver app(o);
   ASSERT_TRUE(app.ok());
   std::vector<Rgba32> red(64 * 80, Rgba32{230, 40, 40, 255});
-  ASSERT_TRUE(SavedPictures::Instance().SaveNew(EncodePngRgba(red, 64, 80), "farm01cow"));
+  ASSERT_TRUE(app.context().services.pictures->SaveNew(EncodePngRgba(red, 64, 80), "farm01cow"));
   ASSERT_TRUE(app.LoadScene("ChooseImage"));
   app.Frames(2);
   const std::string del =

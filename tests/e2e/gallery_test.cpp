@@ -168,7 +168,7 @@ TEST(GalleryE2E, AfterASaveTheGalleryOpensOnMyStudioWithThePictureListed) {
   ASSERT_TRUE(app.ok());
   // A small red picture saved for the farm's cow.
   std::vector<Rgba32> red(64 * 80, Rgba32{230, 40, 40, 255});
-  ASSERT_TRUE(SavedPictures::Instance().SaveNew(EncodePngRgba(red, 64, 80), "farm01cow"));
+  ASSERT_TRUE(app.context().services.pictures->SaveNew(EncodePngRgba(red, 64, 80), "farm01cow"));
   ASSERT_TRUE(app.LoadScene("ChooseImage"));
   app.Frames(2);
   auto* gallery = app.Get<ChooseImage>("Gallery");

@@ -166,7 +166,7 @@ TEST(GalleryWalk, TheSceneMapInOneRun) {
   app.Frames(2);
   // A later start opens on more apps, where the build has a site for it; without one the tab
   // is not there and it opens on the pictures.
-  const int later = LinkSites::Current().MoreAppsUrl().empty() ? 0 : 3;
+  const int later = app.context().links.MoreAppsUrl().empty() ? 0 : 3;
   EXPECT_EQ(app.Get<ChooseImage>("Gallery")->currentSelectedCategory, later) << "after No";
   app.PressKey(Key::kBack);
   EXPECT_EQ(app.Get<ChooseImage>("Gallery")->currentSelectedCategory, 0);

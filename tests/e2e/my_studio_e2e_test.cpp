@@ -38,7 +38,7 @@ class MyStudioE2E : public ::testing::Test {
     const std::vector<uint8_t> png = EncodePngRgba(px, 64, 80);
     for (int m = 0; m < months; ++m)
       for (int i = 0; i < perMonth; ++i) {
-        std::optional<int32_t> n = SavedPictures::Instance().SaveNew(png, "farm01cow");
+        std::optional<int32_t> n = app->context().services.pictures->SaveNew(png, "farm01cow");
         ASSERT_TRUE(n);
         std::tm tm{};
         tm.tm_year = 2020 + m / 12 - 1900;
@@ -51,7 +51,7 @@ class MyStudioE2E : public ::testing::Test {
         const std::string path = app->dataDir() + "/" + SavedPictures::FileName(*n);
         ASSERT_EQ(utime(path.c_str(), &times), 0);
         // The store keeps the date it wrote: it is moved with the file.
-        SavedPictures::Instance().prefs().SetString(prefkeys::SavedDateKey(*n), std::to_string(t));
+        app->context().services.pictures->prefs().SetString(prefkeys::SavedDateKey(*n), std::to_string(t));
       }
     app->settings().isReloadingGallery = true;  // opens on My Studio
     ASSERT_TRUE(app->LoadScene("ChooseImage"));
@@ -168,7 +168,7 @@ TEST_F(MyStudioE2E, OnlyCardsNearTheScreenHoldTheirPicturesAndATapOpensOne) {
   EXPECT_TRUE(app->context().paint.isLoadingImage());
   EXPECT_EQ(app->context().paint.currentImageLoaded, 1);
   ASSERT_TRUE(app->context().paint.bitesImageLoaded);
-  EXPECT_EQ(*app->context().paint.bitesImageLoaded, *SavedPictures::Instance().Load(1)->png);
+  EXPECT_EQ(*app->context().paint.bitesImageLoaded, *app->context().services.pictures->Load(1)->png);
 }
 
 // On a phone and on a 3:4 tablet the month rows and their strips' views span the screen

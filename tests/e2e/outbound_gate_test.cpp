@@ -48,6 +48,14 @@ class RecordingOpener : public UrlOpener {
   std::vector<std::string> opened;
 };
 
+// A native web view that shows nothing: only its links that leave the page matter here.
+class FakeWebViewBackend : public WebViewBackend {
+ public:
+  void Show(const std::string&, bool, WebViewEdge, float) override {}
+  void Hide(bool, WebViewEdge, float) override {}
+  void SetUrl(const std::string&) override {}
+};
+
 class RecordingShareSheet : public ShareSheet {
  public:
   void Share(const std::string&, const std::string&, const std::string&,
@@ -63,18 +71,16 @@ class Outbound {
   Outbound(const char* scene, interfaceType level = interfaceType::complex,
            bool seenZoomTutorial = true)
       : app(Start(scene, level, seenZoomTutorial)) {
-    previous_opener_ = UrlOpener::Get();
-    UrlOpener::Set(&opener);
-    ShareSheet::Set(&sheet);
+    app.engine().services().urls = &opener;
+    app.engine().services().share = &sheet;
   }
   ~Outbound() {
-    UrlOpener::Set(previous_opener_);
-    ShareSheet::Set(nullptr);
-    LinkSites::Reset();
+    app.engine().services().urls = nullptr;
+    app.engine().services().share = nullptr;
   }
   static AppDriver::Options Start(const char* scene, interfaceType level, bool seenZoomTutorial) {
-    LinkSites::Set({kContactSite, kAppSite});
     AppDriver::Options o;
+    o.links = {kContactSite, kAppSite};
     o.settings.hasSettedAge = true;
     o.settings.currentInterfaceType = level;
     o.paint.currentSelectedImage = "trelvo00";
@@ -102,9 +108,6 @@ class Outbound {
   AppDriver app;
   RecordingOpener opener;
   RecordingShareSheet sheet;
-
- private:
-  UrlOpener* previous_opener_ = nullptr;
 };
 
 // One way out: where it lives, how to reach it, how to take it, and what it must open.
@@ -152,7 +155,13 @@ std::vector<WayOut> WaysOut() {
        tap("Canvas/WebViewMenu/WebView/WebViewPanel/OpenButton"), GalleryScreen, app + "/apps/"},
       // What a native web view does with a link of the page that leads out of it.
       {"a link inside the more-apps page", "ChooseImage", moreApps,
-       [](Outbound&) { WebViewBackend::LinkLeavesPage("https://store.test/app?id=7"); },
+       [](Outbound& o) {
+         FakeWebViewBackend backend;
+         o.app.engine().services().webView = &backend;
+         o.app.Get<WebView>("Canvas/WebViewMenu/WebView")->Show(false, WebViewEdge::kNone, 0);
+         backend.LinkLeavesPage("https://store.test/app?id=7");
+         o.app.engine().services().webView = nullptr;
+       },
        GalleryScreen, "https://store.test/app?id=7"},
   };
   // The share button at every level, the simplest included.
@@ -248,7 +257,7 @@ TEST(OutboundGateE2E, TheOpenGateBlocksEverythingBehindIt) {
     o.app.ClickObject("Canvas/TopBar/ShareButton");
     ASSERT_TRUE(o.GateOpen());
     const std::vector<Rgba32> before = layer();
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::main(o.app.engine());
     const float size = camera->orthographicSize();
     // Presses and strokes over the picture around the gate's panel.
     for (float y : {140.0f, 820.0f}) {
@@ -273,7 +282,7 @@ TEST(OutboundGateE2E, TheOpenGateBlocksEverythingBehindIt) {
 // more-apps page to the browser, rather than opening a placeholder.
 TEST(OutboundGateE2E, WithoutLinkSitesNoLinkIsOffered) {
   Outbound o("ChooseImage");
-  LinkSites::Set({});
+  o.app.context().links = {};
   ASSERT_TRUE(o.app.LoadScene("ChooseImage"));
   o.app.Frames(2);
   Tab(o, "ConfigButton");

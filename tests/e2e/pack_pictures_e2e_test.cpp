@@ -118,11 +118,6 @@ TEST(PackPicturesE2E, APictureOfEachGroupFillsItsLargestRegionAndIsSaved) {
     o.scene = "Paint";
     AppDriver app(o);
     ASSERT_TRUE(app.ok());
-    std::unique_ptr<SavedPictures> own;
-    if (!SavedPictures::HasInstance()) {
-      own = std::make_unique<SavedPictures>(app.app().prefs(), app.app().dataFolder());
-      SavedPictures::SetInstance(own.get());
-    }
     auto* colour = app.Get<SpriteRenderer>("Picture/ColourLayer");
     ASSERT_NE(colour, nullptr);
     ASSERT_EQ(colour->sprite()->texture->width(), art->width);
@@ -159,7 +154,6 @@ TEST(PackPicturesE2E, APictureOfEachGroupFillsItsLargestRegionAndIsSaved) {
     const auto saved = DecodePng(*app.app().dataFolder().Read("1.png"));
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->pixels == layer) << "the file holds the coloured layer";
-    if (own) SavedPictures::SetInstance(nullptr);
   }
 }
 

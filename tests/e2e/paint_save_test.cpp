@@ -46,16 +46,8 @@ class PaintSaveE2E : public ::testing::Test {
     return o;
   }
   PaintSaveE2E() : app(Start()) {
-    // The app installs its store; should it not yet, one over the app's own folder and prefs.
-    if (!SavedPictures::HasInstance()) {
-      own = std::make_unique<SavedPictures>(app.app().prefs(), app.app().dataFolder());
-      SavedPictures::SetInstance(own.get());
-    }
     ui = app.Get<uiControl>("uiControl");
     colour = app.Get<SpriteRenderer>("Picture/ColourLayer");
-  }
-  ~PaintSaveE2E() override {
-    if (own) SavedPictures::SetInstance(nullptr);
   }
   DataFolder& folder() { return app.app().dataFolder(); }
   PrefsStore& prefs() { return app.app().prefs(); }
@@ -74,7 +66,6 @@ class PaintSaveE2E : public ::testing::Test {
   }
 
   AppDriver app;
-  std::unique_ptr<SavedPictures> own;
   uiControl* ui = nullptr;
   SpriteRenderer* colour = nullptr;
 };
@@ -105,9 +96,9 @@ TEST_F(PaintSaveE2E, YesWritesTheColourLayerAsPictureOneAndOpensTheGalleryOnMySt
   EXPECT_EQ(decoded->width, w);
   EXPECT_EQ(decoded->height, h);
   EXPECT_TRUE(decoded->pixels == layer) << "the file holds the colour layer as it was";
-  if (Engine::Current().HasScene(uiControl::kGalleryScene)) {
+  if (app.engine().HasScene(uiControl::kGalleryScene)) {
     // The gallery has started and taken the My Studio request (it clears the flag).
-    EXPECT_EQ(Engine::Current().scene()->name(), uiControl::kGalleryScene);
+    EXPECT_EQ(app.engine().scene()->name(), uiControl::kGalleryScene);
   } else {
     EXPECT_TRUE(app.settings().isReloadingGallery);
     EXPECT_TRUE(app.Find("DialogCanvas/Loading")->activeSelf());
@@ -125,10 +116,10 @@ TEST_F(PaintSaveE2E, TheBackQuestionKeepsItsTitleAfterAFailedSave) {
     AskBack();
     ASSERT_TRUE(app.Find(title)->activeInHierarchy());
     EXPECT_EQ(app.Get<Text>(title)->text, uiControl::kTitle);
-    DataFolder::SetWriteFailureAfterBytesForTesting(0);
+    app.app().dataFolder().SetWriteFailureAfterBytesForTesting(0);
     app.ClickObject(std::string(kDialog) + "/Panel/YesButton");
     app.Seconds(0.7);
-    DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
+    app.app().dataFolder().SetWriteFailureAfterBytesForTesting(std::nullopt);
     ASSERT_EQ(app.Get<Text>(std::string(kDialog) + "/Panel/Text")->text,
               uiControl::kSaveFailedText);
     EXPECT_FALSE(app.Find(title)->activeInHierarchy()) << "the failure has no title";
@@ -161,15 +152,15 @@ TEST_F(PaintSaveE2E, NoLeavesWithoutWritingAndTheCloseButtonGoesBackToThePicture
   EXPECT_FALSE(folder().Exists("1.png"));
   EXPECT_FALSE(prefs().HasKey("savedImages"));
   EXPECT_FALSE(app.settings().isReloadingGallery);
-  if (Engine::Current().HasScene(uiControl::kGalleryScene)) {
-    EXPECT_EQ(Engine::Current().scene()->name(), uiControl::kGalleryScene);
+  if (app.engine().HasScene(uiControl::kGalleryScene)) {
+    EXPECT_EQ(app.engine().scene()->name(), uiControl::kGalleryScene);
   }
 }
 
 TEST_F(PaintSaveE2E, TheShareButtonWritesTheScreenshotAndLeavesTheCameraAtHome) {
   ASSERT_TRUE(app.ok());
   RecordingShareSheet sheet;
-  ShareSheet::Set(&sheet);
+  app.engine().services().share = &sheet;
   PaintSomething();
   app.ClickObject("Canvas/TopBar/ShareButton");
   EXPECT_TRUE(sheet.calls.empty()) << "shared before the parental gate";
@@ -177,7 +168,7 @@ TEST_F(PaintSaveE2E, TheShareButtonWritesTheScreenshotAndLeavesTheCameraAtHome) 
   for (int d : std::vector<int>(gate->password))
     app.ClickObject("GateCanvas/ParentalControl/Panel/Box/ButtonNumber" + std::to_string(d + 1));
   app.Frames(1);
-  ShareSheet::Set(nullptr);
+  app.engine().services().share = nullptr;
 
   ASSERT_EQ(sheet.calls.size(), 1u);
   EXPECT_EQ(sheet.calls[0][0], "Radur Iruzeze");
@@ -188,7 +179,7 @@ TEST_F(PaintSaveE2E, TheShareButtonWritesTheScreenshotAndLeavesTheCameraAtHome) 
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->width, 1024);
   EXPECT_EQ(shot->height, 1280);
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(app.engine());
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(camera->gameObject()->position(), Vec3(0, 0, -10));
   EXPECT_FLOAT_EQ(camera->orthographicSize(), 5.25f);

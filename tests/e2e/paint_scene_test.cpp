@@ -49,7 +49,7 @@ struct PaintSession {
     tools = app.Get<ToolsControl>("Control");
     colour = app.Get<SpriteRenderer>("Picture/ColourLayer");
     const SpritePtr& lines = app.Get<SpriteRenderer>("Picture/LineArt")->sprite();
-    havePicture = lines && lines != SpriteLibrary::Instance().Placeholder();
+    havePicture = lines && lines != SpritesOf(app.engine()).Placeholder();
   }
   static AppDriver::Options Start(bool mobile) {
     AppDriver::Options o;
@@ -239,7 +239,7 @@ TEST(PaintSceneE2E, TheWholePictureIsInViewOnEveryScreenShapeAndAShareReturnsToI
     o.height = size.h;
     AppDriver app(o);
     ASSERT_TRUE(app.ok());
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::main(app.engine());
     ASSERT_NE(camera, nullptr);
     const float home = CameraZoom::HomeSizeFor(size.w, size.h);
     EXPECT_FLOAT_EQ(camera->orthographicSize(), home);

@@ -16,7 +16,7 @@ Vec2 TexelOnScreen(AppDriver& app, const SpriteRenderer& r, float tx, float ty) 
   const RectF b = r.WorldBounds();
   const Texture& t = *r.sprite()->texture;
   const Vec3 world{b.x + b.w * (tx + 0.5f) / t.width(), b.y + b.h * (ty + 0.5f) / t.height(), 0};
-  const Vec3 s = Camera::main()->WorldToScreenPoint(world);
+  const Vec3 s = Camera::main(app.engine())->WorldToScreenPoint(world);
   return FlipScreenY(s.xy(), app.height());
 }
 
@@ -55,7 +55,7 @@ TEST(RenderE2E, CameraRendersIntoAnOffScreenTargetBottomRowFirst) {
   ASSERT_TRUE(app.ok());
   const Camera& camera = *app.Get<Camera>("Main Camera");
   const int w = 1024, h = 1280;
-  const std::vector<uint8_t> rgb = RenderService::Get().RenderCameraToRgb(camera, w, h);
+  const std::vector<uint8_t> rgb = app.engine().services().render->RenderCameraToRgb(camera, w, h);
   ASSERT_EQ(rgb.size(), size_t(w) * h * 3);
   auto at = [&](int x, int y_from_bottom) {
     const size_t i = (size_t(y_from_bottom) * w + x) * 3;
@@ -74,7 +74,7 @@ TEST(RenderE2E, CameraRendersIntoAnOffScreenTargetBottomRowFirst) {
   // The camera itself is left as it was: the window's aspect, not the target's.
   EXPECT_FALSE(camera.hasTargetSize());
   EXPECT_FALSE(EncodePngRgb(rgb, w, h).empty());
-  EXPECT_TRUE(RenderService::Get().RenderCameraToRgb(camera, 0, 10).empty());
+  EXPECT_TRUE(app.engine().services().render->RenderCameraToRgb(camera, 0, 10).empty());
 }
 
 }  // namespace

@@ -46,11 +46,9 @@ class ChooseImageTest : public ::testing::Test {
     dir = mkdtemp(pattern);
     folder = std::make_unique<DataFolder>(dir);
     prefs = std::make_unique<PrefsStore>(*folder);
-    PrefsStore::SetInstance(prefs.get());
     ctx.services.engine = &engine;
     ctx.services.prefs = prefs.get();
     // Every picture of the fixture has its line art among the sprites, but pack5a.
-    oldAssetsRoot = SpriteLibrary::Instance().assetsRoot();
     std::filesystem::create_directories(dir + "/assets/sprites");
     const std::vector<uint8_t> png = EncodePngRgba(std::vector<Rgba32>(4), 2, 2);
     for (std::string p : {"trelvo00", "shapes01heart", "pack0a", "pack1a", "pack2a", "pack3a",
@@ -59,15 +57,13 @@ class ChooseImageTest : public ::testing::Test {
           .write(reinterpret_cast<const char*>(png.data()),
                  static_cast<std::streamsize>(png.size()));
     }
-    SpriteLibrary::Instance().SetAssetsRoot(dir + "/assets");
-    SpriteLibrary::Instance().ClearCache();
+    sprites.SetAssetsRoot(dir + "/assets");
+    ctx.services.platform.sprites = &sprites;
+    engine.UseServices(ctx.services.platform);
     engine.RegisterScene("ChooseImage", [this](Scene& s) { Build(s); });
     engine.RegisterScene("Paint", [](Scene& s) { s.CreateRoot("Control"); });
   }
   void TearDown() override {
-    SpriteLibrary::Instance().SetAssetsRoot(oldAssetsRoot);
-    SpriteLibrary::Instance().ClearCache();
-    PrefsStore::SetInstance(nullptr);
     prefs.reset();
     folder.reset();
     std::filesystem::remove_all(dir);
@@ -179,7 +175,7 @@ class ChooseImageTest : public ::testing::Test {
   }
 
   std::string dir;
-  std::string oldAssetsRoot;
+  SpriteLibrary sprites;
   std::unique_ptr<DataFolder> folder;
   std::unique_ptr<PrefsStore> prefs;
   AppContext ctx;  // before the engine: the scene's components point into it
@@ -353,7 +349,7 @@ TEST_F(ChooseImageTest, APictureWithoutItsThumbnailOrLineArtIsNotOpened) {
       ->GetChild(0)
       ->Find("Frame/Thumb")
       ->GetComponent<Image>()
-      ->sprite = SpriteLibrary::Instance().Placeholder();
+      ->sprite = sprites.Placeholder();
   int errors = 0;
   for (int pack : {5, 2}) {
     SCOPED_TRACE(pack);

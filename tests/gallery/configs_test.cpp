@@ -15,7 +15,7 @@
 
 #include <fstream>
 #include "gallery/outbound_links.h"
-#include "platform/audio/audio_listener.h"
+#include "platform/audio/sound_library.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/system_services.h"
@@ -65,19 +65,17 @@ class ConfigsTest : public ::testing::Test {
     dir = mkdtemp(pattern);
     folder = std::make_unique<DataFolder>(dir);
     prefs = std::make_unique<PrefsStore>(*folder);
-    PrefsStore::SetInstance(prefs.get());
-    UrlOpener::Set(&opener);
-    AudioListener::SetVolume(1.0f);
+    ctx.services.prefs = prefs.get();
+    ctx.services.platform.urls = &opener;
+    ctx.services.platform.sounds = &sounds;
+    engine.UseServices(ctx.services.platform);
     on = Sprite::Create(nullptr, {0.5f, 0.5f}, 100.0f, "on");
     off = Sprite::Create(nullptr, {0.5f, 0.5f}, 100.0f, "off");
   }
   void TearDown() override {
-    UrlOpener::Set(nullptr);
-    PrefsStore::SetInstance(nullptr);
     prefs.reset();
     folder.reset();
     std::filesystem::remove_all(dir);
-    AudioListener::SetVolume(1.0f);
   }
 
   // The gallery object with ChooseImage's stand-in and Configs, the three sub-screens, and
@@ -151,6 +149,7 @@ class ConfigsTest : public ::testing::Test {
   std::unique_ptr<DataFolder> folder;
   std::unique_ptr<PrefsStore> prefs;
   RecordingOpener opener;
+  SoundLibrary sounds;
   SpritePtr on, off;
   AppContext ctx;  // before the engine: the scene's components point into it
   Engine engine;
@@ -224,7 +223,7 @@ TEST_F(ConfigsTest, SoundSwitchFlipsVolumeAndIsOnAtEveryStart) {
   EXPECT_EQ(configs->soundBtnImage->sprite, on);
   configs->OnPressSound();
   EXPECT_FALSE(ctx.settings.hasVolume);
-  EXPECT_EQ(AudioListener::volume(), 0.0f);
+  EXPECT_EQ(sounds.volume(), 0.0f);
   EXPECT_EQ(configs->soundBtnImage->sprite, off);
   EXPECT_FALSE(prefs->hasUnsavedChanges());
   EXPECT_EQ(prefs->size(), 0u);
@@ -236,7 +235,7 @@ TEST_F(ConfigsTest, SoundSwitchFlipsVolumeAndIsOnAtEveryStart) {
   EXPECT_EQ(configs->soundBtnImage->sprite, off);
   configs->OnPressSound();
   EXPECT_TRUE(ctx.settings.hasVolume);
-  EXPECT_EQ(AudioListener::volume(), 1.0f);
+  EXPECT_EQ(sounds.volume(), 1.0f);
   EXPECT_EQ(configs->soundBtnImage->sprite, on);
 
   // A new run starts with sound on, whatever the last run left.

@@ -195,8 +195,9 @@ class PaintScreen {
     ctx.paint = o.savedBytes ? PaintRequest::SavedPicture(o.picture, 1, o.savedBytes)
                              : PaintRequest::NewPicture(o.picture);
     ctx.services.engine = &engine;
-    SpriteLibrary::Instance().SetAssetsRoot(FixtureAssets());
-    SpriteLibrary::Instance().ClearCache();
+    sprites.SetAssetsRoot(FixtureAssets());
+    ctx.services.platform.sprites = &sprites;
+    engine.UseServices(ctx.services.platform);
     engine.SetMobile(o.mobile);
     engine.input().SetScreenSize(kScreenW, kScreenH);
     engine.AddSystem(&hover);
@@ -257,6 +258,7 @@ class PaintScreen {
   PointerHoverSystem hover;
   // The screen's app context (a fresh one per screen: a new process); before the engine, as the
   // scene's components point into it.
+  SpriteLibrary sprites;
   AppContext ctx;
   Engine engine;
 
@@ -323,7 +325,7 @@ class PaintScreen {
     for (int n = 0; n < 25; ++n) {
       char name[16];
       std::snprintf(name, sizeof name, "stamp%02d", n);
-      brush->allBrushsStamps.push_back(SpriteLibrary::Instance().Load(name));
+      brush->allBrushsStamps.push_back(sprites.Load(name));
     }
     brush->paintBucket = bucket;
     brush->tools = tools;

@@ -10,6 +10,7 @@
 #include "dialogs/dialog.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_library.h"
 #include "platform/engine/engine.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
@@ -39,10 +40,11 @@ class UiControlTest : public testing::StudioStoreFixture {
   void SetUp() override {
     StudioStoreFixture::SetUp();
     // The app's own sounds, so that playing one reaches the output.
-    oldSoundsRoot = AudioClip::assetsRoot();
-    AudioClip::SetAssetsRoot(VELURIM_ASSETS_DIR);
-    AudioClip::ClearCache();
+    sounds.SetAssetsRoot(VELURIM_ASSETS_DIR);
+    sounds.SetOutput(&audio);
     ctx.services.engine = &engine;
+    ctx.services.platform.sounds = &sounds;
+    engine.UseServices(ctx.services.platform);
     ctx.paint = PaintRequest::NewPicture("farm01cow");
     engine.RegisterScene("Paint", [this](Scene& s) {
       GameObject* dialogObject = s.CreateRoot("AlertModal");
@@ -66,11 +68,10 @@ class UiControlTest : public testing::StudioStoreFixture {
       ui->loading = loading;
       GameObject* sounds = s.CreateRoot("Sounds");
       ui->errorAudio =
-          sounds->AddChild("Error")->AddComponent<AudioSource>(AudioClip::Load("error"));
+          sounds->AddChild("Error")->AddComponent<AudioSource>(this->sounds.Load("error"));
       ui->savedAudio =
-          sounds->AddChild("Saved")->AddComponent<AudioSource>(AudioClip::Load("save"));
+          sounds->AddChild("Saved")->AddComponent<AudioSource>(this->sounds.Load("save"));
     });
-    AudioOutput::Set(&audio);
     engine.RegisterScene("ChooseImage", [](Scene& s) { s.CreateRoot("Gallery"); });
     engine.LoadScene("Paint");
     engine.Step();
@@ -91,9 +92,6 @@ class UiControlTest : public testing::StudioStoreFixture {
   bool DialogOpen() const { return dialog->gameObject()->activeSelf(); }
 
   void TearDown() override {
-    AudioOutput::Set(nullptr);
-    AudioClip::SetAssetsRoot(oldSoundsRoot);
-    AudioClip::ClearCache();
     StudioStoreFixture::TearDown();
   }
 
@@ -106,7 +104,7 @@ class UiControlTest : public testing::StudioStoreFixture {
     std::vector<std::string> played;
   };
 
-  std::string oldSoundsRoot;
+  SoundLibrary sounds;
   RecordingOutput audio;
   Engine engine;
   uiControl* ui = nullptr;
@@ -208,7 +206,7 @@ TEST_F(UiControlTest, NoLeavesWithoutSavingAndWithoutTheMyStudioRequest) {
 }
 
 TEST_F(UiControlTest, AFailedSaveRecordsNothingAndKeepsThePictureOnScreen) {
-  DataFolder::SetWriteFailureAfterBytesForTesting(0);
+  folder->SetWriteFailureAfterBytesForTesting(0);
   ui->OnPressBack();
   ui->OnPressYesSaveBack();
   Seconds(0.3);
@@ -231,7 +229,7 @@ TEST_F(UiControlTest, AFailedSaveRecordsNothingAndKeepsThePictureOnScreen) {
   EXPECT_TRUE(Painting());
 
   // Once the disk works again, the next Yes saves as number 1.
-  DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
+  folder->SetWriteFailureAfterBytesForTesting(std::nullopt);
   ui->OnPressBack();
   ui->OnPressYesSaveBack();
   Seconds(0.3);

@@ -124,7 +124,7 @@ TEST_F(SavedPicturesTest, NumberingContinuesAfterARestart) {
 
 TEST_F(SavedPicturesTest, AFailedWriteRecordsNothing) {
   store->SaveNew(Png(1), "a");
-  DataFolder::SetWriteFailureAfterBytesForTesting(5);
+  folder->SetWriteFailureAfterBytesForTesting(5);
   EXPECT_FALSE(store->Save(Png(2), "b", SaveTarget::NewPicture()));
   EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 1);
   EXPECT_EQ(store->numberOfImagesSaved(), 1);
@@ -135,7 +135,7 @@ TEST_F(SavedPicturesTest, AFailedWriteRecordsNothing) {
   EXPECT_FALSE(store->Save(Png(3), "a", SaveTarget::Over(1)));
   EXPECT_EQ(Pixels(folder->Read("1.png")), Pixels(Png(1)));
 
-  DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
+  folder->SetWriteFailureAfterBytesForTesting(std::nullopt);
   EXPECT_EQ(store->Save(Png(2), "b", SaveTarget::NewPicture()), 2);
   // Empty bytes (an encode that failed) are no picture either.
   EXPECT_FALSE(store->SaveNew({}, "c"));
@@ -179,13 +179,13 @@ TEST_F(SavedPicturesTest, ASaveAndADeleteAreOnTheDiskWhenTheyReturn) {
 // cut): a failed save, nothing recorded, the new file removed, a reopened one's old file back.
 TEST_F(SavedPicturesTest, AFailedFolderSyncAfterThePicturesRenameIsAFailedSave) {
   ASSERT_EQ(store->SaveNew(Png(1), "a"), 1);
-  DataFolder::SetWriteStepHookForTesting([](std::string_view name, DataFolder::WriteStep step) {
+  folder->SetWriteStepHookForTesting([](std::string_view name, DataFolder::WriteStep step) {
     return !(name.ends_with(".png") && step == DataFolder::WriteStep::kSyncFolder);
   });
   LogCapture log;
   EXPECT_FALSE(store->SaveNew(Png(2), "b"));
   EXPECT_FALSE(store->Save(Png(3), "a", SaveTarget::Over(1)));
-  DataFolder::SetWriteStepHookForTesting(nullptr);
+  folder->SetWriteStepHookForTesting(nullptr);
   EXPECT_FALSE(folder->Exists("2.png"));
   EXPECT_EQ(Pixels(folder->Read("1.png")), Pixels(Png(1)));
   EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 1);
@@ -201,12 +201,12 @@ TEST_F(SavedPicturesTest, AStoreThatCannotBeWrittenRecordsNothingAndRemovesTheNe
         DataFolder::WriteStep::kSyncTemporary, DataFolder::WriteStep::kRename}) {
     SCOPED_TRACE(static_cast<int>(failing));
     // The picture fits on the disk; the store (and its backup) does not.
-    DataFolder::SetWriteStepHookForTesting([failing](std::string_view name, auto step) {
+    folder->SetWriteStepHookForTesting([failing](std::string_view name, auto step) {
       return name.substr(0, 5) != "prefs" || step != failing;
     });
     LogCapture log;
     EXPECT_FALSE(store->SaveNew(Png(2), "b"));
-    DataFolder::SetWriteStepHookForTesting(nullptr);
+    folder->SetWriteStepHookForTesting(nullptr);
     EXPECT_GE(log.CountContaining("nothing saved"), 1);
     EXPECT_FALSE(folder->Exists("2.png"));
     EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 1);
@@ -442,9 +442,8 @@ TEST_F(SavedPicturesTest, ACraftedCounterCostsOneWalkOverTheFilesAndOneLogLine) 
     SCOPED_TRACE(std::to_string(c.counter) + (c.pictures ? " with pictures" : ""));
     prefs->DeleteAll();
     // A new store: its counter in memory starts from 0, as in a new process.
-    SavedPictures::SetInstance(nullptr);
     store = std::make_unique<SavedPictures>(*prefs, *folder);
-    SavedPictures::SetInstance(store.get());
+    ctx.services.pictures = store.get();
     for (const std::string& name : folder->Names()) folder->Delete(name);
     if (c.pictures) {
       ASSERT_EQ(store->SaveNew(Png(1), "a"), 1);

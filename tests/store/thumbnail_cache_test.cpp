@@ -125,10 +125,10 @@ TEST_F(ThumbnailCacheTest, AThumbnailThatCannotBeWrittenIsStillShownAndNeverCost
   EXPECT_FALSE(thumbs().Exists("1.thumb"));
   const std::optional<std::vector<uint8_t>> saved = folder->Read("1.png");
   ASSERT_TRUE(saved);
-  DataFolder::SetWriteFailureAfterBytesForTesting(0);
+  folder->SetWriteFailureAfterBytesForTesting(0);
   bool made = false;
   std::optional<DecodedImage> t = Get(1, &made);
-  DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
+  folder->SetWriteFailureAfterBytesForTesting(std::nullopt);
   ASSERT_TRUE(t);
   EXPECT_TRUE(made);
   EXPECT_EQ(t->width, 8);  // small pictures are kept at their size

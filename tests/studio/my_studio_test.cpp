@@ -11,6 +11,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/render/sprite_library.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -44,6 +45,9 @@ class MyStudioTest : public testing::StudioStoreFixture {
   void SetUp() override {
     StudioStoreFixture::SetUp();
     ctx.services.engine = &engine;
+    // No sprites in the folder: every line art is the placeholder.
+    ctx.services.platform.sprites = &sprites;
+    engine.UseServices(ctx.services.platform);
     engine.RegisterScene(MyStudio::kGallerySceneName, [this](Scene& s) { Build(s); });
     engine.RegisterScene(AppContext::kPaintScene, [](Scene& s) { s.CreateRoot("Paint"); });
   }
@@ -131,6 +135,7 @@ class MyStudioTest : public testing::StudioStoreFixture {
     return Strip(row)->GetChild(i)->Find("DeleteBtn")->GetComponent<Button>();
   }
 
+  SpriteLibrary sprites{"/nonexistent"};
   Engine engine;
   MyStudio* studio = nullptr;
   FakeDialog* dialog = nullptr;

@@ -40,6 +40,8 @@ class AppDriver {
     // the picture a first scene "Paint" opens.
     Settings settings;
     PaintRequest paint;
+    // The web sites of the app's links (the build's unless a test names others).
+    LinkSites links = LinkSites::FromBuild();
   };
 
   // Starts the app and runs its first frame, so the scene is live and drawn.

@@ -1,5 +1,6 @@
-// A saved-pictures store over a fresh temporary data folder, installed as the process-wide one,
-// with a fresh app context (the settings at their cold-start defaults) for each process.
+// A saved-pictures store over a fresh temporary data folder, in a fresh app context (the
+// settings at their cold-start defaults, the store and the preferences as its services) for each
+// process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,12 +33,11 @@ class StudioStoreFixture : public ::testing::Test {
     Reopen();
   }
   void TearDown() override {
-    SavedPictures::SetInstance(nullptr);
-    PrefsStore::SetInstance(nullptr);
+    ctx.services.pictures = nullptr;
+    ctx.services.prefs = nullptr;
     store.reset();
     prefs.reset();
     folder.reset();
-    DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
@@ -94,18 +94,19 @@ class StudioStoreFixture : public ::testing::Test {
 
  private:
   void Reopen() {
-    SavedPictures::SetInstance(nullptr);
     store.reset();
     prefs.reset();
     folder = std::make_unique<DataFolder>(dir);
     prefs = std::make_unique<PrefsStore>(*folder);
-    PrefsStore::SetInstance(prefs.get());
     store = std::make_unique<SavedPictures>(*prefs, *folder);
-    SavedPictures::SetInstance(store.get());
-    Engine* engine = ctx.services.engine;  // the test's own, which outlives the processes
+    // The test's own engine and what it lends its components outlive the processes.
+    Engine* engine = ctx.services.engine;
+    const PlatformServices platform = ctx.services.platform;
     ctx = AppContext{};
     ctx.services.engine = engine;
+    ctx.services.platform = platform;
     ctx.services.prefs = prefs.get();
+    ctx.services.pictures = store.get();
   }
 };
 
