@@ -7,10 +7,10 @@
 
 #include "app/app_options.h"
 #include "platform/audio/sound_library.h"
-#include "platform/engine/platform_services.h"
-#include "platform/render/sprite_library.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/platform_services.h"
 #include "platform/engine/replay.h"
+#include "platform/render/sprite_library.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/prefs_store.h"

@@ -112,8 +112,7 @@ void ChooseImage::OnRowFlickedToEnd() {
 void ChooseImage::Update() {
   MovePreviewMenu();
   OnChekPress();
-  if (engine().input().GetKeyUp(Key::kBack) && currentSelectedCategory != 2)
-    SelectCategory(0);
+  if (engine().input().GetKeyUp(Key::kBack) && currentSelectedCategory != 2) SelectCategory(0);
 }
 
 // ------------------------------------------------------------------ tabs

@@ -525,8 +525,7 @@ void ToolsControl::Update() {
     const EventSystem* ui = engine().services().events;
     const bool overUi = ui && ui->IsPointerOverUi();
     const bool offPicture = paintBucketScript && !paintBucketScript->isMouseOverImage;
-    if (input.GetMouseButtonDown() && (overUi || offPicture))
-      engine().input().MarkPointerResting();
+    if (input.GetMouseButtonDown() && (overUi || offPicture)) engine().input().MarkPointerResting();
     if (input.activeTouchCount() > 1 && canZoom) OnPressMove();
     if (canMove && input.touchCount() == 0) OnPressPaint();
   } else if (input.GetKeyDown(Key::kK)) {

@@ -9,8 +9,8 @@
 #include "gallery/choose_image.h"
 #include "gallery/configs.h"
 #include "gallery/outbound_links.h"
-#include "platform/audio/sound_library.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_library.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/render/camera.h"
@@ -27,9 +27,9 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/web_view.h"
-#include "session/link_sites.h"
 #include "scenes/scene_kit.h"
 #include "session/app_context.h"
+#include "session/link_sites.h"
 #include "studio/my_studio.h"
 
 namespace vel {
@@ -141,8 +141,8 @@ GameObject* BuildGroup(GameObject* list, std::string name, const GroupLook& look
     // A picture without its line art cannot be coloured: its card shows the placeholder, as
     // for a missing thumbnail, and the gallery refuses to open it.
     const bool complete = sprites.Exists(picture + ChooseImage::kLineArtSuffix);
-    Image* image = AddImage(
-        thumb, complete ? sprites.Load(picture) : sprites.Placeholder(), kWhite, false);
+    Image* image =
+        AddImage(thumb, complete ? sprites.Load(picture) : sprites.Placeholder(), kWhite, false);
     image->preserveAspect = true;
   }
   return content;
@@ -189,7 +189,8 @@ void BuildHelp(GameObject* canvas, ChooseImage* gallery, AudioSource* press) {
   AddImage(help, nullptr, {0.23f, 0.18f, 0.35f, 0.55f});
   GameObject* panel = Ui(help, "Panel", {0.5f, 0.5f}, {320, 330}, {0, 10});
   AddImage(panel, nullptr, kWhite);
-  AddImage(Ui(panel, "Picture", {0.5f, 1}, {300, 200}, {0, -112}), sprites.Load("helpPanel"), kWhite, false);
+  AddImage(Ui(panel, "Picture", {0.5f, 1}, {300, 200}, {0, -112}), sprites.Load("helpPanel"),
+           kWhite, false);
   IconButton(panel, "OkButton", "btnOk", {0.5f, 0}, {120, 72}, {0, 48}, press, gallery,
              VEL_NAME(ChooseImage, OnPressOkHelp));
   help->SetActive(false);
@@ -203,8 +204,7 @@ AlertModal* BuildAlert(GameObject* canvas, AudioSource* press) {
 void StretchAcross(GameObject* o, float widthDelta, float height);
 
 void BuildSettings(const LinkSites& sites, GameObject* area, Configs* config, ChooseImage* gallery,
-                   OutboundLinks* links,
-                   AudioSource* press) {
+                   OutboundLinks* links, AudioSource* press) {
   SpriteLibrary& sprites = SpritesOf(*area->engine());
   // Sizes: every target is at least 56 canvas units (about 10 mm on a 6-inch phone); where a
   // picture must stay smaller, its hit area reaches past it.
@@ -499,8 +499,7 @@ void BuildChooseImageScene(Scene& scene, AppContext& ctx) {
   // picture that cannot be opened.
   auto* wrong = sounds->AddChild("Error")->AddComponent<AudioSource>(clips.Load("error"));
   // A page turns: a change of tab, a pack's row flicked to its end.
-  auto* pageTurn =
-      sounds->AddChild("PageTurn")->AddComponent<AudioSource>(clips.Load("pageTurn"));
+  auto* pageTurn = sounds->AddChild("PageTurn")->AddComponent<AudioSource>(clips.Load("pageTurn"));
 
   // The controllers, on one object: the settings first (its creation loads the pack table that
   // the gallery's start reads), then the gallery.
@@ -586,7 +585,8 @@ void BuildChooseImageScene(Scene& scene, AppContext& ctx) {
   top->GetComponent<RectTransform>()->anchorMax = {1, 1};
   top->GetComponent<RectTransform>()->sizeDelta = {0, kTopBarHeight};
   AddImage(top, nullptr, {1.0f, 0.80f, 0.36f, 1});
-  AddImage(Ui(top, "Title", {0.5f, 0.5f}, {150, 50}, {0, 0}), sprites.Load("introTitle"), kWhite, false)
+  AddImage(Ui(top, "Title", {0.5f, 0.5f}, {150, 50}, {0, 0}), sprites.Load("introTitle"), kWhite,
+           false)
       ->preserveAspect = true;
   // The bar is as tall as the help button's hit area; its picture is drawn a little smaller.
   kit::HitIconButton(top, "HelpButton", "btnHelp", {1, 0.5f}, {56, 56}, {46, 46}, {-30, 0}, press,
@@ -637,7 +637,8 @@ void BuildChooseImageScene(Scene& scene, AppContext& ctx) {
   kit::MakeCanvas(loadingCanvas, 20);
   GameObject* loading = UiStretch(loadingCanvas, "Loading");
   AddImage(loading, nullptr, {1.0f, 0.96f, 0.88f, 0.85f});
-  AddImage(Ui(loading, "Spinner", {0.5f, 0.5f}, {80, 80}, {0, 0}), sprites.Load("loading"), kWhite, false);
+  AddImage(Ui(loading, "Spinner", {0.5f, 0.5f}, {80, 80}, {0, 0}), sprites.Load("loading"), kWhite,
+           false);
   loading->SetActive(false);
   gallery->loading = loading;
 

@@ -65,8 +65,8 @@ void BuildIntroScene(Scene& scene, AppContext& ctx) {
 
   GameObject* loading = UiStretch(canvas, "Loading");
   AddImage(loading, nullptr, {1, 1, 1, 0.6f});
-  AddImage(Ui(loading, "Spinner", {0.5f, 0.5f}, {72, 72}, {0, -240}), sprites.Load("loading"), {1, 1, 1, 1},
-           false);
+  AddImage(Ui(loading, "Spinner", {0.5f, 0.5f}, {72, 72}, {0, -240}), sprites.Load("loading"),
+           {1, 1, 1, 1}, false);
   loading->SetActive(false);
 
   GameObject* control = scene.CreateRoot("ControlIntro");

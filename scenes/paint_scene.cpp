@@ -20,12 +20,12 @@
 #include "painting/ui_control.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_library.h"
-#include "platform/render/sprite_library.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/scene.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_text_pressed.h"
@@ -333,8 +333,10 @@ void BuildPaintScene(Scene& scene, AppContext& ctx) {
       IconButton(bottom, "SizeButton", "colorButton", {1, 0}, {48, 48}, {-96, 112}, refs.press,
                  tools, VEL_NAME(ToolsControl, OnPressSizeBrushButton));
   sizeBtn->GetComponent<Image>()->color = kKey;
-  AddImage(Ui(sizeBtn, "Small", {0.5f, 0.5f}, {10, 10}, {-9, 0}), sprites.Load("stamp04"), kInk, false);
-  AddImage(Ui(sizeBtn, "Big", {0.5f, 0.5f}, {20, 20}, {6, 0}), sprites.Load("stamp04"), kInk, false);
+  AddImage(Ui(sizeBtn, "Small", {0.5f, 0.5f}, {10, 10}, {-9, 0}), sprites.Load("stamp04"), kInk,
+           false);
+  AddImage(Ui(sizeBtn, "Big", {0.5f, 0.5f}, {20, 20}, {6, 0}), sprites.Load("stamp04"), kInk,
+           false);
   sizeBtn->SetActive(false);
 
   // Colour menu: a horizontal row of 35-unit colour buttons that touch (their hit areas meet;
@@ -344,7 +346,9 @@ void BuildPaintScene(Scene& scene, AppContext& ctx) {
   // the scroll range (35 x count - 315), so the clamp counts the view's width on top.
   const bool colourRowScrolls = ctx.settings.currentInterfaceType != interfaceType::simplest;
   const float colourView =
-      colourRowScrolls ? ColourRowWholeSwatches(CanvasWidthUnits(scene.engine()->input())) * 35.0f + 17.5f : 315.0f;
+      colourRowScrolls
+          ? ColourRowWholeSwatches(CanvasWidthUnits(scene.engine()->input())) * 35.0f + 17.5f
+          : 315.0f;
   MenuRow colourRow = BuildMenuRow(bottom, "ColorMenu", {colourView, 62}, {0, 62}, 0);
   GameObject* colourMenu = colourRow.menu;
   GameObject* colourContent = colourRow.content;
@@ -430,8 +434,10 @@ void BuildPaintScene(Scene& scene, AppContext& ctx) {
 
   // The colour ring, placed by the picker above the finger.
   GameObject* ring = Ui(canvas, "ColorRing", {0, 0}, {64, 64}, {0, 0});
-  Image* ringFill = AddImage(UiStretch(ring, "Fill", 6), sprites.Load("colorRingFill"), kWhite, false);
-  Image* ringBorder = AddImage(UiStretch(ring, "Border"), sprites.Load("colorRingBorder"), kWhite, false);
+  Image* ringFill =
+      AddImage(UiStretch(ring, "Fill", 6), sprites.Load("colorRingFill"), kWhite, false);
+  Image* ringBorder =
+      AddImage(UiStretch(ring, "Border"), sprites.Load("colorRingBorder"), kWhite, false);
   ring->SetActive(false);
   picker->colorRing = ring;
   picker->fill = ringFill;
@@ -470,7 +476,8 @@ void BuildPaintScene(Scene& scene, AppContext& ctx) {
   // The loading indicator: shown before the scene changes and while a share is prepared.
   GameObject* loading = UiStretch(dialogCanvas, "Loading");
   AddImage(loading, nullptr, {0.10f, 0.08f, 0.20f, 0.35f});
-  AddImage(Ui(loading, "Ring", {0.5f, 0.5f}, {96, 96}, {0, 0}), sprites.Load("loading"), kWhite, false);
+  AddImage(Ui(loading, "Ring", {0.5f, 0.5f}, {96, 96}, {0, 0}), sprites.Load("loading"), kWhite,
+           false);
   loading->SetActive(false);
 
   // The signature: part of the shared screenshot only (a world object, so the render sees it).

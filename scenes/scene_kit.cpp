@@ -86,8 +86,8 @@ GameObject* HitIconButton(GameObject* parent, std::string name, std::string_view
   AddImage(o, nullptr, {1, 1, 1, 0});
   Button* b = AddButton(o, nullptr, press);
   if (target) b->onClick.AddPersistentCall(target, method);
-  b->targetGraphic =
-      AddImage(Ui(o, "Icon", {0.5f, 0.5f}, drawSize, {0, 0}), sprites.Load(sprite), {1, 1, 1, 1}, false);
+  b->targetGraphic = AddImage(Ui(o, "Icon", {0.5f, 0.5f}, drawSize, {0, 0}), sprites.Load(sprite),
+                              {1, 1, 1, 1}, false);
   return o;
 }
 

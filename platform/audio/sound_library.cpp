@@ -32,7 +32,8 @@ AudioClipPtr SoundLibrary::Load(std::string_view name) {
   if (!IsPlainName(name)) {
     Log::Error("AudioClip: refused sound name '" + std::string(name) + "'");
   } else {
-    std::filesystem::path p = std::filesystem::path(root_) / "sounds" / (std::string(name) + ".wav");
+    std::filesystem::path p =
+        std::filesystem::path(root_) / "sounds" / (std::string(name) + ".wav");
     std::error_code ec;
     if (std::filesystem::is_regular_file(p, ec)) {
       path = p.string();

@@ -231,8 +231,7 @@ std::vector<uint8_t> SdlRenderer::RenderCameraToRgb(const Camera& camera, int w,
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
   SDL_RenderClear(renderer_);
-  DrawWorld(*scene,
-            View{camera.gameObject()->position(), camera.orthographicSize(), w, h});
+  DrawWorld(*scene, View{camera.gameObject()->position(), camera.orthographicSize(), w, h});
   std::vector<uint8_t> top_first(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
   const int rc =
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, top_first.data(), w * 3);

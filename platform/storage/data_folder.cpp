@@ -584,7 +584,8 @@ bool DataFolder::WriteAtomicThrough(std::string_view name, std::span<const uint8
   }
   // The rename is durable only once the folder's entry list is: until then a power cut can
   // undo it, so a failed flush is a failed write, the folder put back as it was.
-  if (!StepAllowed(Top().write_step_hook_, name, WriteStep::kSyncFolder) || (!Top().persist_hook_ && !SyncFolder(dir_))) {
+  if (!StepAllowed(Top().write_step_hook_, name, WriteStep::kSyncFolder) ||
+      (!Top().persist_hook_ && !SyncFolder(dir_))) {
     bool restored = false;
     if (!had_old) {
       restored = ::unlink(path.c_str()) == 0;
@@ -620,7 +621,8 @@ bool DataFolder::Delete(std::string_view name) {
   std::optional<std::vector<uint8_t>> previous;
   if (Top().persist_hook_ && Exists(name)) previous = Read(name);
   if (::unlink(path.c_str()) == 0) {
-    if (!Top().persist_hook_ || Top().persist_hook_(std::span<const std::string>(&path, 1))) return true;
+    if (!Top().persist_hook_ || Top().persist_hook_(std::span<const std::string>(&path, 1)))
+      return true;
     const bool restored = previous && WriteInPlace(path, *previous);
     Log::Error("data folder: the removal of " + path + " could not be made durable; " +
                (restored ? "the file is kept" : "cannot put the file back"));

@@ -2,8 +2,8 @@
 // address set in scene data or by code.
 //
 // With a native backend lent to the engine (PlatformServices::webView; Android's web view
-// later), the component forwards to it. The desktop has no browser engine to embed: there the component
-// builds, under its own UI element, a panel that shows the page's address and a button
+// later), the component forwards to it. The desktop has no browser engine to embed: there the
+// component builds, under its own UI element, a panel that shows the page's address and a button
 // "Abrir no navegador" that opens it in the system browser (OpenUrl). The panel's objects are
 // "WebViewPanel", "WebViewPanel/Address" and "WebViewPanel/OpenButton"; without an address the
 // button is hidden.
@@ -76,7 +76,7 @@ class WebView : public ComponentOf<WebView> {
  private:
   void BuildDesktopPanel();
   WebViewBackend* Backend() const;  // the engine's, or null
-  void Apply(float shown);  // 0 hidden .. 1 fully shown
+  void Apply(float shown);          // 0 hidden .. 1 fully shown
 
   std::string url_;
   bool visible_ = false;

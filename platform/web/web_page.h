@@ -29,10 +29,10 @@ class WebPage {
  public:
   struct State {
     std::function<void(AppLifecycle)> lifecycle;
-    int waitingBacks = 0;        // Backs the page sent, one delivered a frame
+    int waitingBacks = 0;         // Backs the page sent, one delivered a frame
     bool withoutWaiting = false;  // persisting starts the copy and does not wait (WebStorage)
-    Engine* engine = nullptr;    // the attached engine, for the probes; null when none
-    std::string answer;          // the probes' last answer, alive until the next probe
+    Engine* engine = nullptr;     // the attached engine, for the probes; null when none
+    std::string answer;           // the probes' last answer, alive until the next probe
   };
   // The one state of the browser backend (see the top).
   static State& state();

@@ -51,7 +51,8 @@ class MyStudioE2E : public ::testing::Test {
         const std::string path = app->dataDir() + "/" + SavedPictures::FileName(*n);
         ASSERT_EQ(utime(path.c_str(), &times), 0);
         // The store keeps the date it wrote: it is moved with the file.
-        app->context().services.pictures->prefs().SetString(prefkeys::SavedDateKey(*n), std::to_string(t));
+        app->context().services.pictures->prefs().SetString(prefkeys::SavedDateKey(*n),
+                                                            std::to_string(t));
       }
     app->settings().isReloadingGallery = true;  // opens on My Studio
     ASSERT_TRUE(app->LoadScene("ChooseImage"));
@@ -168,7 +169,8 @@ TEST_F(MyStudioE2E, OnlyCardsNearTheScreenHoldTheirPicturesAndATapOpensOne) {
   EXPECT_TRUE(app->context().paint.isLoadingImage());
   EXPECT_EQ(app->context().paint.currentImageLoaded, 1);
   ASSERT_TRUE(app->context().paint.bitesImageLoaded);
-  EXPECT_EQ(*app->context().paint.bitesImageLoaded, *app->context().services.pictures->Load(1)->png);
+  EXPECT_EQ(*app->context().paint.bitesImageLoaded,
+            *app->context().services.pictures->Load(1)->png);
 }
 
 // On a phone and on a 3:4 tablet the month rows and their strips' views span the screen

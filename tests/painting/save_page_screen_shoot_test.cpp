@@ -99,9 +99,7 @@ class ShareTest : public testing::StudioStoreFixture {
     engine.Step();
     render.signature = signature;
   }
-  void TearDown() override {
-    StudioStoreFixture::TearDown();
-  }
+  void TearDown() override { StudioStoreFixture::TearDown(); }
 
   void ExpectHomeAndHidden() {
     EXPECT_EQ(camera->gameObject()->position(), Vec3(0, 0, -10));

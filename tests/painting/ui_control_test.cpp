@@ -91,9 +91,7 @@ class UiControlTest : public testing::StudioStoreFixture {
   std::string SceneName() const { return engine.scene()->name(); }
   bool DialogOpen() const { return dialog->gameObject()->activeSelf(); }
 
-  void TearDown() override {
-    StudioStoreFixture::TearDown();
-  }
+  void TearDown() override { StudioStoreFixture::TearDown(); }
 
   // What reached the output, by clip name: it outlives the scenes, as the mixer does.
   struct RecordingOutput : AudioOutput {

@@ -107,7 +107,8 @@ TEST_F(SavedPicturesKillTest, ANewPictureIsListedWholeOrNotAtAllAndItsNumberIsNo
     StartAgainWithTwoPictures();
     store->Enumerate();  // as My Studio does on the way to the save
 
-    const ChildRun run = RunKilledAt(*folder, call, step, [&] { return store->SaveNew(Png(3), "c") == 3; });
+    const ChildRun run =
+        RunKilledAt(*folder, call, step, [&] { return store->SaveNew(Png(3), "c") == 3; });
     if (!run.killed) {
       EXPECT_TRUE(run.succeeded);
     }
@@ -145,7 +146,8 @@ TEST_F(SavedPicturesKillTest, AnOverwrittenPictureShowsTheOldPixelsOrTheNewNever
     EXPECT_TRUE(folder->WriteAtomic("1.png", Png(1)));
     SetDate(1, 2025, 1);
     RestartAfterKill();
-    const ChildRun run = RunKilledAt(*folder, call, step, [&] { return store->SaveOver(1, Png(9)); });
+    const ChildRun run =
+        RunKilledAt(*folder, call, step, [&] { return store->SaveOver(1, Png(9)); });
     RestartAfterKill();
     EXPECT_FALSE(HasTemporaries(dir));
     const std::vector<SavedPictureEntry> listed = store->Enumerate();

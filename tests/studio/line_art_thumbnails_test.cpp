@@ -77,8 +77,7 @@ TEST_F(LineArtThumbnailsTest, TheSmallResourceIsPreferredTheFullOneReducedOtherw
   EXPECT_EQ(full->texture->GetPixel32(5, 5), (Rgba32{0, 0, 255, 255}));
   // The full resource did not stay in the library's cache.
   library.SetAssetsRoot(root_.string() + "-gone");
-  EXPECT_EQ(library.Load("fullonlylineArt"),
-            library.Placeholder());
+  EXPECT_EQ(library.Load("fullonlylineArt"), library.Placeholder());
   library.SetAssetsRoot(root_.string());
 
   // Neither: the placeholder, remembered like the others.
