@@ -41,12 +41,12 @@ void ImageController::LoadLayers() {
       Log::Error("ImageController: the draft could not be read; starting blank");
       imageToPaint->SetSprite(BlankColourLayer(SpritesOf(engine())));
     }
-  } else if (!request.bitesImageLoaded) {
+  } else if (!request.isLoadingImage() && !request.bitesImageLoaded) {
     imageToPaint->SetSprite(BlankColourLayer(SpritesOf(engine())));
   } else {
     auto texture = Texture::Create(2, 2);
     const PngBytes& bytes = request.bitesImageLoaded;
-    if (texture->LoadImage(*bytes)) {
+    if (bytes && texture->LoadImage(*bytes)) {
       imageToPaint->SetSprite(Sprite::Create(texture, {0.5f, 0.5f}, 100.0f, "savedPicture"));
     } else {
       Log::Error("ImageController: the saved picture could not be read; starting blank");
