@@ -30,4 +30,8 @@ void OutboundLinks::OpenAfterGate(const std::string& url) {
   OpenUrl(engine().services().urls, url);
 }
 
+void OutboundLinks::RemapReferences(const CloneMap& map) {
+  map.Remap(gate);
+}
+
 }  // namespace vel

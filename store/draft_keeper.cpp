@@ -19,6 +19,9 @@ void DraftKeeper::WriteAllNow(const Engine& engine, const char* why) {
 
 void DraftKeeper::RemapReferences(const CloneMap& map) {
   map.Remap(imageToPaint);
+  layerChanges.Remap(map);
+  strokeUnderWay.Remap(map);
+  layerBeforeStroke.Remap(map);
 }
 
 DraftKeeper::Moment DraftKeeper::Now() const {
