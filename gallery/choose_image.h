@@ -30,6 +30,7 @@
 #include "platform/engine/vec.h"
 #include "platform/render/sprite.h"
 #include "session/app_context.h"
+#include "session/picture_catalog.h"
 
 namespace vel {
 
@@ -48,7 +49,6 @@ class ChooseImage : public ComponentOf<ChooseImage>, public ContextLink, public 
   // Shown when another instance of the app owns the data folder.
   static constexpr const char* kFolderInUseText = "O Velurim já está aberto em outra janela.";
 
-  static constexpr int kPackCount = 7;
   static constexpr const char* kLineArtSuffix = "lineArt";
   // The web view's transition when the more-apps tab is shown or left.
   static constexpr float kWebViewSeconds = 0.4f;

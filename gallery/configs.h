@@ -53,6 +53,7 @@
 #include "platform/engine/component.h"
 #include "platform/render/sprite.h"
 #include "session/app_context.h"
+#include "session/picture_catalog.h"
 
 namespace vel {
 
@@ -65,8 +66,6 @@ class Text;
 
 class Configs : public ComponentOf<Configs>, public ContextLink {
  public:
-  static constexpr int kPackageCount = 7;
-
   // The links' paths: the contact page on contactSite, privacy and terms on appSite.
   static constexpr const char* kContactPath = "/contato";
   static constexpr const char* kPrivacyPath = "/politicadeprivacidade/";
@@ -88,7 +87,7 @@ class Configs : public ComponentOf<Configs>, public ContextLink {
   void RemapReferences(const CloneMap& map) override;
 
   // --- read by the gallery ---
-  const std::array<bool, kPackageCount>& ActivePackages() const { return activePackages; }
+  const std::array<bool, kPackCount>& ActivePackages() const { return activePackages; }
   GameObject* PackageScreen() const { return packageScreen; }
   GameObject* CreditsScreen() const { return creditsScreen; }
 
@@ -123,7 +122,7 @@ class Configs : public ComponentOf<Configs>, public ContextLink {
   GameObject* configMenu = nullptr;
   GameObject* packageScreen = nullptr;
   GameObject* creditsScreen = nullptr;
-  std::array<Image*, kPackageCount> packagesToggleImages{};
+  std::array<Image*, kPackCount> packagesToggleImages{};
   // The gallery controller ChooseImage (on this object); Configs calls the SettingsGallery on
   // its object.
   Component* chooseImageScript = nullptr;
@@ -141,7 +140,7 @@ class Configs : public ComponentOf<Configs>, public ContextLink {
   std::string appSite;
 
   // ----- state -----
-  std::array<bool, kPackageCount> activePackages{};
+  std::array<bool, kPackCount> activePackages{};
   std::array<std::string, 4> allInterfaces;
   int currentInterface = 0;
 
