@@ -133,26 +133,17 @@ struct Screen {
 void SaveTwoPictures(AppDriver& app) {
   std::vector<Rgba32> px(64 * 80, Rgba32{230, 40, 40, 255});
   const std::vector<uint8_t> png = EncodePngRgba(px, 64, 80);
-  SavedPictures& store = *app.context().services.pictures;
-  ASSERT_TRUE(store.SaveNew(png, "farm01cow"));
-  ASSERT_TRUE(store.SaveNew(png, "trelvo00"));
+  ASSERT_TRUE(app.context().services.pictures->SaveNew(png, "farm01cow"));
+  ASSERT_TRUE(app.context().services.pictures->SaveNew(png, "trelvo00"));
   app.settings().isReloadingGallery = true;  // opens on My Studio, with its thumbnails
   ASSERT_TRUE(app.LoadScene("ChooseImage"));
 }
 
-std::function<void(AppDriver::Options&)> PaintAt(interfaceType level) {
-  return [level](AppDriver::Options& o) {
-    o.settings.currentInterfaceType = level;
-    o.paint = PaintRequest::NewPicture("trelvo00");
-    o.settings.hasSeenZoomTutorial = true;
-  };
+void PaintAt(AppDriver::Options& o, interfaceType level) {
+  o.settings.currentInterfaceType = level;
+  o.paint = PaintRequest::NewPicture("trelvo00");
+  o.settings.hasSeenZoomTutorial = true;
 }
-
-void AgeKnown(AppDriver::Options& o) {
-  o.settings.hasSettedAge = true;
-}
-
-void Defaults(AppDriver::Options&) {}
 
 void OpenPaintMenus(AppDriver& app) {
   app.ClickObject("Canvas/BottomBar/ChooseColorButton");  // the colour row, built at run time
@@ -169,16 +160,16 @@ void AskBack(AppDriver& app) {
 
 std::vector<Screen> Screens() {
   return {
-      {"UiTest", Defaults},
-      {"Intro", Defaults},
-      {"ChooseImage", Defaults},  // the age question first
-      {"ChooseImage", AgeKnown},
-      {"UiTest", AgeKnown, SaveTwoPictures},
-      {"Paint", PaintAt(interfaceType::simplest), OpenPaintMenus},
-      {"Paint", PaintAt(interfaceType::simple), OpenPaintMenus},
-      {"Paint", PaintAt(interfaceType::medium), OpenPaintMenus},
-      {"Paint", PaintAt(interfaceType::complex), OpenPaintMenus},
-      {"Paint", PaintAt(interfaceType::complex), AskBack},
+      {"UiTest", [](AppDriver::Options&) {}},
+      {"Intro", [](AppDriver::Options&) {}},
+      {"ChooseImage", [](AppDriver::Options&) {}},  // the age question first
+      {"ChooseImage", [](AppDriver::Options& o) { o.settings.hasSettedAge = true; }},
+      {"UiTest", [](AppDriver::Options& o) { o.settings.hasSettedAge = true; }, SaveTwoPictures},
+      {"Paint", [](AppDriver::Options& o) { PaintAt(o, interfaceType::simplest); }, OpenPaintMenus},
+      {"Paint", [](AppDriver::Options& o) { PaintAt(o, interfaceType::simple); }, OpenPaintMenus},
+      {"Paint", [](AppDriver::Options& o) { PaintAt(o, interfaceType::medium); }, OpenPaintMenus},
+      {"Paint", [](AppDriver::Options& o) { PaintAt(o, interfaceType::complex); }, OpenPaintMenus},
+      {"Paint", [](AppDriver::Options& o) { PaintAt(o, interfaceType::complex); }, AskBack},
   };
 }
 
@@ -186,8 +177,8 @@ TEST(CloneReferences, ACopyOfEveryScreenPointsOnlyIntoItself) {
   std::set<std::string> types;
   for (const Screen& s : Screens()) {
     AppDriver::Options o;  // a new process: a fresh context
-    s.settings(o);
     o.scene = s.name;
+    s.settings(o);
     AppDriver app(o);
     ASSERT_TRUE(app.ok());
     if (s.open) s.open(app);
