@@ -1,5 +1,6 @@
 #include "store/draft_keeper.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -72,15 +73,25 @@ void DraftKeeper::LateUpdate() {
     traced_ = seen_;
     Trace("change");
   }
+  Engine& eng = engine();
   if (writing_) {
-    if (job_->Busy()) return;
+    if (job_->Busy()) {
+      eng.RequestFrameIn(kPollSeconds);  // to collect the write when it is done
+      return;
+    }
     Collect();
   }
   if (seen_ == held_ || (failed_ && seen_ == failedAt_)) return;
-  if (strokeUnderWay && strokeUnderWay()) return;
-  if (!Elapsed(lastChange_, now, kQuietSeconds) && !Elapsed(firstUnheld_, now, kLongestWaitSeconds))
+  if (strokeUnderWay && strokeUnderWay()) return;  // input is under way: every frame runs
+  if (!Elapsed(lastChange_, now, kQuietSeconds) &&
+      !Elapsed(firstUnheld_, now, kLongestWaitSeconds)) {
+    // Frames may stop meanwhile: look again when the first of the two waits ends.
+    eng.RequestFrameIn(std::min(kQuietSeconds - (now.engine - lastChange_.engine),
+                                kLongestWaitSeconds - (now.engine - firstUnheld_.engine)));
     return;
+  }
   StartWrite(seen_, false);
+  if (writing_) eng.RequestFrameIn(kPollSeconds);
 }
 
 void DraftKeeper::WriteNow(const char* why) {

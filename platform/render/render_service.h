@@ -32,6 +32,9 @@ class RenderService {
   // What the window shows now: the last frame drawn again (world and UI) into a target of the
   // screen's size and read back.
   virtual ScreenCapture CaptureScreenRgba() = 0;
+
+  // Frames presented to the window so far (0 without a window).
+  virtual uint64_t presentedFrames() const { return 0; }
 };
 
 // What the renderer draws over the world each frame: the UI. Kept as an interface so the

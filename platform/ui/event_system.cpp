@@ -75,6 +75,9 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
 
 void EventSystem::HoldPresses(float seconds) {
   hold_until_ = std::max(hold_until_, engine_->time() + seconds);
+  // Counted in the engine's time: a frame at its end lets that time reach it even when
+  // nothing else runs frames meanwhile.
+  engine_->RequestFrameIn(seconds);
 }
 
 bool EventSystem::pressesHeld() const {

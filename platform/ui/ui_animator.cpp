@@ -106,6 +106,7 @@ void UiAnimator::Update() {
     playing_ = false;
   }
   Sample(it->second, time_);
+  if (playing_) engine().RequestFrame();
 }
 
 void UiAnimator::Sample(const UiClip& clip, float t) {

@@ -106,6 +106,7 @@ void WebView::Update() {
   transition_.t += engine().deltaTime() / std::max(transition_.seconds, 1e-3f);
   const float k = std::clamp(transition_.t, 0.0f, 1.0f);
   Apply(transition_.from + (transition_.to - transition_.from) * k);
+  if (transition_.t < 1) engine().RequestFrame();
 }
 
 void WebView::Apply(float shown) {

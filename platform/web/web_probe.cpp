@@ -9,6 +9,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_service.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/web/web_page.h"
@@ -39,6 +40,13 @@ EMSCRIPTEN_KEEPALIVE const char* vel_web_scene() {
 
 EMSCRIPTEN_KEEPALIVE double vel_web_frames() {
   return AttachedEngine() ? static_cast<double>(AttachedEngine()->frameCount()) : 0;
+}
+
+// Frames presented so far (frames on demand: it stands still while the app is left alone).
+EMSCRIPTEN_KEEPALIVE double vel_web_presented() {
+  vel::Engine* engine = AttachedEngine();
+  vel::RenderService* render = engine ? engine->services().render : nullptr;
+  return render ? static_cast<double>(render->presentedFrames()) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vel_web_text(const char* path) {
