@@ -6,7 +6,7 @@
 
 #include "platform/engine/frame_need.h"
 #include "platform/render/render_service.h"
-#include "session/gamevars.h"
+#include "session/app_context.h"
 #include "session/tool_level.h"
 #include "tests/support/app_driver.h"
 
@@ -31,10 +31,9 @@ void PushMouse(Uint32 type, Vec2 p) {
 }
 
 TEST(FramesOnDemandE2E, ThePaintingScreenLeftAloneStopsPresentingAndATapFillsOnTheNextFrame) {
-  Gamevars::ResetForNewProcess();
-  Gamevars::currentSelectedImage = "first01ball";
-  Gamevars::currentInterfaceType = interfaceType::simplest;  // a colour is chosen, the bucket on
   AppDriver::Options o;
+  o.paint.currentSelectedImage = "first01ball";
+  o.settings.currentInterfaceType = interfaceType::simplest;  // a colour is chosen, the bucket on
   o.scene = "Paint";
   AppDriver app(o);
   ASSERT_TRUE(app.ok());
@@ -68,7 +67,6 @@ TEST(FramesOnDemandE2E, ThePaintingScreenLeftAloneStopsPresentingAndATapFillsOnT
 
   // And it goes quiet again.
   EXPECT_TRUE(app.FramesUntil([&] { return !app.app().FrameWanted(); }, 300));
-  Gamevars::ResetForNewProcess();
 }
 
 }  // namespace
