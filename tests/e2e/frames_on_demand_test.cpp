@@ -6,6 +6,7 @@
 
 #include "platform/engine/frame_need.h"
 #include "platform/render/render_service.h"
+#include "session/app_context.h"
 #include "session/tool_level.h"
 #include "tests/support/app_driver.h"
 
@@ -31,7 +32,7 @@ void PushMouse(Uint32 type, Vec2 p) {
 
 TEST(FramesOnDemandE2E, ThePaintingScreenLeftAloneStopsPresentingAndATapFillsOnTheNextFrame) {
   AppDriver::Options o;
-  o.paint = PaintRequest::NewPicture("first01ball");
+  o.paint.currentSelectedImage = "first01ball";
   o.settings.currentInterfaceType = interfaceType::simplest;  // a colour is chosen, the bucket on
   o.scene = "Paint";
   AppDriver app(o);
