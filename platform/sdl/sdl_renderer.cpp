@@ -49,11 +49,19 @@ void SdlRenderer::OutputSize(int* w, int* h) const {
   }
 }
 
+void SdlRenderer::SetPlainFrames(bool plain) {
+  plain_ = plain;
+  if (!plain_ && frame_) {
+    SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    frame_w_ = frame_h_ = 0;
+  }
+}
+
 bool SdlRenderer::EnsureFrameTarget(int w, int h) {
   if (frame_ && frame_w_ == w && frame_h_ == h) return true;
   if (frame_) SDL_DestroyTexture(frame_);
   frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  frame_valid_ = false;
   if (!frame_) {
     Log::Error(std::string("frame target: ") + SDL_GetError());
     return false;
@@ -64,7 +72,15 @@ bool SdlRenderer::EnsureFrameTarget(int w, int h) {
   return true;
 }
 
-void SdlRenderer::DrawWorld(const Scene& scene, const View& view) {
+void SdlRenderer::Collect(const DrawQuad& q, Draw d, bool texels_opaque) {
+  d.tint = q.tint;
+  PlannedDraw p{q.dest, q.clip, false, d.texture == nullptr};
+  p.opaque = Byte(q.tint.a) == 255 && (p.solid || texels_opaque);
+  draws_.push_back(d);
+  plan_.push_back(p);
+}
+
+void SdlRenderer::CollectWorld(const Scene& scene, const View& view) {
   std::vector<const SpriteRenderer*> list;
   scene.ForEachObject([&](GameObject* o) {
     if (!o->activeInHierarchy()) return;
@@ -86,104 +102,154 @@ void SdlRenderer::DrawWorld(const Scene& scene, const View& view) {
     if (screen.xMax() < 0 || screen.yMax() < 0 || screen.x > static_cast<float>(view.w) ||
         screen.y > static_cast<float>(view.h) || screen.w <= 0 || screen.h <= 0)
       continue;
-    SDL_Texture* t = textures_.Get(r->sprite()->texture);
+    const std::shared_ptr<Texture>& texture = r->sprite()->texture;
+    bool opaque = false;
+    SDL_Texture* t = textures_.Get(texture, &opaque);
     if (!t) continue;
-    SetTint(t, r->color());
+    Draw d;
+    d.texture = t;
+    d.texture_w = texture->width();
+    d.texture_h = texture->height();
     const Vec3 scale = r->gameObject()->lossyScale();
-    int flip = SDL_FLIP_NONE;
-    if (scale.x < 0) flip |= SDL_FLIP_HORIZONTAL;
-    if (scale.y < 0) flip |= SDL_FLIP_VERTICAL;
-    const SDL_FRect dst = ToSdl(screen, view.h);
-    if (flip == SDL_FLIP_NONE) {
-      SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-    } else {
-      SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 0.0, nullptr,
-                        static_cast<SDL_RendererFlip>(flip));
-    }
+    if (scale.x < 0) d.flip |= SDL_FLIP_HORIZONTAL;
+    if (scale.y < 0) d.flip |= SDL_FLIP_VERTICAL;
+    Collect(DrawQuad{nullptr, {}, screen, r->color(), std::nullopt}, d, opaque);
   }
 }
 
-void SdlRenderer::DrawQuads(const RenderQueue& queue, int h) {
+void SdlRenderer::CollectQuads(const RenderQueue& queue) {
   for (const DrawQuad& q : queue.quads()) {
-    if (q.clip) {
-      const RectF& c = *q.clip;
+    Draw d;
+    bool opaque = false;
+    if (q.texture) {
+      d.texture = textures_.Get(q.texture, &opaque);
+      if (!d.texture) continue;
+      d.texture_w = q.texture->width();
+      d.texture_h = q.texture->height();
+      if (q.source.w > 0 && q.source.h > 0) {
+        d.whole = false;
+        d.source = {
+            static_cast<int>(std::lround(q.source.x)),
+            static_cast<int>(std::lround(static_cast<float>(d.texture_h) - q.source.yMax())),
+            static_cast<int>(std::lround(q.source.w)), static_cast<int>(std::lround(q.source.h))};
+      }
+    }
+    Collect(q, d, opaque);
+  }
+}
+
+void SdlRenderer::DrawCollected(Rgba bg, int w, int h) {
+  FramePlan frame;
+  if (!plain_) frame = PlanFrame(plan_, w, h);
+  if (frame.clearWithFirst) bg = draws_[frame.first - 1].tint;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+  SDL_RenderClear(renderer_);
+  for (size_t i = frame.first; i < draws_.size(); ++i) {
+    const Draw& d = draws_[i];
+    const PlannedDraw& p = plan_[i];
+    if (!plain_ && !DrawShows(p, w, h)) continue;
+    if (p.clip) {
+      const RectF& c = *p.clip;
       const SDL_Rect clip{static_cast<int>(std::floor(c.x)),
                           static_cast<int>(std::floor(static_cast<float>(h) - c.yMax())),
                           static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
       if (clip.w <= 0 || clip.h <= 0) continue;
       SDL_RenderSetClipRect(renderer_, &clip);
     }
-    const SDL_FRect dst = ToSdl(q.dest, h);
-    if (q.texture) {
-      SDL_Texture* t = textures_.Get(q.texture);
-      if (t) {
-        SetTint(t, q.tint);
-        if (q.source.w > 0 && q.source.h > 0) {
-          const int th = q.texture->height();
-          const SDL_Rect src{
-              static_cast<int>(std::lround(q.source.x)),
-              static_cast<int>(std::lround(static_cast<float>(th) - q.source.yMax())),
-              static_cast<int>(std::lround(q.source.w)), static_cast<int>(std::lround(q.source.h))};
-          SDL_RenderCopyF(renderer_, t, &src, &dst);
-        } else {
-          SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-        }
+    const SDL_BlendMode blend = p.opaque && !plain_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_FRect dst = ToSdl(p.dest, h);
+    if (d.texture) {
+      SetTint(d.texture, d.tint);
+      SDL_SetTextureBlendMode(d.texture, blend);
+      const SDL_Rect src = d.whole ? SDL_Rect{0, 0, d.texture_w, d.texture_h}
+                                   : SDL_Rect{d.source.x, d.source.y, d.source.w, d.source.h};
+      if (!plain_ && std::fabs(dst.w - static_cast<float>(src.w)) < 0.01f &&
+          std::fabs(dst.h - static_cast<float>(src.h)) < 0.01f) {
+        // Drawn at its own size: exactly, so no renderer stretches it by a rounding.
+        dst.w = static_cast<float>(src.w);
+        dst.h = static_cast<float>(src.h);
+      }
+      if (d.flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, d.texture, d.whole ? nullptr : &src, &dst);
+      } else {
+        SDL_RenderCopyExF(renderer_, d.texture, d.whole ? nullptr : &src, &dst, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(d.flip));
       }
     } else {
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, Byte(q.tint.r), Byte(q.tint.g), Byte(q.tint.b),
-                             Byte(q.tint.a));
+      SDL_SetRenderDrawBlendMode(renderer_, blend);
+      SDL_SetRenderDrawColor(renderer_, Byte(d.tint.r), Byte(d.tint.g), Byte(d.tint.b),
+                             Byte(d.tint.a));
       SDL_RenderFillRectF(renderer_, &dst);
     }
-    if (q.clip) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (p.clip) SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+}
+
+void SdlRenderer::DrawWorldFrame(const Scene& scene, const View& view, Rgba bg) {
+  // Beside the kept last frame, which a capture may still need.
+  std::vector<Draw> kept_draws;
+  std::vector<PlannedDraw> kept_plan;
+  std::swap(kept_draws, draws_);
+  std::swap(kept_plan, plan_);
+  CollectWorld(scene, view);
+  DrawCollected(bg, view.w, view.h);
+  std::swap(kept_draws, draws_);
+  std::swap(kept_plan, plan_);
+}
+
+void SdlRenderer::DrawLastFrame() {
+  if (held_) {
+    DrawHeld(last_w_, last_h_);
+  } else {
+    DrawCollected(last_bg_, last_w_, last_h_);
   }
 }
 
 void SdlRenderer::DrawFrame(Engine& engine, int w, int h) {
   const Camera* camera = Camera::main();
   const Rgba bg = camera ? camera->backgroundColor() : Rgba{0, 0, 0, 1};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-  SDL_RenderClear(renderer_);
+  draws_.clear();
+  plan_.clear();
   Scene* scene = engine.scene();
-  if (!scene) return;
-  if (camera) {
-    View view{camera->gameObject()->position(), camera->orthographicSize(), w, h};
-    DrawWorld(*scene, view);
+  if (scene) {
+    if (camera) {
+      CollectWorld(*scene,
+                   View{camera->gameObject()->position(), camera->orthographicSize(), w, h});
+    }
+    if (ui_) {
+      queue_.Clear();
+      ui_->BuildDrawList(*scene, w, h, queue_);
+      CollectQuads(queue_);
+    }
   }
-  if (ui_) {
-    queue_.Clear();
-    ui_->BuildDrawList(*scene, w, h, queue_);
-    DrawQuads(queue_, h);
-  }
+  last_bg_ = bg;
+  last_w_ = w;
+  last_h_ = h;
+  DrawCollected(bg, w, h);
 }
 
 void SdlRenderer::Render(Engine& engine) {
   int w = 0, h = 0;
   OutputSize(&w, &h);
   if (w <= 0 || h <= 0) return;
-  if (!EnsureFrameTarget(w, h)) {
-    // No target: draw straight to the window; captures then have nothing to read.
-    SDL_SetRenderTarget(renderer_, nullptr);
+  held_ = false;
+  if (plain_ && EnsureFrameTarget(w, h)) {
+    SDL_SetRenderTarget(renderer_, frame_);
     DrawFrame(engine, w, h);
-    SDL_RenderPresent(renderer_);
-    return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  } else {
+    DrawFrame(engine, w, h);
   }
-  SDL_SetRenderTarget(renderer_, frame_);
-  DrawFrame(engine, w, h);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
-  frame_valid_ = true;
+  drawn_ = true;
+  // What the cache let go of before this frame is in no kept draw any more.
+  textures_.FreeRetired();
   if (++frames_drawn_ % 120 == 0) textures_.Sweep();
 }
 
-void SdlRenderer::RenderHeld(Engine& /*engine*/) {
-  int w = 0, h = 0;
-  OutputSize(&w, &h);
-  if (w <= 0 || h <= 0) return;
-  const bool target = EnsureFrameTarget(w, h);
-  SDL_SetRenderTarget(renderer_, target ? frame_ : nullptr);
+void SdlRenderer::DrawHeld(int w, int h) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 255, 245, 224, 255);  // the gallery's background
   SDL_RenderClear(renderer_);
@@ -192,23 +258,31 @@ void SdlRenderer::RenderHeld(Engine& /*engine*/) {
     if (SDL_Texture* t = textures_.Get(turn_phone_->texture)) {
       SDL_SetTextureColorMod(t, 255, 255, 255);
       SDL_SetTextureAlphaMod(t, 255);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       const float side = 0.8f * static_cast<float>(std::min(w, h));
       const SDL_FRect dst{(static_cast<float>(w) - side) / 2, (static_cast<float>(h) - side) / 2,
                           side, side};
       SDL_RenderCopyF(renderer_, t, nullptr, &dst);
     }
   }
-  if (target) {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    frame_valid_ = true;
-  }
+}
+
+void SdlRenderer::RenderHeld(Engine& /*engine*/) {
+  int w = 0, h = 0;
+  OutputSize(&w, &h);
+  if (w <= 0 || h <= 0) return;
+  held_ = true;
+  last_w_ = w;
+  last_h_ = h;
+  DrawHeld(w, h);
   SDL_RenderPresent(renderer_);
+  drawn_ = true;
+  textures_.FreeRetired();
 }
 
 void SdlRenderer::OnSceneUnloading(Engine& /*engine*/) {
-  textures_.Clear();
-  queue_.Clear();
+  // The SDL textures stay alive until the next frame: the kept last frame draws them.
+  textures_.Retire();
 }
 
 std::vector<uint8_t> SdlRenderer::RenderCameraToRgb(const Camera& camera, int w, int h) {
@@ -228,12 +302,9 @@ std::vector<uint8_t> SdlRenderer::RenderCameraToRgb(const Camera& camera, int w,
   }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, target);
-  const Rgba bg = camera.backgroundColor();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-  SDL_RenderClear(renderer_);
-  DrawWorld(*Engine::Current().scene(),
-            View{camera.gameObject()->position(), camera.orthographicSize(), w, h});
+  DrawWorldFrame(*Engine::Current().scene(),
+                 View{camera.gameObject()->position(), camera.orthographicSize(), w, h},
+                 camera.backgroundColor());
   std::vector<uint8_t> top_first(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
   const int rc =
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, top_first.data(), w * 3);
@@ -254,26 +325,36 @@ std::vector<uint8_t> SdlRenderer::RenderCameraToRgb(const Camera& camera, int w,
 
 ScreenCapture SdlRenderer::CaptureScreenRgba() {
   ScreenCapture shot;
-  if (!frame_ || !frame_valid_) {
+  if (!drawn_) {
     Log::Error("CaptureScreenRgba: no frame drawn yet");
     return shot;
   }
-  std::vector<Rgba32> top_first(static_cast<size_t>(frame_w_) * static_cast<size_t>(frame_h_));
+  const int w = last_w_, h = last_h_;
+  // A target only for this frame: made, drawn into, read and given back.
+  SDL_Texture* target =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target) {
+    Log::Error(std::string("CaptureScreenRgba: ") + SDL_GetError());
+    return shot;
+  }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, frame_);
-  const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, top_first.data(),
-                                      frame_w_ * 4);
+  SDL_SetRenderTarget(renderer_, target);
+  DrawLastFrame();
+  std::vector<Rgba32> top_first(static_cast<size_t>(w) * static_cast<size_t>(h));
+  const int rc =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, top_first.data(), w * 4);
   SDL_SetRenderTarget(renderer_, previous);
+  SDL_DestroyTexture(target);
   if (rc != 0) {
     Log::Error(std::string("CaptureScreenRgba: ") + SDL_GetError());
     return shot;
   }
-  shot.width = frame_w_;
-  shot.height = frame_h_;
+  shot.width = w;
+  shot.height = h;
   shot.pixels.resize(top_first.size());
-  const size_t row = static_cast<size_t>(frame_w_);
-  for (int y = 0; y < frame_h_; ++y) {
-    const Rgba32* src = top_first.data() + static_cast<size_t>(frame_h_ - 1 - y) * row;
+  const size_t row = static_cast<size_t>(w);
+  for (int y = 0; y < h; ++y) {
+    const Rgba32* src = top_first.data() + static_cast<size_t>(h - 1 - y) * row;
     Rgba32* dst = shot.pixels.data() + static_cast<size_t>(y) * row;
     for (size_t x = 0; x < row; ++x) dst[x] = {src[x].r, src[x].g, src[x].b, 255};
   }

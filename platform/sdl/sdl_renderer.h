@@ -2,9 +2,22 @@
 // sprite renderers through the main camera (ascending sortingOrder, then hierarchy order),
 // the UI draw list over them, then present.
 //
-// Every frame is drawn into a frame target texture of the output's size, which is then copied
-// to the window; CaptureScreenRgba reads that target back, so a capture is exactly what the
-// window shows (also on drivers whose back buffer cannot be read after presenting).
+// Frames are drawn straight to the window. A render target is made only for a frame that is
+// to be read back: CaptureScreenRgba draws the last frame again into a target of its size,
+// reads it and frees the target (the window's back buffer cannot be read after presenting on
+// every driver; a WebGL context checks its framebuffer, a round trip to the GPU process, at
+// every change of target). The last frame's draws are kept for that, with the SDL textures
+// they name (the texture cache frees what it lets go only once a new frame is drawn), so a
+// capture is exactly what the window shows even after the scene changed since.
+//
+// No work that does not show (frame_plan.h): draws wholly off the screen or outside their clip
+// are left out, so is everything under the last opaque full-screen draw (a solid one becomes
+// the clear's colour); opaque draws (solid rectangles of alpha 1, textures whose texels are
+// all opaque drawn with alpha 1) go with blending off, which gives the same pixels; a texture
+// drawn at its own size (to a hundredth of a pixel) is copied without a stretch.
+//
+// The plain path (SetPlainFrames, for the frame benchmark's reference): every frame through a
+// frame target copied to the window, every draw blended, nothing left out.
 #pragma once
 
 #include <memory>
@@ -12,6 +25,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/render/frame_plan.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/render_service.h"
 #include "platform/render/sprite.h"
@@ -45,6 +59,7 @@ class SdlRenderer : public EngineSystem, public RenderService {
   // The renderer's output in pixels (the window's drawable size).
   void OutputSize(int* w, int* h) const;
   SdlTextureCache& textures() { return textures_; }
+  void SetPlainFrames(bool plain);
 
  private:
   // The projection of one draw: where the camera looks and the target's size.
@@ -53,20 +68,45 @@ class SdlRenderer : public EngineSystem, public RenderService {
     float size = 5;
     int w = 1, h = 1;
   };
+  // One draw of the frame, world or UI, in screen pixels (origin bottom-left).
+  struct Draw {
+    SDL_Texture* texture = nullptr;  // null: a solid rectangle of `tint`
+    int texture_w = 0, texture_h = 0;
+    bool whole = true;  // the whole texture; else `source`
+    RectInt source;     // texels, SDL's top-left origin
+    int flip = 0;       // SDL_RendererFlip bits
+    Rgba tint{1, 1, 1, 1};
+  };
   bool EnsureFrameTarget(int w, int h);
-  void DrawWorld(const Scene& scene, const View& view);
-  // Screen-space quads on a target h pixels high.
-  void DrawQuads(const RenderQueue& queue, int h);
+  // Appends the world's draws through `view` and their plan entries.
+  void CollectWorld(const Scene& scene, const View& view);
+  // Appends the UI's quads.
+  void CollectQuads(const RenderQueue& queue);
+  void Collect(const DrawQuad& q, Draw d, bool texels_opaque);
+  // Clears to `bg` and makes the collected draws on a target w x h pixels.
+  void DrawCollected(Rgba bg, int w, int h);
+  // Draws the kept last frame again on the current target.
+  void DrawLastFrame();
+  // The world through `view` (no UI) after a clear to `bg`.
+  void DrawWorldFrame(const Scene& scene, const View& view, Rgba bg);
   void DrawFrame(Engine& engine, int w, int h);
+  void DrawHeld(int w, int h);
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SdlTextureCache textures_;
   UiDrawSource* ui_ = nullptr;
   RenderQueue queue_;
+  std::vector<Draw> draws_;
+  std::vector<PlannedDraw> plan_;
+  bool plain_ = false;
+  // The plain path's frame target.
   SDL_Texture* frame_ = nullptr;
   int frame_w_ = 0, frame_h_ = 0;
-  bool frame_valid_ = false;
+  // The last frame, kept for a capture to draw it again: draws_ and plan_, and these.
+  bool drawn_ = false, held_ = false;
+  Rgba last_bg_;
+  int last_w_ = 0, last_h_ = 0;
   uint64_t frames_drawn_ = 0;
   std::shared_ptr<Sprite> turn_phone_;
 };
