@@ -33,12 +33,13 @@ constexpr int kMaxSide = 8192;
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer), textures_(renderer) {
+    : window_(window), renderer_(renderer), textures_(renderer), scaled_(renderer) {
   RenderService::Set(this);
 }
 
 SdlRenderer::~SdlRenderer() {
   if (&RenderService::Get() == this) RenderService::Set(nullptr);
+  scaled_.Clear();
   textures_.Clear();
   if (frame_) SDL_DestroyTexture(frame_);
 }
@@ -72,10 +73,11 @@ bool SdlRenderer::EnsureFrameTarget(int w, int h) {
   return true;
 }
 
-void SdlRenderer::Collect(const DrawQuad& q, Draw d, bool texels_opaque) {
+void SdlRenderer::Collect(const DrawQuad& q, Draw d, const SdlTextureCache::Info& info) {
   d.tint = q.tint;
+  d.version = info.version;
   PlannedDraw p{q.dest, q.clip, false, d.texture == nullptr};
-  p.opaque = Byte(q.tint.a) == 255 && (p.solid || texels_opaque);
+  p.opaque = Byte(q.tint.a) == 255 && (p.solid || info.opaque);
   draws_.push_back(d);
   plan_.push_back(p);
 }
@@ -103,8 +105,8 @@ void SdlRenderer::CollectWorld(const Scene& scene, const View& view) {
         screen.y > static_cast<float>(view.h) || screen.w <= 0 || screen.h <= 0)
       continue;
     const std::shared_ptr<Texture>& texture = r->sprite()->texture;
-    bool opaque = false;
-    SDL_Texture* t = textures_.Get(texture, &opaque);
+    SdlTextureCache::Info info;
+    SDL_Texture* t = textures_.Get(texture, &info);
     if (!t) continue;
     Draw d;
     d.texture = t;
@@ -113,16 +115,16 @@ void SdlRenderer::CollectWorld(const Scene& scene, const View& view) {
     const Vec3 scale = r->gameObject()->lossyScale();
     if (scale.x < 0) d.flip |= SDL_FLIP_HORIZONTAL;
     if (scale.y < 0) d.flip |= SDL_FLIP_VERTICAL;
-    Collect(DrawQuad{nullptr, {}, screen, r->color(), std::nullopt}, d, opaque);
+    Collect(DrawQuad{nullptr, {}, screen, r->color(), std::nullopt}, d, info);
   }
 }
 
 void SdlRenderer::CollectQuads(const RenderQueue& queue) {
   for (const DrawQuad& q : queue.quads()) {
     Draw d;
-    bool opaque = false;
+    SdlTextureCache::Info info;
     if (q.texture) {
-      d.texture = textures_.Get(q.texture, &opaque);
+      d.texture = textures_.Get(q.texture, &info);
       if (!d.texture) continue;
       d.texture_w = q.texture->width();
       d.texture_h = q.texture->height();
@@ -134,8 +136,32 @@ void SdlRenderer::CollectQuads(const RenderQueue& queue) {
             static_cast<int>(std::lround(q.source.w)), static_cast<int>(std::lround(q.source.h))};
       }
     }
-    Collect(q, d, opaque);
+    Collect(q, d, info);
   }
+}
+
+bool SdlRenderer::CopyThroughScaled(const Draw& d, const PlannedDraw& p, const SDL_Rect& src,
+                                    const SDL_FRect& dst, int w, int h) {
+  if (plain_ || !scaled_.enabled() || d.flip != SDL_FLIP_NONE) return false;
+  // Whole pixels as the software renderer takes them (it truncates).
+  const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                    static_cast<int>(dst.h)};
+  if (to.w <= 0 || to.h <= 0 || (to.w == src.w && to.h == src.h)) return false;
+  const bool in_window = to.x >= 0 && to.y >= 0 && to.x + to.w <= w && to.y + to.h <= h;
+  if (in_window && p.clip) {
+    // SDL stretches only the part a clip keeps, which rounds differently: inside it only.
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (to.x < clip.x || to.y < clip.y || to.x + to.w > clip.x + clip.w ||
+        to.y + to.h > clip.y + clip.h)
+      return false;
+  }
+  SDL_Texture* copy = scaled_.Get(d.texture, d.version, src.x, src.y, src.w, src.h, to.w, to.h);
+  if (!copy) return false;
+  SetTint(copy, d.tint);
+  SDL_SetTextureBlendMode(copy, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_, copy, nullptr, &to);
+  return true;
 }
 
 void SdlRenderer::DrawCollected(Rgba bg, int w, int h) {
@@ -149,6 +175,19 @@ void SdlRenderer::DrawCollected(Rgba bg, int w, int h) {
     const Draw& d = draws_[i];
     const PlannedDraw& p = plan_[i];
     if (!plain_ && !DrawShows(p, w, h)) continue;
+    const SDL_BlendMode blend = p.opaque && !plain_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_FRect dst = ToSdl(p.dest, h);
+    SDL_Rect src{};
+    if (d.texture) {
+      src = d.whole ? SDL_Rect{0, 0, d.texture_w, d.texture_h}
+                    : SDL_Rect{d.source.x, d.source.y, d.source.w, d.source.h};
+      if (!plain_ && std::fabs(dst.w - static_cast<float>(src.w)) < 0.01f &&
+          std::fabs(dst.h - static_cast<float>(src.h)) < 0.01f) {
+        // Drawn at its own size: exactly, so no renderer stretches it by a rounding.
+        dst.w = static_cast<float>(src.w);
+        dst.h = static_cast<float>(src.h);
+      }
+    }
     if (p.clip) {
       const RectF& c = *p.clip;
       const SDL_Rect clip{static_cast<int>(std::floor(c.x)),
@@ -157,19 +196,11 @@ void SdlRenderer::DrawCollected(Rgba bg, int w, int h) {
       if (clip.w <= 0 || clip.h <= 0) continue;
       SDL_RenderSetClipRect(renderer_, &clip);
     }
-    const SDL_BlendMode blend = p.opaque && !plain_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    SDL_FRect dst = ToSdl(p.dest, h);
-    if (d.texture) {
+    if (d.texture && CopyThroughScaled(d, p, src, dst, w, h)) {
+      // drawn from the kept stretched copy
+    } else if (d.texture) {
       SetTint(d.texture, d.tint);
       SDL_SetTextureBlendMode(d.texture, blend);
-      const SDL_Rect src = d.whole ? SDL_Rect{0, 0, d.texture_w, d.texture_h}
-                                   : SDL_Rect{d.source.x, d.source.y, d.source.w, d.source.h};
-      if (!plain_ && std::fabs(dst.w - static_cast<float>(src.w)) < 0.01f &&
-          std::fabs(dst.h - static_cast<float>(src.h)) < 0.01f) {
-        // Drawn at its own size: exactly, so no renderer stretches it by a rounding.
-        dst.w = static_cast<float>(src.w);
-        dst.h = static_cast<float>(src.h);
-      }
       if (d.flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(renderer_, d.texture, d.whole ? nullptr : &src, &dst);
       } else {
@@ -246,6 +277,7 @@ void SdlRenderer::Render(Engine& engine) {
   drawn_ = true;
   // What the cache let go of before this frame is in no kept draw any more.
   textures_.FreeRetired();
+  scaled_.EndFrame();
   if (++frames_drawn_ % 120 == 0) textures_.Sweep();
 }
 
@@ -283,6 +315,7 @@ void SdlRenderer::RenderHeld(Engine& /*engine*/) {
 void SdlRenderer::OnSceneUnloading(Engine& /*engine*/) {
   // The SDL textures stay alive until the next frame: the kept last frame draws them.
   textures_.Retire();
+  scaled_.Clear();
 }
 
 std::vector<uint8_t> SdlRenderer::RenderCameraToRgb(const Camera& camera, int w, int h) {

@@ -14,12 +14,14 @@
 // are left out, so is everything under the last opaque full-screen draw (a solid one becomes
 // the clear's colour); opaque draws (solid rectangles of alpha 1, textures whose texels are
 // all opaque drawn with alpha 1) go with blending off, which gives the same pixels; a texture
-// drawn at its own size (to a hundredth of a pixel) is copied without a stretch.
+// drawn at its own size (to a hundredth of a pixel) is copied without a stretch; on the
+// software renderer a stretched texture is stretched once and kept (sdl_scaled_copies.h).
 //
 // The plain path (SetPlainFrames, for the frame benchmark's reference): every frame through a
 // frame target copied to the window, every draw blended, nothing left out.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +31,11 @@
 #include "platform/render/render_queue.h"
 #include "platform/render/render_service.h"
 #include "platform/render/sprite.h"
+#include "platform/sdl/sdl_scaled_copies.h"
 #include "platform/sdl/sdl_texture_cache.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
@@ -76,13 +81,18 @@ class SdlRenderer : public EngineSystem, public RenderService {
     RectInt source;     // texels, SDL's top-left origin
     int flip = 0;       // SDL_RendererFlip bits
     Rgba tint{1, 1, 1, 1};
+    uint64_t version = 0;  // of the texels (SdlTextureCache::Info)
   };
   bool EnsureFrameTarget(int w, int h);
   // Appends the world's draws through `view` and their plan entries.
   void CollectWorld(const Scene& scene, const View& view);
   // Appends the UI's quads.
   void CollectQuads(const RenderQueue& queue);
-  void Collect(const DrawQuad& q, Draw d, bool texels_opaque);
+  void Collect(const DrawQuad& q, Draw d, const SdlTextureCache::Info& info);
+  // A stretched draw through a kept stretched copy (SdlScaledCopies), when it gives the same
+  // pixels; false: draw it as usual.
+  bool CopyThroughScaled(const Draw& d, const PlannedDraw& p, const SDL_Rect& src,
+                         const SDL_FRect& dst, int w, int h);
   // Clears to `bg` and makes the collected draws on a target w x h pixels.
   void DrawCollected(Rgba bg, int w, int h);
   // Draws the kept last frame again on the current target.
@@ -95,6 +105,7 @@ class SdlRenderer : public EngineSystem, public RenderService {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SdlTextureCache textures_;
+  SdlScaledCopies scaled_;
   UiDrawSource* ui_ = nullptr;
   RenderQueue queue_;
   std::vector<Draw> draws_;

@@ -53,12 +53,12 @@ bool SdlTextureCache::RectOpaque(const Texture& source, const RectInt& r) {
 }
 
 SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
-  bool opaque = false;
-  return Get(texture, &opaque);
+  Info info;
+  return Get(texture, &info);
 }
 
-SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture>& texture, bool* opaque) {
-  *opaque = false;
+SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture>& texture, Info* info) {
+  *info = {};
   if (!texture) return nullptr;
   Entry& e = entries_[texture->id()];
   const bool stale = !e.sdl || e.width != texture->width() || e.height != texture->height() ||
@@ -83,15 +83,17 @@ SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture>& texture, bool*
     // Opacity is read before the upload, while the CPU copy is certainly there.
     e.opaque = RectOpaque(*texture, all);
     Upload(e.sdl, *texture, all);
-    *opaque = e.opaque;
+    e.version = ++next_version_;
+    *info = {e.opaque, e.version};
     return e.sdl;
   }
   if (std::optional<Texture::Upload> up = texture->TakePendingUpload()) {
     const RectInt rect = up->full ? RectInt{0, 0, e.width, e.height} : up->rect;
     e.opaque = (up->full || e.opaque) && RectOpaque(*texture, rect);
     Upload(e.sdl, *texture, rect);
+    e.version = ++next_version_;
   }
-  *opaque = e.opaque;
+  *info = {e.opaque, e.version};
   return e.sdl;
 }
 

@@ -39,8 +39,12 @@ class SdlTextureCache {
 
   // The SDL texture for `texture`, with its pending upload applied; null on failure (logged).
   SDL_Texture* Get(const std::shared_ptr<Texture>& texture);
-  // The same, and whether every texel of it has alpha 255 (false when null is returned).
-  SDL_Texture* Get(const std::shared_ptr<Texture>& texture, bool* opaque);
+  // The same, and what the renderer needs to know of its texels.
+  struct Info {
+    bool opaque = false;   // every texel has alpha 255
+    uint64_t version = 0;  // changes with every upload (unique across entries)
+  };
+  SDL_Texture* Get(const std::shared_ptr<Texture>& texture, Info* info);
   void Sweep();
   void Retire();
   void FreeRetired();
@@ -60,10 +64,12 @@ class SdlTextureCache {
     int width = 0, height = 0;
     uint64_t size_generation = 0;
     bool opaque = false;
+    uint64_t version = 0;
   };
   SDL_Renderer* renderer_;
   std::unordered_map<uint64_t, Entry> entries_;
   std::vector<SDL_Texture*> retired_;
+  uint64_t next_version_ = 0;
 };
 
 }  // namespace vel
