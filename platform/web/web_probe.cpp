@@ -9,6 +9,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_service.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -70,6 +72,13 @@ EMSCRIPTEN_KEEPALIVE const char* vel_web_probe(const char* path) {
                 x, y, w, h, o->childCount());
   Answer() = text;
   return Answer().c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int vel_web_plain_frames(int on) {
+  auto* renderer = dynamic_cast<vel::SdlRenderer*>(&vel::RenderService::Get());
+  if (!renderer) return 0;
+  renderer->SetPlainFrames(on != 0);
+  return 1;
 }
 
 }  // extern "C"
