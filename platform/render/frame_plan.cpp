@@ -1,5 +1,6 @@
 #include "platform/render/frame_plan.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vel {
@@ -50,6 +51,46 @@ FramePlan PlanFrame(std::span<const PlannedDraw> draws, int w, int h) {
     break;
   }
   return plan;
+}
+
+std::vector<RectInt> Uncovered(std::span<const RectInt> covers, int w, int h) {
+  std::vector<RectInt> rects;
+  for (const RectInt& c : covers)
+    if (RectInt r = RectInt::Clip(c, w, h); !r.empty()) rects.push_back(r);
+  std::vector<int> edges{0, h};
+  for (const RectInt& r : rects) {
+    edges.push_back(r.y);
+    edges.push_back(r.y + r.h);
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<RectInt> out;
+  std::vector<std::pair<int, int>> spans;
+  for (size_t e = 0; e + 1 < edges.size(); ++e) {
+    const int y0 = edges[e], y1 = edges[e + 1];
+    spans.clear();
+    for (const RectInt& r : rects)
+      if (r.y <= y0 && r.y + r.h >= y1) spans.emplace_back(r.x, r.x + r.w);
+    std::sort(spans.begin(), spans.end());
+    int x = 0;
+    auto gap = [&](int x0, int x1) {
+      if (x1 <= x0) return;
+      // The same gap as the band above's grows it instead of adding a rectangle.
+      for (RectInt& o : out) {
+        if (o.x == x0 && o.w == x1 - x0 && o.y + o.h == y0) {
+          o.h += y1 - y0;
+          return;
+        }
+      }
+      out.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
+    for (const auto& [a, b] : spans) {
+      gap(x, a);
+      x = std::max(x, b);
+    }
+    gap(x, w);
+  }
+  return out;
 }
 
 }  // namespace vel

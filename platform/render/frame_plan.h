@@ -8,6 +8,8 @@
 //   it, the clear included: the frame starts at the last such draw. When that draw is a solid
 //   rectangle, the clear paints its colour instead and the draw itself is left out.
 //
+// The clear itself paints only what no later opaque draw paints over (Uncovered).
+//
 // "Covers the whole screen" is judged on the float rectangle (x <= 0, y <= 0, x + w >= screen
 // width, y + h >= screen height); a renderer that truncates coordinates to whole pixels still
 // covers every pixel of such a rectangle, so the result is the same.
@@ -16,6 +18,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/engine/rect.h"
 
@@ -42,5 +45,10 @@ struct FramePlan {
 };
 
 FramePlan PlanFrame(std::span<const PlannedDraw> draws, int w, int h);
+
+// The parts of a w x h screen that none of `covers` paints: the rectangles the clear must still
+// paint when each of `covers` is an opaque draw's whole pixels (any origin: they only need to
+// share the screen's). In bands from top to bottom, left to right; none of them overlap.
+std::vector<RectInt> Uncovered(std::span<const RectInt> covers, int w, int h);
 
 }  // namespace vel

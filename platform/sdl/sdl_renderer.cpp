@@ -164,13 +164,57 @@ bool SdlRenderer::CopyThroughScaled(const Draw& d, const PlannedDraw& p, const S
   return true;
 }
 
+void SdlRenderer::ClearUncovered(size_t first, int w, int h) {
+  covers_.clear();
+  if (!plain_) {
+    for (size_t i = first; i < draws_.size(); ++i) {
+      const PlannedDraw& p = plan_[i];
+      if (!p.opaque || draws_[i].flip != SDL_FLIP_NONE || p.dest.w * p.dest.h < 10000 ||
+          !DrawShows(p, w, h))
+        continue;
+      // The whole pixels every renderer paints: inside the rectangle's edges, and inside what
+      // the software renderer's truncation of it keeps.
+      const SDL_FRect d = ToSdl(p.dest, h);
+      const auto span = [](float at, float size, int* from, int* to) {
+        *from = std::max(static_cast<int>(std::ceil(at)), static_cast<int>(at));
+        *to = std::min(static_cast<int>(std::floor(at + size)),
+                       static_cast<int>(at) + static_cast<int>(size));
+      };
+      int x0, x1, y0, y1;
+      span(d.x, d.w, &x0, &x1);
+      span(d.y, d.h, &y0, &y1);
+      RectInt r{x0, y0, x1 - x0, y1 - y0};
+      if (p.clip) {
+        const RectF& c = *p.clip;
+        const RectInt clip{static_cast<int>(std::floor(c.x)),
+                           static_cast<int>(std::floor(static_cast<float>(h) - c.yMax())),
+                           static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
+        const int cx0 = std::max(r.x, clip.x), cy0 = std::max(r.y, clip.y);
+        const int cx1 = std::min(r.x + r.w, clip.x + clip.w),
+                  cy1 = std::min(r.y + r.h, clip.y + clip.h);
+        r = {cx0, cy0, cx1 - cx0, cy1 - cy0};
+      }
+      if (!r.empty()) covers_.push_back(r);
+    }
+  }
+  if (covers_.empty()) {
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  const std::vector<RectInt> bare = Uncovered(covers_, w, h);
+  clear_rects_.clear();
+  for (const RectInt& r : bare) clear_rects_.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+  if (!clear_rects_.empty())
+    SDL_RenderFillRects(renderer_, clear_rects_.data(), static_cast<int>(clear_rects_.size()));
+}
+
 void SdlRenderer::DrawCollected(Rgba bg, int w, int h) {
   FramePlan frame;
   if (!plain_) frame = PlanFrame(plan_, w, h);
   if (frame.clearWithFirst) bg = draws_[frame.first - 1].tint;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-  SDL_RenderClear(renderer_);
+  ClearUncovered(frame.first, w, h);
   for (size_t i = frame.first; i < draws_.size(); ++i) {
     const Draw& d = draws_[i];
     const PlannedDraw& p = plan_[i];

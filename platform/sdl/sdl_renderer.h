@@ -12,10 +12,11 @@
 //
 // No work that does not show (frame_plan.h): draws wholly off the screen or outside their clip
 // are left out, so is everything under the last opaque full-screen draw (a solid one becomes
-// the clear's colour); opaque draws (solid rectangles of alpha 1, textures whose texels are
-// all opaque drawn with alpha 1) go with blending off, which gives the same pixels; a texture
-// drawn at its own size (to a hundredth of a pixel) is copied without a stretch; on the
-// software renderer a stretched texture is stretched once and kept (sdl_scaled_copies.h).
+// the clear's colour), and the clear paints only what no opaque draw paints over; opaque draws
+// (solid rectangles of alpha 1, textures whose texels are all opaque drawn with alpha 1) go with
+// blending off, which gives the same pixels; a texture drawn at its own size (to a hundredth of a
+// pixel) is copied without a stretch; on the software renderer a stretched texture is stretched
+// once and kept (sdl_scaled_copies.h).
 //
 // The plain path (SetPlainFrames, for the frame benchmark's reference): every frame through a
 // frame target copied to the window, every draw blended, nothing left out.
@@ -95,6 +96,9 @@ class SdlRenderer : public EngineSystem, public RenderService {
                          const SDL_FRect& dst, int w, int h);
   // Clears to `bg` and makes the collected draws on a target w x h pixels.
   void DrawCollected(Rgba bg, int w, int h);
+  // The clear (colour and blending already set), only where no opaque draw from `first` on
+  // paints every pixel.
+  void ClearUncovered(size_t first, int w, int h);
   // Draws the kept last frame again on the current target.
   void DrawLastFrame();
   // The world through `view` (no UI) after a clear to `bg`.
@@ -110,6 +114,8 @@ class SdlRenderer : public EngineSystem, public RenderService {
   RenderQueue queue_;
   std::vector<Draw> draws_;
   std::vector<PlannedDraw> plan_;
+  std::vector<RectInt> covers_;
+  std::vector<SDL_Rect> clear_rects_;
   bool plain_ = false;
   // The plain path's frame target.
   SDL_Texture* frame_ = nullptr;

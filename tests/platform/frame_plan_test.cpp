@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vel {
@@ -69,6 +70,35 @@ TEST(FramePlan, TheLastOpaqueFullScreenDrawHidesWhatCameBefore) {
     const FramePlan plan = PlanFrame(c.draws, kW, kH);
     EXPECT_EQ(plan.first, c.first) << c.what;
     EXPECT_EQ(plan.clearWithFirst, c.clearWithFirst) << c.what;
+  }
+}
+
+// What the clear still paints: every pixel of the screen that no cover paints, once.
+TEST(FramePlan, TheClearPaintsExactlyWhatNoOpaqueDrawCovers) {
+  const std::vector<std::vector<RectInt>> cases = {
+      {},
+      {{0, 0, kW, kH}},
+      {{10, 20, 30, 40}},
+      {{10, 20, 30, 40}, {25, 30, 50, 100}, {-5, 150, 200, 10}},
+      {{0, 0, kW, 50}, {0, 50, kW, 50}, {40, 120, 20, 20}, {40, 120, 20, 20}},
+  };
+  for (const std::vector<RectInt>& covers : cases) {
+    std::vector<int> painted(size_t(kW) * kH, 0);
+    for (const RectInt& r : covers)
+      for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, kH); ++y)
+        for (int x = std::max(r.x, 0); x < std::min(r.x + r.w, kW); ++x) painted[y * kW + x] = -1;
+    const std::vector<RectInt> bare = Uncovered(covers, kW, kH);
+    for (const RectInt& r : bare) {
+      ASSERT_EQ(RectInt::Clip(r, kW, kH), r);
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) ++painted[y * kW + x];
+    }
+    size_t wrong = 0;
+    for (int v : painted) wrong += v == 0 || v > 1;  // missed, or painted twice or over a cover
+    EXPECT_EQ(wrong, 0u) << covers.size() << " covers, " << bare.size() << " rectangles";
+    if (covers.empty()) {
+      EXPECT_EQ(bare.size(), 1u);
+    }
   }
 }
 
