@@ -32,7 +32,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_service.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "state/gamevars.h"
+#include "session/gamevars.h"
 
 namespace vel {
 namespace {
