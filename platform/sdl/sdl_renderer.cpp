@@ -76,6 +76,8 @@ bool SdlRenderer::EnsureFrameTarget(int w, int h) {
 void SdlRenderer::Collect(const DrawQuad& q, Draw d, const SdlTextureCache::Info& info) {
   d.tint = q.tint;
   d.version = info.version;
+  d.opaque_top = info.opaque_top;
+  d.opaque_bottom = info.opaque_bottom;
   PlannedDraw p{q.dest, q.clip, false, d.texture == nullptr};
   p.opaque = Byte(q.tint.a) == 255 && (p.solid || info.opaque);
   draws_.push_back(d);
@@ -159,8 +161,56 @@ bool SdlRenderer::CopyThroughScaled(const Draw& d, const PlannedDraw& p, const S
   SDL_Texture* copy = scaled_.Get(d.texture, d.version, src.x, src.y, src.w, src.h, to.w, to.h);
   if (!copy) return false;
   SetTint(copy, d.tint);
-  SDL_SetTextureBlendMode(copy, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderCopy(renderer_, copy, nullptr, &to);
+  if (p.opaque || Byte(d.tint.a) != 255) {
+    SDL_SetTextureBlendMode(copy, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, copy, nullptr, &to);
+    return true;
+  }
+  // The copy's opaque rows: those whose every sample comes from the source's opaque rows (a
+  // linear stretch reads the two source rows about a row's centre; one more either side
+  // leaves room for the stretch's rounding).
+  const int top = std::max(d.opaque_top, src.y) - src.y;
+  const int bottom = std::min(d.opaque_bottom, src.y + src.h) - src.y;
+  int from = to.h, until = 0;
+  const double ratio = static_cast<double>(src.h) / static_cast<double>(to.h);
+  for (int row = 0; row < to.h && bottom - top > 3; ++row) {
+    const int lo = static_cast<int>(std::floor((row + 0.5) * ratio - 0.5)) - 1;
+    if (lo >= top && lo + 3 < bottom) {
+      from = std::min(from, row);
+      until = row + 1;
+    }
+  }
+  CopyBanded(copy, SDL_Rect{0, 0, to.w, to.h}, to, from, until);
+  return true;
+}
+
+void SdlRenderer::CopyBanded(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& to,
+                             int opaque_from, int opaque_to) {
+  opaque_from = std::clamp(opaque_from, 0, to.h);
+  opaque_to = std::clamp(opaque_to, opaque_from, to.h);
+  if (opaque_to - opaque_from < 8) opaque_from = opaque_to = to.h;  // not worth three draws
+  const auto part = [&](int r0, int r1, SDL_BlendMode mode) {
+    if (r1 <= r0) return;
+    SDL_SetTextureBlendMode(t, mode);
+    const SDL_Rect s{src.x, src.y + r0, src.w, r1 - r0}, d{to.x, to.y + r0, to.w, r1 - r0};
+    SDL_RenderCopy(renderer_, t, &s, &d);
+  };
+  part(0, opaque_from, SDL_BLENDMODE_BLEND);
+  part(opaque_from, opaque_to, SDL_BLENDMODE_NONE);
+  part(opaque_to, to.h, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderer::CopyUnscaledBanded(const Draw& d, const PlannedDraw& p, const SDL_Rect& src,
+                                     const SDL_FRect& dst) {
+  if (plain_ || !scaled_.enabled() || d.flip != SDL_FLIP_NONE || p.opaque ||
+      Byte(d.tint.a) != 255 || d.opaque_bottom - d.opaque_top < 8)
+    return false;
+  const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                    static_cast<int>(dst.h)};
+  if (to.w != src.w || to.h != src.h) return false;
+  SetTint(d.texture, d.tint);
+  CopyBanded(d.texture, src, to, std::max(d.opaque_top, src.y) - src.y,
+             std::min(d.opaque_bottom, src.y + src.h) - src.y);
   return true;
 }
 
@@ -240,8 +290,9 @@ void SdlRenderer::DrawCollected(Rgba bg, int w, int h) {
       if (clip.w <= 0 || clip.h <= 0) continue;
       SDL_RenderSetClipRect(renderer_, &clip);
     }
-    if (d.texture && CopyThroughScaled(d, p, src, dst, w, h)) {
-      // drawn from the kept stretched copy
+    if (d.texture &&
+        (CopyThroughScaled(d, p, src, dst, w, h) || CopyUnscaledBanded(d, p, src, dst))) {
+      // drawn from the kept stretched copy, or in bands
     } else if (d.texture) {
       SetTint(d.texture, d.tint);
       SDL_SetTextureBlendMode(d.texture, blend);

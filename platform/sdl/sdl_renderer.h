@@ -82,7 +82,8 @@ class SdlRenderer : public EngineSystem, public RenderService {
     RectInt source;     // texels, SDL's top-left origin
     int flip = 0;       // SDL_RendererFlip bits
     Rgba tint{1, 1, 1, 1};
-    uint64_t version = 0;  // of the texels (SdlTextureCache::Info)
+    uint64_t version = 0;                   // of the texels (SdlTextureCache::Info)
+    int opaque_top = 0, opaque_bottom = 0;  // its fully opaque rows (SdlTextureCache::Info)
   };
   bool EnsureFrameTarget(int w, int h);
   // Appends the world's draws through `view` and their plan entries.
@@ -94,6 +95,14 @@ class SdlRenderer : public EngineSystem, public RenderService {
   // pixels; false: draw it as usual.
   bool CopyThroughScaled(const Draw& d, const PlannedDraw& p, const SDL_Rect& src,
                          const SDL_FRect& dst, int w, int h);
+  // On the software renderer, a texture drawn at its own size (src and `to` of one size) with
+  // rows from..to-1 of `to` opaque: those rows with blending off (the same pixels: a blend of
+  // an opaque texel is a copy of it), the rest blended.
+  void CopyBanded(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& to, int opaque_from,
+                  int opaque_to);
+  // A software draw of `d` at its own size; false when it is not one.
+  bool CopyUnscaledBanded(const Draw& d, const PlannedDraw& p, const SDL_Rect& src,
+                          const SDL_FRect& dst);
   // Clears to `bg` and makes the collected draws on a target w x h pixels.
   void DrawCollected(Rgba bg, int w, int h);
   // The clear (colour and blending already set), only where no opaque draw from `first` on

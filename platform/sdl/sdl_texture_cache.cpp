@@ -52,6 +52,30 @@ bool SdlTextureCache::RectOpaque(const Texture& source, const RectInt& r) {
   return true;
 }
 
+void SdlTextureCache::OpaqueRows(const Texture& source, int* top, int* bottom) {
+  *top = *bottom = 0;
+  const Rgba32* px = source.data();
+  if (!px) return;
+  const int w = source.width(), h = source.height();
+  int run_start = 0;
+  for (int sdl_row = 0; sdl_row <= h; ++sdl_row) {
+    bool opaque = false;
+    if (sdl_row < h) {
+      // SDL's row r is the texture's row h - 1 - r.
+      const Rgba32* row = px + static_cast<size_t>(h - 1 - sdl_row) * static_cast<size_t>(w);
+      uint8_t all = 255;
+      for (int x = 0; x < w; ++x) all &= row[x].a;
+      opaque = all == 255;
+    }
+    if (opaque) continue;
+    if (sdl_row - run_start > *bottom - *top) {
+      *top = run_start;
+      *bottom = sdl_row;
+    }
+    run_start = sdl_row + 1;
+  }
+}
+
 SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
   Info info;
   return Get(texture, &info);
@@ -82,18 +106,25 @@ SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture>& texture, Info*
     const RectInt all{0, 0, e.width, e.height};
     // Opacity is read before the upload, while the CPU copy is certainly there.
     e.opaque = RectOpaque(*texture, all);
+    OpaqueRows(*texture, &e.opaque_top, &e.opaque_bottom);
     Upload(e.sdl, *texture, all);
     e.version = ++next_version_;
-    *info = {e.opaque, e.version};
+    *info = {e.opaque, e.version, e.opaque_top, e.opaque_bottom};
     return e.sdl;
   }
   if (std::optional<Texture::Upload> up = texture->TakePendingUpload()) {
     const RectInt rect = up->full ? RectInt{0, 0, e.width, e.height} : up->rect;
-    e.opaque = (up->full || e.opaque) && RectOpaque(*texture, rect);
+    const bool rect_opaque = RectOpaque(*texture, rect);
+    e.opaque = (up->full || e.opaque) && rect_opaque;
+    if (up->full) {
+      OpaqueRows(*texture, &e.opaque_top, &e.opaque_bottom);
+    } else if (!rect_opaque) {
+      e.opaque_top = e.opaque_bottom = 0;
+    }
     Upload(e.sdl, *texture, rect);
     e.version = ++next_version_;
   }
-  *info = {e.opaque, e.version};
+  *info = {e.opaque, e.version, e.opaque_top, e.opaque_bottom};
   return e.sdl;
 }
 

@@ -15,6 +15,8 @@
 // only keep it (when the changed rectangle is opaque too) or lose it, so an entry that lost it
 // gets it back at its next full upload (conservative: a texture wrongly called opaque would
 // show black where it should be see-through; one wrongly called translucent only costs time).
+// The same holds for the run of fully opaque rows (a bar's middle between its rounded ends):
+// a partial upload that is not wholly opaque empties it until the next full upload.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,9 @@ class SdlTextureCache {
   struct Info {
     bool opaque = false;   // every texel has alpha 255
     uint64_t version = 0;  // changes with every upload (unique across entries)
+    // The longest run of rows whose every texel has alpha 255, in SDL's rows (from the top):
+    // opaque_top .. opaque_bottom - 1 (empty when equal).
+    int opaque_top = 0, opaque_bottom = 0;
   };
   SDL_Texture* Get(const std::shared_ptr<Texture>& texture, Info* info);
   void Sweep();
@@ -56,6 +61,8 @@ class SdlTextureCache {
   static bool Upload(SDL_Texture* target, const Texture& source, const RectInt& rect);
   // Whether every pixel of `rect` (clipped to the texture) has alpha 255.
   static bool RectOpaque(const Texture& source, const RectInt& rect);
+  // The longest run of fully opaque rows of `source`, as Info has it (SDL's rows).
+  static void OpaqueRows(const Texture& source, int* top, int* bottom);
 
  private:
   struct Entry {
@@ -65,6 +72,7 @@ class SdlTextureCache {
     uint64_t size_generation = 0;
     bool opaque = false;
     uint64_t version = 0;
+    int opaque_top = 0, opaque_bottom = 0;
   };
   SDL_Renderer* renderer_;
   std::unordered_map<uint64_t, Entry> entries_;
