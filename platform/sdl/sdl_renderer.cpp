@@ -216,7 +216,9 @@ bool SdlRenderer::CopyUnscaledBanded(const Draw& d, const PlannedDraw& p, const 
 
 void SdlRenderer::ClearUncovered(size_t first, int w, int h) {
   covers_.clear();
-  if (!plain_) {
+  // Only where the clear is work by the pixel: a GPU clears the whole target for less than a
+  // few rectangles (and tiled GPUs prefer a whole clear).
+  if (!plain_ && scaled_.enabled()) {
     for (size_t i = first; i < draws_.size(); ++i) {
       const PlannedDraw& p = plan_[i];
       if (!p.opaque || draws_[i].flip != SDL_FLIP_NONE || p.dest.w * p.dest.h < 10000 ||

@@ -12,11 +12,13 @@
 //
 // No work that does not show (frame_plan.h): draws wholly off the screen or outside their clip
 // are left out, so is everything under the last opaque full-screen draw (a solid one becomes
-// the clear's colour), and the clear paints only what no opaque draw paints over; opaque draws
-// (solid rectangles of alpha 1, textures whose texels are all opaque drawn with alpha 1) go with
-// blending off, which gives the same pixels; a texture drawn at its own size (to a hundredth of a
-// pixel) is copied without a stretch; on the software renderer a stretched texture is stretched
-// once and kept (sdl_scaled_copies.h).
+// the clear's colour). Opaque draws (solid rectangles of alpha 1, textures whose texels are all
+// opaque drawn with alpha 1) go with blending off, which gives the same pixels; a texture drawn
+// at its own size (to a hundredth of a pixel) is copied without a stretch.
+//
+// On the software renderer, where every pixel costs: a stretched texture is stretched once and
+// kept (sdl_scaled_copies.h); a translucent texture's fully opaque rows are drawn with blending
+// off; the clear paints only what no opaque draw paints over.
 //
 // The plain path (SetPlainFrames, for the frame benchmark's reference): every frame through a
 // frame target copied to the window, every draw blended, nothing left out.
