@@ -361,6 +361,11 @@ void SdlRenderer::Render(Engine& engine) {
   int w = 0, h = 0;
   OutputSize(&w, &h);
   if (w <= 0 || h <= 0) return;
+  // The kept last frame goes now, and with it what the cache let go of since it was drawn,
+  // before this frame's textures are made (a scene change does not hold both scenes' at once).
+  draws_.clear();
+  plan_.clear();
+  textures_.FreeRetired();
   held_ = false;
   if (plain_ && EnsureFrameTarget(w, h)) {
     SDL_SetRenderTarget(renderer_, frame_);
@@ -372,8 +377,6 @@ void SdlRenderer::Render(Engine& engine) {
   }
   SDL_RenderPresent(renderer_);
   drawn_ = true;
-  // What the cache let go of before this frame is in no kept draw any more.
-  textures_.FreeRetired();
   scaled_.EndFrame();
   if (++frames_drawn_ % 120 == 0) textures_.Sweep();
 }
@@ -400,19 +403,23 @@ void SdlRenderer::RenderHeld(Engine& /*engine*/) {
   int w = 0, h = 0;
   OutputSize(&w, &h);
   if (w <= 0 || h <= 0) return;
+  draws_.clear();
+  plan_.clear();
+  textures_.FreeRetired();
   held_ = true;
   last_w_ = w;
   last_h_ = h;
   DrawHeld(w, h);
   SDL_RenderPresent(renderer_);
   drawn_ = true;
-  textures_.FreeRetired();
 }
 
 void SdlRenderer::OnSceneUnloading(Engine& /*engine*/) {
-  // The SDL textures stay alive until the next frame: the kept last frame draws them.
+  // The SDL textures stay alive until the next frame: the kept last frame draws them (by their
+  // SDL textures only, so the UI's Textures can go now).
   textures_.Retire();
   scaled_.Clear();
+  queue_.Clear();
 }
 
 std::vector<uint8_t> SdlRenderer::RenderCameraToRgb(const Camera& camera, int w, int h) {

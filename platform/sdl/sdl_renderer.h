@@ -7,7 +7,7 @@
 // reads it and frees the target (the window's back buffer cannot be read after presenting on
 // every driver; a WebGL context checks its framebuffer, a round trip to the GPU process, at
 // every change of target). The last frame's draws are kept for that, with the SDL textures
-// they name (the texture cache frees what it lets go only once a new frame is drawn), so a
+// they name (the texture cache frees what it lets go only when the next frame starts), so a
 // capture is exactly what the window shows even after the scene changed since.
 //
 // No work that does not show (frame_plan.h): draws wholly off the screen or outside their clip

@@ -7,8 +7,9 @@
 // Entries hold a weak pointer to their Texture; an entry whose Texture is gone is let go by
 // Sweep(), and Retire() lets go of everything (on scene unload). What is let go, and an SDL
 // texture replaced after a resize, stays alive until FreeRetired(): the renderer keeps the last
-// frame's draws to draw it again for a capture, and calls FreeRetired() once a new frame has
-// replaced them. Clear() frees everything at once.
+// frame's draws to draw it again for a capture, and calls FreeRetired() when it drops them, at
+// the start of the next frame (before that frame makes its own textures). Clear() frees
+// everything at once.
 //
 // Opacity: each entry knows whether every texel it holds has alpha 255, so the renderer can
 // draw it with blending off. A full upload decides it afresh from the texels; a partial one can
