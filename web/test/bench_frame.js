@@ -25,8 +25,11 @@ const kPicture = 'Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/fir
 const kRuns = 3;
 const kTaps = 12;
 
-const median = (xs) => xs.length ? [...xs].sort((a, c) => a - c)[Math.floor(xs.length / 2)] : NaN;
-const pct = (xs, p) => xs.length ? [...xs].sort((a, c) => a - c)[Math.min(xs.length - 1, Math.floor(xs.length * p))] : NaN;
+const median = (xs) => (xs.length ? [...xs].sort((a, c) => a - c)[Math.floor(xs.length / 2)] : NaN);
+const pct = (xs, p) =>
+  xs.length
+    ? [...xs].sort((a, c) => a - c)[Math.min(xs.length - 1, Math.floor(xs.length * p))]
+    : NaN;
 const mean = (xs) => xs.reduce((s, x) => s + x, 0) / Math.max(1, xs.length);
 
 // Before any script of the page: every animation-frame callback timed while __vf.on, and every
@@ -34,30 +37,42 @@ const mean = (xs) => xs.reduce((s, x) => s + x, 0) / Math.max(1, xs.length);
 function instrument() {
   window.__vf = { on: false, ms: [] };
   const raf = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (cb) => raf((t) => {
-    const t0 = performance.now();
-    try {
-      cb(t);
-    } finally {
-      if (window.__vf.on) window.__vf.ms.push(performance.now() - t0);
-    }
-  });
+  window.requestAnimationFrame = (cb) =>
+    raf((t) => {
+      const t0 = performance.now();
+      try {
+        cb(t);
+      } finally {
+        if (window.__vf.on) window.__vf.ms.push(performance.now() - t0);
+      }
+    });
   window.__et = [];
   try {
     new PerformanceObserver((list) => {
       for (const e of list.getEntries()) {
-        window.__et.push({ name: e.name, id: e.interactionId || 0, start: e.startTime, duration: e.duration });
+        window.__et.push({
+          name: e.name,
+          id: e.interactionId || 0,
+          start: e.startTime,
+          duration: e.duration,
+        });
       }
     }).observe({ type: 'event', durationThreshold: 16, buffered: true });
   } catch (e) {
-    window.__et = null;  // no Event Timing
+    window.__et = null; // no Event Timing
   }
 }
 
 async function measure(dev, gesture) {
-  await dev.page.evaluate(() => { window.__vf.ms = []; window.__vf.on = true; });
+  await dev.page.evaluate(() => {
+    window.__vf.ms = [];
+    window.__vf.on = true;
+  });
   await gesture();
-  return dev.page.evaluate(() => { window.__vf.on = false; return window.__vf.ms; });
+  return dev.page.evaluate(() => {
+    window.__vf.on = false;
+    return window.__vf.ms;
+  });
 }
 
 // Taps at `p`, kTaps of them; each tap's touch to next paint (ms), 16 for the unreported.
@@ -70,7 +85,9 @@ async function tapLatencies(dev, p) {
   const entries = await dev.page.evaluate(() => window.__et);
   if (!entries) return null;
   // One figure a tap: the longest entry of its pointerdown / touchstart.
-  const downs = entries.filter((e) => e.start >= t0 && (e.name === 'pointerdown' || e.name === 'touchstart'));
+  const downs = entries.filter(
+    (e) => e.start >= t0 && (e.name === 'pointerdown' || e.name === 'touchstart'),
+  );
   const byStart = new Map();
   for (const e of downs) {
     const key = Math.round(e.start);
@@ -84,10 +101,13 @@ async function tapLatencies(dev, p) {
 async function strokes(dev, centre, span, n = 4) {
   for (let s = 0; s < n; ++s) {
     const y = centre.y - span / 2 + (span * s) / Math.max(1, n - 1);
-    const from = { x: centre.x - span / 2, y }, to = { x: centre.x + span / 2, y: y + span / 4 };
+    const from = { x: centre.x - span / 2, y },
+      to = { x: centre.x + span / 2, y: y + span / 4 };
     await b.touch.send(dev, 'touchStart', [from]);
     for (let i = 1; i <= 30; ++i) {
-      await b.touch.send(dev, 'touchMove', [{ x: from.x + ((to.x - from.x) * i) / 30, y: from.y + ((to.y - from.y) * i) / 30 }]);
+      await b.touch.send(dev, 'touchMove', [
+        { x: from.x + ((to.x - from.x) * i) / 30, y: from.y + ((to.y - from.y) * i) / 30 },
+      ]);
       await b.sleep(16);
     }
     await b.touch.send(dev, 'touchEnd', []);
@@ -104,7 +124,7 @@ async function scrolls(dev, x, top, bottom, n = 4) {
       await b.sleep(16);
     }
     await b.touch.send(dev, 'touchEnd', []);
-    await b.sleep(400);  // the fling
+    await b.sleep(400); // the fling
   }
 }
 
@@ -112,17 +132,24 @@ async function scrolls(dev, x, top, bottom, n = 4) {
 async function floors(dev) {
   await dev.page.goto('about:blank');
   await dev.page.setContent('<!doctype html><html><body style="margin:0"></body></html>');
-  await dev.page.evaluate(() => { const f = () => requestAnimationFrame(f); requestAnimationFrame(f); });
+  await dev.page.evaluate(() => {
+    const f = () => requestAnimationFrame(f);
+    requestAnimationFrame(f);
+  });
   const empty = await measure(dev, () => b.sleep(2000));
-  await dev.page.setContent('<!doctype html><html><body style="margin:0;overflow:hidden">' +
-    '<canvas id="c" style="width:100vw;height:100vh;display:block"></canvas></body></html>');
+  await dev.page.setContent(
+    '<!doctype html><html><body style="margin:0;overflow:hidden">' +
+      '<canvas id="c" style="width:100vw;height:100vh;display:block"></canvas></body></html>',
+  );
   await dev.page.evaluate(() => {
     const c = document.getElementById('c');
     c.width = Math.round(innerWidth * devicePixelRatio);
     c.height = Math.round(innerHeight * devicePixelRatio);
     const gl = c.getContext('webgl');
     let k = 0;
-    c.addEventListener('touchstart', () => { k = (k + 1) % 2; });
+    c.addEventListener('touchstart', () => {
+      k = (k + 1) % 2;
+    });
     const f = () => {
       gl.clearColor(k, 0.96, 0.88, 1);
       gl.clear(gl.COLOR_BUFFER_BIT);
@@ -151,10 +178,14 @@ function line(label, ms) {
       const dev = await b.openDevice(browser, phone, log);
       await dev.page.evaluateOnNewDocument(instrument);
       await dev.page.goto(server.url);
-      if (!(await b.until(() => b.app.ready(dev.page), 30000, 20))) throw new Error('no first frame');
+      if (!(await b.until(() => b.app.ready(dev.page), 30000, 20)))
+        throw new Error('no first frame');
       await b.until(async () => (await b.app.scene(dev.page)) === 'ChooseImage', 20000);
       const tap = async (p) => {
-        const o = await b.until(async () => { const x = await b.app.probe(dev, p); return x.found && x.active ? x : null; }, 5000);
+        const o = await b.until(async () => {
+          const x = await b.app.probe(dev, p);
+          return x.found && x.active ? x : null;
+        }, 5000);
         if (!o) throw new Error('nothing to tap at ' + p);
         await b.touch.tap(dev, o);
         await b.sleep(300);
@@ -165,28 +196,43 @@ function line(label, ms) {
       await b.sleep(800);
       const r = { direct: {}, plain: {} };
       const view = await b.app.probe(dev, 'Canvas/ArtsMenu/Packages');
-      const sx = phone.width / 2, top = phone.height * 0.3, bottom = phone.height * 0.7;
+      const sx = phone.width / 2,
+        top = phone.height * 0.3,
+        bottom = phone.height * 0.7;
       r.direct.scroll = await measure(dev, () => scrolls(dev, sx, top, bottom));
       await dev.page.evaluate(() => Module._vel_web_plain_frames(1));
       r.plain.scroll = await measure(dev, () => scrolls(dev, sx, top, bottom));
       await dev.page.evaluate(() => Module._vel_web_plain_frames(0));
       if (!view.found) log.push('no packages view');
 
-      await b.until(async () => { const o = await b.app.probe(dev, kPicture); return o.found && o.active; }, 5000);
+      await b.until(async () => {
+        const o = await b.app.probe(dev, kPicture);
+        return o.found && o.active;
+      }, 5000);
       for (let i = 0; i < 3 && (await b.app.scene(dev.page)) !== 'Paint'; ++i) {
         const o = await b.app.probe(dev, kPicture);
         if (o.found) await b.touch.tap(dev, o);
         await b.until(async () => (await b.app.scene(dev.page)) === 'Paint', 4000);
       }
-      if ((await b.app.scene(dev.page)) !== 'Paint') throw new Error('the painting screen did not open');
+      if ((await b.app.scene(dev.page)) !== 'Paint')
+        throw new Error('the painting screen did not open');
       await b.sleep(1500);
       const ok = await b.app.probe(dev, 'Canvas/ZoomTutorial/OkButton');
-      if (ok.found && ok.active) { await b.touch.tap(dev, ok); await b.sleep(800); }
+      if (ok.found && ok.active) {
+        await b.touch.tap(dev, ok);
+        await b.sleep(800);
+      }
       const a = await b.app.probe(dev, 'Picture/PointTopLeft');
       const c = await b.app.probe(dev, 'Picture/PointBottom');
-      const centre = { x: phone.width / 2, y: a.found && c.found ? (a.y + c.y) / 2 : phone.height / 2 };
+      const centre = {
+        x: phone.width / 2,
+        y: a.found && c.found ? (a.y + c.y) / 2 : phone.height / 2,
+      };
       const span = phone.width * 0.5;
-      for (const [name, on] of [['direct', 0], ['plain', 1]]) {
+      for (const [name, on] of [
+        ['direct', 0],
+        ['plain', 1],
+      ]) {
         await dev.page.evaluate((v) => Module._vel_web_plain_frames(v), on);
         r[name].paint = await measure(dev, () => strokes(dev, centre, span));
         r[name].pinch = await measure(dev, async () => {
@@ -202,26 +248,44 @@ function line(label, ms) {
       runs.push(r);
       console.log(`run ${run + 1}:`);
       for (const name of ['direct', 'plain']) {
-        for (const g of ['paint', 'pinch', 'scroll']) console.log('  ' + line(`${name} ${g}`, r[name][g]));
+        for (const g of ['paint', 'pinch', 'scroll'])
+          console.log('  ' + line(`${name} ${g}`, r[name][g]));
         const t = r[name].taps;
-        console.log(`  ${name} touch to next paint: ` + (t ? `median ${median(t).toFixed(0)} ms (${t.map((x) => x.toFixed(0)).join(', ')})` : 'no Event Timing'));
+        console.log(
+          `  ${name} touch to next paint: ` +
+            (t
+              ? `median ${median(t).toFixed(0)} ms (${t.map((x) => x.toFixed(0)).join(', ')})`
+              : 'no Event Timing'),
+        );
       }
       console.log('  ' + line('floor: empty page', r.floor.empty));
       console.log('  ' + line('floor: minimal full-screen WebGL redraw', r.floor.redraw));
       const ft = r.floor.redrawTaps;
-      console.log('  floor touch to next paint: ' + (ft ? `median ${median(ft).toFixed(0)} ms` : 'no Event Timing'));
+      console.log(
+        '  floor touch to next paint: ' +
+          (ft ? `median ${median(ft).toFixed(0)} ms` : 'no Event Timing'),
+      );
     }
   } finally {
     await server.stop();
   }
   console.log('medians of the three runs (main thread ms a frame, mean over the gesture):');
   for (const name of ['direct', 'plain']) {
-    const parts = ['paint', 'pinch', 'scroll'].map((g) => `${g} ${median(runs.map((r) => mean(r[name][g]))).toFixed(2)}`);
+    const parts = ['paint', 'pinch', 'scroll'].map(
+      (g) => `${g} ${median(runs.map((r) => mean(r[name][g]))).toFixed(2)}`,
+    );
     const taps = runs.map((r) => (r[name].taps ? median(r[name].taps) : NaN));
-    console.log(`  ${name}: ${parts.join(', ')}; touch to next paint ${median(taps).toFixed(0)} ms`);
+    console.log(
+      `  ${name}: ${parts.join(', ')}; touch to next paint ${median(taps).toFixed(0)} ms`,
+    );
   }
-  console.log(`  floors: empty page ${median(runs.map((r) => mean(r.floor.empty))).toFixed(3)}, ` +
-              `minimal redraw ${median(runs.map((r) => mean(r.floor.redraw))).toFixed(3)}; ` +
-              `touch to next paint ${median(runs.map((r) => (r.floor.redrawTaps ? median(r.floor.redrawTaps) : NaN))).toFixed(0)} ms`);
+  console.log(
+    `  floors: empty page ${median(runs.map((r) => mean(r.floor.empty))).toFixed(3)}, ` +
+      `minimal redraw ${median(runs.map((r) => mean(r.floor.redraw))).toFixed(3)}; ` +
+      `touch to next paint ${median(runs.map((r) => (r.floor.redrawTaps ? median(r.floor.redrawTaps) : NaN))).toFixed(0)} ms`,
+  );
   fs.rmSync(work, { recursive: true, force: true });
-})().catch((e) => { console.error(e); process.exit(1); });
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
