@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ class SdlRenderer : public EngineSystem, public RenderService {
   void RenderHeld(Engine& engine) override;
   static constexpr const char* kTurnPhoneSprite = "turnPhone";
   void OnSceneUnloading(Engine& engine) override;
+  // A texture was marked for upload since the last frame was drawn.
+  bool HasUndrawnChanges(const Engine& engine) const override;
+  uint64_t presentedFrames() const override { return presented_; }
 
   std::vector<uint8_t> RenderCameraToRgb(const Camera& camera, int w, int h) override;
   ScreenCapture CaptureScreenRgba() override;
@@ -116,6 +120,9 @@ class SdlRenderer : public EngineSystem, public RenderService {
   void DrawWorldFrame(const Scene& scene, const View& view, Rgba bg);
   void DrawFrame(Engine& engine, int w, int h);
   void DrawHeld(int w, int h);
+  // Presents and counts the frame; with VELURIM_FRAME_LOG set, also writes the moment (seconds
+  // of the steady clock, one line each) into that file, for the idle benchmark.
+  void Present();
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
@@ -136,6 +143,9 @@ class SdlRenderer : public EngineSystem, public RenderService {
   Rgba last_bg_;
   int last_w_ = 0, last_h_ = 0;
   uint64_t frames_drawn_ = 0;
+  uint64_t presented_ = 0;
+  uint64_t drawn_changes_ = 0;
+  std::FILE* frame_log_ = nullptr;
   std::shared_ptr<Sprite> turn_phone_;
 };
 

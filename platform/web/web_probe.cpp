@@ -39,6 +39,11 @@ EMSCRIPTEN_KEEPALIVE double vel_web_frames() {
   return vel::Engine::HasCurrent() ? static_cast<double>(vel::Engine::Current().frameCount()) : 0;
 }
 
+// Frames presented so far (frames on demand: it stands still while the app is left alone).
+EMSCRIPTEN_KEEPALIVE double vel_web_presented() {
+  return static_cast<double>(vel::RenderService::Get().presentedFrames());
+}
+
 EMSCRIPTEN_KEEPALIVE const char* vel_web_text(const char* path) {
   vel::Scene* scene = OpenScene();
   vel::GameObject* o = scene && path ? scene->Find(path) : nullptr;

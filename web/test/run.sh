@@ -11,6 +11,8 @@
 #                                        the browser beside the native app (bench_tap.js)
 #   web/test/run.sh WEB_BUILD --bench-frame  the main thread's time a frame and touch to next
 #                                        paint, beside their floors (bench_frame.js)
+#   web/test/run.sh WEB_BUILD --bench-idle [SECONDS]     frames and CPU while the app is left
+#                                        alone and while a stroke is drawn (bench/idle_frames_web.js)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 web_build="$(cd "${1:-build-web}" && pwd)"
@@ -30,6 +32,10 @@ fi
 if [ "${2:-}" = "--bench" ]; then
   exec node "$here/bench_tap.js" --build "$web_build" --chromium "$chromium" \
     --native "${3:-build/app/velurim}"
+fi
+if [ "${2:-}" = "--bench-idle" ]; then
+  exec node "$here/../../bench/idle_frames_web.js" --build "$web_build" --chromium "$chromium" \
+    --seconds "${3:-10}" ${4:+--shot "$4"}
 fi
 exec node "$here/web_test.js" --build "$web_build" --chromium "$chromium" \
   --out "$web_build/test-web" "${@:2}"
