@@ -10,6 +10,7 @@
 #include "platform/engine/scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_service.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/web/web_page.h"
@@ -82,6 +83,14 @@ EMSCRIPTEN_KEEPALIVE const char* vel_web_probe(const char* path) {
                 x, y, w, h, o->childCount());
   Answer() = text;
   return Answer().c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int vel_web_plain_frames(int on) {
+  vel::Engine* engine = AttachedEngine();
+  auto* renderer = dynamic_cast<vel::SdlRenderer*>(engine ? engine->services().render : nullptr);
+  if (!renderer) return 0;
+  renderer->SetPlainFrames(on != 0);
+  return 1;
 }
 
 }  // extern "C"
