@@ -10,7 +10,9 @@
 //   - the RSS and the heap in use back on the gallery after each picture: flat when nothing of
 //     a closed painting screen stays held;
 //   - the floor: the sum of the images shown (every texture the renderer holds for the screen,
-//     4 bytes a pixel, plus the window's own pixels), at its largest;
+//     4 bytes a pixel, plus the window's own pixels), at its largest; beside it the software
+//     renderer's kept stretched copies (on the painting screen, and left on the gallery after
+//     each picture: they go with the scene that drew them);
 //   - a plain reference in the same run, after the session: for each picture in turn, what a
 //     program that shows and paints it must hold, in plain arrays (the line art and the colour
 //     layer decoded, the brush's and the undo's copies, a fill map, a window-sized frame), given
@@ -36,7 +38,7 @@
 #include "platform/render/sprite_library.h"
 #include "platform/render/texture.h"
 #include "platform/storage/png_codec.h"
-#include "session/gamevars.h"
+#include "session/settings.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {
@@ -101,7 +103,7 @@ void Frames(AppDriver& app, Meter& m, int n) {
 
 size_t ShownBytes(AppDriver& app);
 
-bool OpenAndPaint(AppDriver& app, Meter& m, GameObject* entry, size_t* floor) {
+bool OpenAndPaint(AppDriver& app, Meter& m, GameObject* entry, size_t* floor, size_t* scaled) {
   ChooseImage* chooser = nullptr;
   app.scene().ForEachObject([&](GameObject* o) {
     if (!chooser) chooser = o->GetComponent<ChooseImage>();
@@ -126,6 +128,7 @@ bool OpenAndPaint(AppDriver& app, Meter& m, GameObject* entry, size_t* floor) {
   if (auto* tools = app.Get<ToolsControl>("Control")) tools->OnPressUndo();
   Frames(app, m, 3);
   *floor = std::max(*floor, ShownBytes(app));
+  *scaled = std::max(*scaled, app.app().platform().ScaledCopyBytes());
   app.PressKey(Key::kBack);
   Frames(app, m, 30);
   app.ClickObject("DialogCanvas/AlertModal/Panel/NoButton");
@@ -142,17 +145,14 @@ size_t ShownBytes(AppDriver& app) {
 }
 
 struct Session {
-  size_t peakRss = 0, peakHeap = 0, floor = 0;
-  std::vector<size_t> rssAfter, heapAfter, cachedAfter, texturesAfter;
+  size_t peakRss = 0, peakHeap = 0, floor = 0, scaledOnPaint = 0;
+  std::vector<size_t> rssAfter, heapAfter, cachedAfter, texturesAfter, scaledAfter;
   std::vector<std::string> pictures;
+  std::string assetsRoot;  // the app's sprites' folder, for the reference to read the same files
 };
 
 Session RunApp(int pictures, int width, int height) {
   Session s;
-  Gamevars::ResetForNewProcess();
-  Gamevars::hasSettedAge = true;
-  Gamevars::hasSeenZoomTutorial = true;
-  Gamevars::currentInterfaceType = interfaceType::complex;
   ResetPeakRss();
   Meter m;
   m.Sample();
@@ -162,6 +162,10 @@ Session RunApp(int pictures, int width, int height) {
     o.width = width;
     o.height = height;
     o.mobile = true;
+    // A new process whose child has chosen an age and seen the zoom tutorial, complex level.
+    o.settings.hasSettedAge = true;
+    o.settings.hasSeenZoomTutorial = true;
+    o.settings.currentInterfaceType = interfaceType::complex;
     AppDriver app(o);
     if (!app.ok()) return s;
     Frames(app, m, 30);
@@ -174,7 +178,7 @@ Session RunApp(int pictures, int width, int height) {
       for (GameObject* e : PictureEntries(app.scene()))
         if (e->name() == names[static_cast<size_t>(i)]) entry = e;
       if (!entry) break;
-      const bool ok = OpenAndPaint(app, m, entry, &s.floor);
+      const bool ok = OpenAndPaint(app, m, entry, &s.floor, &s.scaledOnPaint);
       if (!ok) {
         std::fprintf(stderr, "picture %s: did not open and come back\n", names[size_t(i)].c_str());
         break;
@@ -182,13 +186,14 @@ Session RunApp(int pictures, int width, int height) {
       s.pictures.push_back(names[static_cast<size_t>(i)]);
       s.rssAfter.push_back(Rss());
       s.heapAfter.push_back(HeapInUse());
-      s.cachedAfter.push_back(SpriteLibrary::Instance().CachedPixelBytes());
+      s.cachedAfter.push_back(SpritesOf(app.engine()).CachedPixelBytes());
       s.texturesAfter.push_back(app.app().platform().TextureBytes());
+      s.scaledAfter.push_back(app.app().platform().ScaledCopyBytes());
     }
     s.peakRss = PeakRss();
     s.peakHeap = m.peakHeap;
+    s.assetsRoot = SpritesOf(app.engine()).assetsRoot();
   }
-  Gamevars::ResetForNewProcess();
   return s;
 }
 
@@ -196,13 +201,14 @@ Session RunApp(int pictures, int width, int height) {
 // must hold, in plain arrays: the line art and the colour layer decoded, the brush's and the
 // undo's copies of the layer, a fill map (a byte a pixel) and a frame of the window's size;
 // given back before the next picture.
-Session RunReference(const std::vector<std::string>& pictures, int width, int height) {
+Session RunReference(const std::vector<std::string>& pictures, const std::string& assetsRoot,
+                     int width, int height) {
   Session s;
   malloc_trim(0);
   ResetPeakRss();
   Meter m;
   m.Sample();
-  SpriteLibrary& lib = SpriteLibrary::Instance();
+  const SpriteLibrary lib(assetsRoot);
   for (const std::string& name : pictures) {
     std::optional<DecodedImage> lines = lib.DecodeUncached(name + "lineArt");
     std::optional<DecodedImage> colour = lib.DecodeUncached("Trelvo00");
@@ -240,17 +246,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("app session, %zu pictures at %d x %d\n", s.pictures.size(), width, height);
-  std::printf("  %-4s %-16s %10s %10s %14s %14s\n", "#", "picture", "RSS after", "heap after",
-              "sprite pixels", "renderer's");
+  std::printf("  %-4s %-16s %10s %10s %14s %14s %12s\n", "#", "picture", "RSS after", "heap after",
+              "sprite pixels", "renderer's", "stretched");
   for (size_t i = 0; i < s.pictures.size(); ++i)
-    std::printf("  %-4zu %-16s %7.1f MB %7.1f MB %11.1f MB %11.1f MB\n", i + 1,
+    std::printf("  %-4zu %-16s %7.1f MB %7.1f MB %11.1f MB %11.1f MB %9.1f MB\n", i + 1,
                 s.pictures[i].c_str(), s.rssAfter[i] / kMB, s.heapAfter[i] / kMB,
-                s.cachedAfter[i] / kMB, s.texturesAfter[i] / kMB);
-  std::printf("  peak RSS %.1f MB, peak heap %.1f MB, floor (images shown) %.1f MB\n",
-              s.peakRss / kMB, s.peakHeap / kMB, s.floor / kMB);
-  const Session r = RunReference(s.pictures, width, height);
-  std::printf("reference, plain arrays, same process after the session: peak RSS %.1f MB, peak "
-              "heap %.1f MB\n",
-              r.peakRss / kMB, r.peakHeap / kMB);
+                s.cachedAfter[i] / kMB, s.texturesAfter[i] / kMB, s.scaledAfter[i] / kMB);
+  std::printf(
+      "  peak RSS %.1f MB, peak heap %.1f MB, floor (images shown) %.1f MB, stretched "
+      "copies on the painting screen up to %.1f MB\n",
+      s.peakRss / kMB, s.peakHeap / kMB, s.floor / kMB, s.scaledOnPaint / kMB);
+  const Session r = RunReference(s.pictures, s.assetsRoot, width, height);
+  std::printf(
+      "reference, plain arrays, same process after the session: peak RSS %.1f MB, peak "
+      "heap %.1f MB\n",
+      r.peakRss / kMB, r.peakHeap / kMB);
   return 0;
 }

@@ -7,7 +7,6 @@
 #include "platform/engine/log.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
-#include "session/gamevars.h"
 
 namespace vel {
 namespace {
@@ -15,9 +14,9 @@ namespace {
 // The blank layer, decoded for this picture alone (not cached: it goes with the screen). The
 // colour layer is read back by the brush, the bucket, the eyedropper, the undo snapshot and the
 // draft, so it keeps its pixels. A missing file gives the shared placeholder, painted in a copy.
-SpritePtr BlankColourLayer() {
-  SpritePtr blank = SpriteLibrary::Instance().LoadUncached("Trelvo00");
-  if (blank == SpriteLibrary::Instance().Placeholder())
+SpritePtr BlankColourLayer(SpriteLibrary& sprites) {
+  SpritePtr blank = sprites.LoadUncached("Trelvo00");
+  if (blank == sprites.Placeholder())
     return Sprite::Create(blank->texture->Duplicate(), {0.5f, 0.5f}, 100.0f, "Trelvo00");
   return blank;
 }
@@ -33,31 +32,31 @@ void ImageController::LoadLayers() {
     Log::Error("ImageController: the layer renderers are not set");
     return;
   }
+  PaintRequest& request = ctx().paint;
   // The line art is this picture's own (not cached, so it is given back when the screen closes)
   // and keeps its pixels: the bucket's fill map reads them.
-  lineArt->SetSprite(
-      SpriteLibrary::Instance().LoadUncached(Gamevars::currentSelectedImage + "lineArt"));
+  lineArt->SetSprite(SpritesOf(engine()).LoadUncached(request.currentSelectedImage + "lineArt"));
 
-  if (std::shared_ptr<const std::vector<uint8_t>> draft = std::move(Gamevars::draftLayerLoaded)) {
+  if (PngBytes draft = std::move(request.draftLayerLoaded)) {
     // The picture in progress when the app last went: taken once.
-    Gamevars::draftLayerLoaded.reset();
+    request.draftLayerLoaded.reset();
     auto texture = Texture::Create(2, 2);
     if (texture->LoadImage(*draft)) {
       imageToPaint->SetSprite(Sprite::Create(texture, {0.5f, 0.5f}, 100.0f, "draftPicture"));
     } else {
       Log::Error("ImageController: the draft could not be read; starting blank");
-      imageToPaint->SetSprite(BlankColourLayer());
+      imageToPaint->SetSprite(BlankColourLayer(SpritesOf(engine())));
     }
-  } else if (!Gamevars::isLoadingImage) {
-    imageToPaint->SetSprite(BlankColourLayer());
+  } else if (!request.isLoadingImage() && !request.bitesImageLoaded) {
+    imageToPaint->SetSprite(BlankColourLayer(SpritesOf(engine())));
   } else {
     auto texture = Texture::Create(2, 2);
-    const auto& bytes = Gamevars::bitesImageLoaded;
+    const PngBytes& bytes = request.bitesImageLoaded;
     if (bytes && texture->LoadImage(*bytes)) {
       imageToPaint->SetSprite(Sprite::Create(texture, {0.5f, 0.5f}, 100.0f, "savedPicture"));
     } else {
       Log::Error("ImageController: the saved picture could not be read; starting blank");
-      imageToPaint->SetSprite(BlankColourLayer());
+      imageToPaint->SetSprite(BlankColourLayer(SpritesOf(engine())));
     }
   }
   const Texture& colour = *imageToPaint->sprite()->texture;
@@ -71,7 +70,7 @@ void ImageController::LoadLayers() {
 }
 
 void ImageController::Start() {
-  GameObject* control = Engine::Current().Find("Control");
+  GameObject* control = engine().Find("Control");
   if (!control) {
     Log::Error("ImageController: no object named Control");
     return;

@@ -24,9 +24,6 @@ class Text;
 
 namespace kit {
 
-SpritePtr Res(std::string_view name);
-// The same sprite with its pixels kept, for a component that reads them (the brush's stamps).
-SpritePtr ResReadable(std::string_view name);
 // A washed-out grey copy of a sprite (WashOut), for a button's disabled state; the sprite
 // itself when it has no pixels to copy. The sprite keeps its pixels (Texture::KeepPixels).
 SpritePtr Greyed(const SpritePtr& sprite);

@@ -1,5 +1,6 @@
 #include "platform/render/sprite_library.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/storage/png_codec.h"
 
@@ -121,9 +123,10 @@ std::optional<std::pair<int, int>> HeaderSize(const std::filesystem::path& path,
 
 }  // namespace
 
-SpriteLibrary& SpriteLibrary::Instance() {
-  static SpriteLibrary library;
-  return library;
+SpriteLibrary& SpritesOf(const Engine& engine) {
+  SpriteLibrary* sprites = engine.services().sprites;
+  assert(sprites && "the engine has no sprite library (PlatformServices::sprites)");
+  return *sprites;
 }
 
 void SpriteLibrary::SetAssetsRoot(std::string root) {

@@ -12,6 +12,9 @@
 // LoadReadable keeps them (the brush reads its stamps' alpha), and LoadUncached gives a
 // picture of its own that is not cached and goes with its last user (the line art, which the
 // bucket's fill map reads, and the blank colour layer, which the brush and the bucket paint).
+//
+// The app's context owns the one library of the app and lends it to the engine's components
+// (PlatformServices::sprites); tests make their own over a folder of their own.
 #pragma once
 
 #include <map>
@@ -25,9 +28,13 @@
 
 namespace vel {
 
+class Engine;
+
 class SpriteLibrary {
  public:
-  static SpriteLibrary& Instance();
+  explicit SpriteLibrary(std::string root = {}) : root_(std::move(root)) {}
+  SpriteLibrary(const SpriteLibrary&) = delete;
+  SpriteLibrary& operator=(const SpriteLibrary&) = delete;
 
   // The folder that holds "sprites/"; set by the app at start (and by tests).
   void SetAssetsRoot(std::string root);
@@ -60,5 +67,9 @@ class SpriteLibrary {
   std::map<std::string, SpritePtr, std::less<>> cache_;
   SpritePtr placeholder_;
 };
+
+// The sprites lent to `engine`'s components; asserts that it has some (a scene that shows
+// sprites runs on an engine given the app's services, or a test's).
+SpriteLibrary& SpritesOf(const Engine& engine);
 
 }  // namespace vel

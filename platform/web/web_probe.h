@@ -14,4 +14,9 @@
 //                          there is none)
 //   vel_web_memory()       "memory inUse": the wasm memory's size in bytes (it only grows, so
 //                          this is the heap's peak so far) and the bytes malloc has handed out now
+//
+// And one switch, for the frame benchmark (web/test/bench_frame.js) only:
+//   vel_web_plain_frames(on)  1: the renderer's plain reference path (every frame through a
+//                          frame target, everything blended; SdlRenderer::SetPlainFrames), 0:
+//                          the app's own; returns 1 when there was a renderer to tell
 #pragma once

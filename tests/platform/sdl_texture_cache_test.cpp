@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/sdl/sdl_scaled_copies.h"
 
 namespace vel {
 namespace {
@@ -92,6 +93,60 @@ TEST_F(SdlTextureCacheTest, ATextureThatIsReadBackKeepsItsPixelsThroughRectangle
   want[1 * kW + 2] = Rgba32(255, 255, 255, 255);
   EXPECT_EQ(Draw(t), want);
   EXPECT_TRUE(t->hasPixels());
+}
+
+// What the frame's plan and the software renderer's stretched copies need of a drawn-only
+// texture comes without its CPU copy: its opacity is read at the upload, before the copy is
+// given back, and the stretched copy is made from the SDL texture. Nothing reads the given-back
+// copy (no second decode, no warning), and a retired texture (a scene unload) is made afresh.
+TEST_F(SdlTextureCacheTest, ADrawnOnlyTexturesOpacityAndStretchedCopyNeedNoCpuCopy) {
+  int reloads = 0;
+  auto t = Texture::CreateDeferred(kW, kH, [&reloads]() -> std::optional<std::vector<Rgba32>> {
+    ++reloads;
+    std::vector<Rgba32> px = Gradient();
+    for (int x = 0; x < kW; ++x) px[x].a = 0;  // the bottom row see-through
+    return px;
+  });
+  LogCapture log;
+  SdlTextureCache::Info info;
+  SDL_Texture* sdl = cache_->Get(t, &info);
+  ASSERT_TRUE(sdl);
+  EXPECT_FALSE(t->hasPixels());
+  EXPECT_FALSE(info.opaque);
+  EXPECT_EQ(info.opaque_top, 0);
+  EXPECT_EQ(info.opaque_bottom, kH - 1) << "SDL's rows: the bottom one is the see-through one";
+  SdlTextureCache::Info again;
+  EXPECT_EQ(cache_->Get(t, &again), sdl);
+  EXPECT_EQ(again.version, info.version);
+  EXPECT_EQ(again.opaque_bottom, kH - 1);
+
+  SdlScaledCopies copies(renderer_);
+  ASSERT_TRUE(copies.enabled());
+  SDL_Texture* copy = copies.Get(sdl, info.version, 0, 0, kW, kH - 1, kW, kH);
+  ASSERT_TRUE(copy);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, copy, nullptr, nullptr);
+  std::vector<Rgba32> top(kW * kH);
+  ASSERT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, top.data(), kW * 4),
+            0);
+  // The copy stretches SDL's top two rows (the texture's rows 2 and 1) over three: its top row is
+  // the texture's top row.
+  for (int x = 0; x < kW; ++x) EXPECT_EQ(top[x], Gradient()[(kH - 1) * kW + x]) << x;
+  EXPECT_EQ(reloads, 1);
+  EXPECT_FALSE(t->hasPixels());
+
+  cache_->Retire();  // a scene unload: the SDL texture lives until the next frame starts
+  copies.Clear();
+  cache_->FreeRetired();
+  EXPECT_EQ(cache_->size(), 0u);
+  EXPECT_EQ(copies.size(), 0u);
+  ASSERT_TRUE(cache_->Get(t, &info));
+  EXPECT_EQ(reloads, 2);
+  EXPECT_EQ(info.opaque_bottom, kH - 1);
+  EXPECT_FALSE(t->hasPixels());
+  EXPECT_TRUE(log.lines().empty()) << "nothing read the given-back copy";
 }
 
 // The staging of a static upload works in chunks of whole rows: a rectangle taller than one

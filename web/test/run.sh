@@ -11,6 +11,8 @@
 #                                        the browser beside the native app (bench_tap.js)
 #   web/test/run.sh WEB_BUILD --bench-memory [--runs N]   the wasm heap over a ten-picture
 #                                        session (bench_memory.js)
+#   web/test/run.sh WEB_BUILD --bench-frame  the main thread's time a frame and touch to next
+#                                        paint, beside their floors (bench_frame.js)
 #   web/test/run.sh WEB_BUILD --bench-idle [SECONDS]     frames and CPU while the app is left
 #                                        alone and while a stroke is drawn (bench/idle_frames_web.js)
 set -euo pipefail
@@ -28,6 +30,9 @@ if [ "${2:-}" = "--look" ]; then
 fi
 if [ "${2:-}" = "--bench-memory" ]; then
   exec node "$here/bench_memory.js" --build "$web_build" --chromium "$chromium" "${@:3}"
+fi
+if [ "${2:-}" = "--bench-frame" ]; then
+  exec node "$here/bench_frame.js" --build "$web_build" --chromium "$chromium"
 fi
 if [ "${2:-}" = "--bench" ]; then
   exec node "$here/bench_tap.js" --build "$web_build" --chromium "$chromium" \
