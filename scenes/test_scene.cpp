@@ -6,7 +6,7 @@
 #include "gallery/outbound_links.h"
 #include "gallery/parental_control.h"
 #include "platform/audio/audio_source.h"
-#include "platform/engine/box_collider.h"
+#include "platform/render/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/services/web_view.h"

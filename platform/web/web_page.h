@@ -12,7 +12,7 @@
 
 #include <functional>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/engine/app_lifecycle.h"
 
 namespace vel {
 
