@@ -82,4 +82,12 @@ void ImageController::OnMouseExit() {
   if (paintBucket) paintBucket->isMouseOverImage = false;
 }
 
+void ImageController::RemapReferences(const CloneMap& map) {
+  map.Remap(imageToPaint);
+  map.Remap(lineArt);
+  map.Remap(brush);
+  map.Remap(paintBucket);
+  map.Remap(tools);
+}
+
 }  // namespace vel

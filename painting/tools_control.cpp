@@ -108,6 +108,7 @@ void ToolsControl::RemapReferences(const CloneMap& map) {
   map.Remap(alphaSlider);
   map.Remap(spriteRendererToPaint);
   map.Remap(undoBtn);
+  map.Remap(parentalControl);
 }
 
 int ToolsControl::BrushIdForTool(int toolID) {

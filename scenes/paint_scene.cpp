@@ -478,9 +478,9 @@ void BuildPaintScene(Scene& scene) {
 
   exitControl->alert = alert;
   exitControl->alertObject = dialog;
-  exitControl->brushCanPaint = [brush](bool v) { brush->SetCanPaint(v); };
-  exitControl->bucketCanPaint = [bucket](bool v) { bucket->SetCanPaint(v); };
-  exitControl->paintOffCount = [bucket] { return bucket->paintOffCount(); };
+  exitControl->brushCanPaint = {brush, [](Brush& b, bool v) { b.SetCanPaint(v); }};
+  exitControl->bucketCanPaint = {bucket, [](PaintBucket& b, bool v) { b.SetCanPaint(v); }};
+  exitControl->paintOffCount = {bucket, [](PaintBucket& b) { return b.paintOffCount(); }};
   exitControl->imageToPaint = colourRenderer;
   exitControl->saveScreenShoot = screenShoot;
   exitControl->loading = loading;
@@ -489,13 +489,14 @@ void BuildPaintScene(Scene& scene) {
   exitControl->savedAudio = savedSound;
   exitControl->draftKeeper = draftKeeper;
   draftKeeper->imageToPaint = colourRenderer;
-  draftKeeper->layerChanges = [tools] { return tools->layerChangeCount(); };
-  draftKeeper->strokeUnderWay = [brush] { return brush->IsStroking(); };
-  draftKeeper->layerBeforeStroke = [tools] {
-    return tools->snapshot().has() ? tools->snapshot().pixels32() : std::span<const Rgba32>();
-  };
+  draftKeeper->layerChanges = {tools, [](ToolsControl& t) { return t.layerChangeCount(); }};
+  draftKeeper->strokeUnderWay = {brush, [](Brush& b) { return b.IsStroking(); }};
+  draftKeeper->layerBeforeStroke = {tools, [](ToolsControl& t) {
+                                      return t.snapshot().has() ? t.snapshot().pixels32()
+                                                                : std::span<const Rgba32>();
+                                    }};
   screenShoot->share = shareComic;
-  screenShoot->homeSize = [zoom] { return zoom->maxZoom; };
+  screenShoot->homeSize = {zoom, [](CameraZoom& z) { return z.maxZoom; }};
   screenShoot->loading = loading;
   screenShoot->signature = signature;
   // Frame the picture between its edges: its height, and the render's 4:5 width covers it.
