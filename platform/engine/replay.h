@@ -103,6 +103,8 @@ class ReplayPlayer : public EngineSystem {
   explicit ReplayPlayer(ReplayScript script, ScreenshotWriter screenshot = {})
       : script_(std::move(script)), screenshot_(std::move(screenshot)) {}
   void PollInput(Engine& engine) override;
+  // Every frame runs until the script has played out.
+  bool WantsFrame(const Engine&) const override { return !finished(); }
   // Every step ran.
   bool finished() const {
     return next_ >= script_.steps.size() && frames_left_ == 0 && seconds_left_ <= 0;
