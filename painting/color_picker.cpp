@@ -51,9 +51,9 @@ void ColorPicker::Start() {
 void ColorPicker::Update() {
   CheckColorPicker();
   if (canAnimate) {
-    timeAnimation += maxTimeAnimation * Engine::Current().deltaTime();
+    timeAnimation += maxTimeAnimation * engine().deltaTime();
     float t = std::clamp(timeAnimation, 0.0f, 1.0f);
-    if (timeAnimation < 1.0f) Engine::Current().RequestFrame();  // the ring still fades in
+    if (timeAnimation < 1.0f) engine().RequestFrame();  // the ring still fades in
     if (border) border->color = Lerp(initialBorderColor, finalBorderColor, t);
     if (fill) fill->color = Lerp(initialFillColor, finalFillColor, t);
   }
@@ -61,8 +61,9 @@ void ColorPicker::Update() {
 
 void ColorPicker::CheckColorPicker() {
   if (!tools || !tools->CanZoom() || !paintBucket) return;
-  const Input& input = Engine::Current().input();
-  if (MouseInputs::instance && MouseInputs::instance->CheckMouseMoviment(5)) canColorPick = false;
+  const Input& input = engine().input();
+  if (auto* mouse = GetComponent<MouseInputs>(); mouse && mouse->CheckMouseMoviment(5))
+    canColorPick = false;
   if (!canColorPick) {
     if (input.GetMouseButtonUp(0)) {
       canColorPick = true;
@@ -77,7 +78,7 @@ void ColorPicker::CheckColorPicker() {
   }
   if (!paintBucket->isMouseOverImage) return;
   if (input.GetMouseButton(0) && !hasPickedColor) {
-    timePressing += Engine::Current().deltaTime();
+    timePressing += engine().deltaTime();
     if (timePressing >= 1.0f) {
       timePressing = 0;
       PickColor();
@@ -101,7 +102,7 @@ void ColorPicker::PickColor() {
   }
   if (!(c.a == 0.0f || ColorsEqual(c, Rgba(1, 1, 1, 1)))) {
     canColorPick = false;
-    PlaceRing(Engine::Current().input().mousePosition() + Vec2(0, 150));
+    PlaceRing(engine().input().mousePosition() + Vec2(0, 150));
     if (colorRing) colorRing->SetActive(true);
     if (fill) fill->color = c;
     Invoke(VEL_NAME(ColorPicker, EraseColorPiked), 1.0f);

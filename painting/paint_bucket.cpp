@@ -49,7 +49,7 @@ void PaintBucket::ActivatePaintBucket() {
 }
 
 Vec2 PaintBucket::ConvertMousePos() {
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine());
   if (!camera || !imagePointZero[0] || !imagePointZero[1] || !imagePointZero[2]) {
     return mousePosInImage;
   }
@@ -59,7 +59,7 @@ Vec2 PaintBucket::ConvertMousePos() {
   pointZero = p0;
   imageWidth = p0.x - p1.x;
   imageHeight = p0.y - p2.y;
-  Vec2 pointer = Engine::Current().input().mousePosition();
+  Vec2 pointer = engine().input().mousePosition();
   Vec2 d(pointer.x - p0.x, pointer.y - p0.y);
   float x = std::ceil(-(d.x / imageWidth) * static_cast<float>(imageSizeInPixelsWidth));
   float y = std::ceil(-(d.y / imageHeight) * static_cast<float>(imageSizeInPixelsHeight));
@@ -68,7 +68,7 @@ Vec2 PaintBucket::ConvertMousePos() {
 }
 
 void PaintBucket::Update() {
-  const Input& input = Engine::Current().input();
+  const Input& input = engine().input();
   // Two active fingers are a gesture where there is zoom (move mode takes them); where there is
   // none a two-finger tap fills once, at the pointer's (the first finger's) place. Resting
   // fingers never count.
@@ -83,7 +83,7 @@ void PaintBucket::Update() {
   }
   // A release over a UI element belongs to that element (a button, a bar, a dialog), never
   // to the picture beneath it, whatever the camera did in this frame.
-  const EventSystem* ui = EventSystem::current();
+  const EventSystem* ui = engine().services().events;
   if (ui && ui->IsPointerOverUi()) return;
   if (tools->SelectedTools() == Tools::PaintBucket) Paint();
 }

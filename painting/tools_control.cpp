@@ -21,7 +21,6 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_animator.h"
-#include "session/gamevars.h"
 
 namespace vel {
 namespace {
@@ -186,7 +185,7 @@ void ToolsControl::SetBrushInterface() {
   if (undoBtn) undoBtn->gameObject()->SetActive(false);
 
   std::vector<Tools> tools;
-  switch (Gamevars::currentInterfaceType) {
+  switch (ctx().settings.currentInterfaceType) {
     case interfaceType::simplest:
       if (brushScript) brushScript->SetEnabled(false);
       OnPressChooseColor();
@@ -233,7 +232,7 @@ void ToolsControl::SetBrushInterface() {
     bool offered = std::find(tools.begin(), tools.end(), static_cast<Tools>(i)) != tools.end();
     SetActive(toolsBtns[static_cast<size_t>(i)], offered);
   }
-  if (canZoom && !Gamevars::hasSeenZoomTutorial) {
+  if (canZoom && !ctx().settings.hasSeenZoomTutorial) {
     isShowingZoomTutorial = true;
     SetActive(zoomTutorial, true);
   }
@@ -241,14 +240,14 @@ void ToolsControl::SetBrushInterface() {
   if (tools.size() < 6) {
     if (brushScrollView) brushScrollView->SetEnabled(false);
   } else if (brushMenuContent) {
-    if (!Gamevars::is3_4) brushMenuContent->SetWidth(20.0f * static_cast<float>(tools.size()));
+    if (!ctx().settings.is3_4) brushMenuContent->SetWidth(20.0f * static_cast<float>(tools.size()));
     SetAnchoredX(brushMenuContent, 108);
   }
   if (canZoom) OnPressPaint();
 }
 
 void ToolsControl::SetColorInterface() {
-  switch (Gamevars::currentInterfaceType) {
+  switch (ctx().settings.currentInterfaceType) {
     case interfaceType::simplest: {
       if (colorMenuContent && colorMenuContent->parent() && colorMenuContent->parent()->parent()) {
         if (auto* sv = colorMenuContent->parent()->parent()->GetComponent<ScrollRect>())
@@ -271,7 +270,7 @@ void ToolsControl::SetColorInterface() {
       GetAllColors(listOfColors, 0);
       break;
   }
-  SetActive(selectAlphaColorMenu, Gamevars::currentInterfaceType == interfaceType::complex);
+  SetActive(selectAlphaColorMenu, ctx().settings.currentInterfaceType == interfaceType::complex);
 }
 
 void ToolsControl::GetAllColors(const std::vector<Rgba>& allColors, int selectColorID) {
@@ -279,9 +278,9 @@ void ToolsControl::GetAllColors(const std::vector<Rgba>& allColors, int selectCo
   if (!colorMenuContent || !colorBtnTemplate) {
     Log::Error("ToolsControl: the colour row or its template is missing");
   } else {
-    Engine& engine = Engine::Current();
+    Engine& eng = engine();
     for (size_t n = 0; n < allColors.size(); ++n) {
-      GameObject* button = engine.Instantiate(*colorBtnTemplate, colorMenuContent);
+      GameObject* button = eng.Instantiate(*colorBtnTemplate, colorMenuContent);
       button->SetActive(true);
       if (auto* raw = button->GetComponent<RawImage>()) raw->color = allColors[n];
       button->SetName(std::to_string(n));
@@ -341,7 +340,7 @@ void ToolsControl::OnSelectTool(int toolID) {
       b->spriteState.pressed = spritesToolsBtnPressed[static_cast<size_t>(toolID)];
       b->spriteState.selected = spritesToolsBtnSelected[static_cast<size_t>(toolID)];
     }
-    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(chooseToolsBtn);
+    if (EventSystem* es = engine().services().events) es->SetSelectedGameObject(chooseToolsBtn);
   }
   if (entry)
     if (auto* b = entry->GetComponent<Button>()) b->SetInteractable(false);
@@ -443,8 +442,8 @@ void ToolsControl::SetColorMenuPosition(int idColorSelected) {
 }
 
 void ToolsControl::AnimateColorMenu() {
-  lerpColorMenuAnimation += Engine::Current().deltaTime() * 2.5f;
-  Engine::Current().RequestFrame();  // the palette glides to the chosen colour
+  lerpColorMenuAnimation += engine().deltaTime() * 2.5f;
+  engine().RequestFrame();  // the palette glides to the chosen colour
   float t = std::clamp(lerpColorMenuAnimation, 0.0f, 1.0f);
   float x = initialPosColorMenu + (finalPosColorMenu - initialPosColorMenu) * t;
   if (auto* rt = colorMenuContent ? colorMenuContent->GetComponent<RectTransform>() : nullptr)
@@ -520,15 +519,15 @@ void ToolsControl::OnPressOkChangeBrushSize() {
 void ToolsControl::Update() {
   if (canAnimateColorMenu) AnimateColorMenu();
   if (isShowingZoomTutorial) SetPaintingAllowed(false);
-  Engine& engine = Engine::Current();
-  const Input& input = engine.input();
-  if (engine.isMobile()) {
+  Engine& eng = engine();
+  const Input& input = eng.input();
+  if (eng.isMobile()) {
     // A press that begins on a bar (a UI element) or on a margin off the picture is a hand
     // resting there until it moves, not one finger of a gesture.
-    const bool overUi = EventSystem::current() && EventSystem::current()->IsPointerOverUi();
+    const EventSystem* ui = engine().services().events;
+    const bool overUi = ui && ui->IsPointerOverUi();
     const bool offPicture = paintBucketScript && !paintBucketScript->isMouseOverImage;
-    if (input.GetMouseButtonDown() && (overUi || offPicture))
-      Engine::Current().input().MarkPointerResting();
+    if (input.GetMouseButtonDown() && (overUi || offPicture)) engine().input().MarkPointerResting();
     if (input.activeTouchCount() > 1 && canZoom) OnPressMove();
     if (canMove && input.touchCount() == 0) OnPressPaint();
   } else if (input.GetKeyDown(Key::kK)) {
@@ -596,7 +595,7 @@ void ToolsControl::AllowPaint() {
 
 void ToolsControl::OnPressZoomTutorial() {
   isShowingZoomTutorial = false;
-  Gamevars::hasSeenZoomTutorial = true;
+  ctx().settings.hasSeenZoomTutorial = true;
   ScheduleAllowPaint();
   SetActive(zoomTutorial, false);
 }

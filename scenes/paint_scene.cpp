@@ -19,11 +19,13 @@
 #include "painting/tools_control.h"
 #include "painting/ui_control.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_library.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/scene.h"
 #include "platform/render/box_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_text_pressed.h"
@@ -39,8 +41,9 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_animator.h"
 #include "scenes/scene_kit.h"
-#include "session/gamevars.h"
+#include "session/app_context.h"
 #include "store/draft_keeper.h"
+#include "store/saved_pictures.h"
 
 namespace vel {
 namespace {
@@ -49,7 +52,6 @@ using kit::AddButton;
 using kit::AddImage;
 using kit::AddText;
 using kit::IconButton;
-using kit::Res;
 using kit::Ui;
 using kit::UiStretch;
 
@@ -101,8 +103,7 @@ struct MenuRow {
 };
 // The canvas's width in canvas units on the present screen: 360 where it scales with the
 // width, wider where it scales with the height (ResizeCanvas: aspects above 0.7).
-float CanvasWidthUnits() {
-  const Input& input = Engine::Current().input();
+float CanvasWidthUnits(const Input& input) {
   if (input.screenWidth() <= 0 || input.screenHeight() <= 0) return kit::kReference.x;
   const float aspect = std::min(kit::kMaxAspect, static_cast<float>(input.screenWidth()) /
                                                      static_cast<float>(input.screenHeight()));
@@ -139,7 +140,7 @@ void BuildWorld(Scene& scene, Refs& refs, GameObject** pictureOut, SpriteRendere
   GameObject* eye = scene.CreateRoot("Main Camera");
   eye->SetPosition(CameraZoom::kHome);
   Camera* camera = eye->AddComponent<Camera>();
-  const Input& input = Engine::Current().input();
+  const Input& input = scene.engine()->input();
   camera->SetOrthographicSize(CameraZoom::HomeSizeFor(input.screenWidth(), input.screenHeight()));
   camera->SetBackgroundColor({0.80f, 0.91f, 0.98f, 1});
   *zoom = eye->AddComponent<CameraZoom>();
@@ -174,7 +175,9 @@ void BuildWorld(Scene& scene, Refs& refs, GameObject** pictureOut, SpriteRendere
 
 }  // namespace
 
-void BuildPaintScene(Scene& scene) {
+void BuildPaintScene(Scene& scene, AppContext& ctx) {
+  SoundLibrary& clips = SoundsOf(*scene.engine());
+  SpriteLibrary& sprites = SpritesOf(*scene.engine());
   Refs refs;
   GameObject* picture = nullptr;
   SpriteRenderer* colourRenderer = nullptr;
@@ -182,16 +185,17 @@ void BuildPaintScene(Scene& scene) {
   std::array<GameObject*, 3> points{};
   CameraZoom* zoom = nullptr;
   BuildWorld(scene, refs, &picture, &colourRenderer, &lineRenderer, points, &zoom);
+  picture->GetComponent<ImageController>()->SetContext(ctx);
 
   // Sounds.
   GameObject* sounds = scene.CreateRoot("Sounds");
-  refs.press = sounds->AddChild("Press")->AddComponent<AudioSource>(AudioClip::Load("press"));
-  auto* fillSound = sounds->AddChild("Fill")->AddComponent<AudioSource>(AudioClip::Load("fill"));
-  auto* pickSound = sounds->AddChild("Pick")->AddComponent<AudioSource>(AudioClip::Load("pick"));
+  refs.press = sounds->AddChild("Press")->AddComponent<AudioSource>(clips.Load("press"));
+  auto* fillSound = sounds->AddChild("Fill")->AddComponent<AudioSource>(clips.Load("fill"));
+  auto* pickSound = sounds->AddChild("Pick")->AddComponent<AudioSource>(clips.Load("pick"));
   // The soft "no": a wrong answer at the gate, a tap on a button that cannot act just now.
-  auto* errorSound = sounds->AddChild("Error")->AddComponent<AudioSource>(AudioClip::Load("error"));
+  auto* errorSound = sounds->AddChild("Error")->AddComponent<AudioSource>(clips.Load("error"));
   // A picture saved: heard over the gallery the save returns to.
-  auto* savedSound = sounds->AddChild("Saved")->AddComponent<AudioSource>(AudioClip::Load("save"));
+  auto* savedSound = sounds->AddChild("Saved")->AddComponent<AudioSource>(clips.Load("save"));
 
   // The painting components. Creation order is update order: the brush runs before the colour
   // picker (so the release that ends a long-press pick paints nothing) and the camera before
@@ -203,13 +207,14 @@ void BuildPaintScene(Scene& scene) {
   pickerObject->AddComponent<MouseInputs>();
   auto* picker = pickerObject->AddComponent<ColorPicker>();
   refs.tools = control->AddComponent<ToolsControl>();
+  refs.tools->SetContext(ctx);
   ToolsControl* tools = refs.tools;
 
   Brush* brush = refs.brush;
   for (int i = 0; i < 25; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "stamp%02d", i);
-    brush->allBrushsStamps.push_back(Res(name));
+    brush->allBrushsStamps.push_back(sprites.Load(name));
   }
   brush->paintBucket = refs.bucket;
   brush->tools = tools;
@@ -232,10 +237,13 @@ void BuildPaintScene(Scene& scene) {
 
   GameObject* flow = scene.CreateRoot("uiControl");
   auto* exitControl = flow->AddComponent<uiControl>();
+  exitControl->SetContext(ctx);
   auto* screenShoot = flow->AddComponent<SavePageScreenShoot>();
+  if (ctx.services.pictures) screenShoot->folder = &ctx.services.pictures->folder();
   auto* shareComic = flow->AddComponent<ShareComic>();
   // After the brush, the bucket and the tools: it sees each frame's changes once they are made.
   auto* draftKeeper = flow->AddComponent<DraftKeeper>();
+  draftKeeper->SetContext(ctx);
 
   // ------------------------------------------------------------------ UI
   GameObject* canvas = scene.CreateRoot("Canvas");
@@ -243,7 +251,7 @@ void BuildPaintScene(Scene& scene) {
 
   // Top bar: exit and lock on the left, undo and the two modes on the right.
   GameObject* top = BarAcross(canvas, "TopBar", 1, 64);
-  AddImage(top, Res("menuBar"), kBarColor);
+  AddImage(top, sprites.Load("menuBar"), kBarColor);
   GameObject* exitBtn = IconButton(top, "ExitButton", "btnExit", {0, 0.5f}, {52, 52}, {34, 0},
                                    refs.press, exitControl, VEL_NAME(uiControl, OnPressBack));
   GameObject* lockBtn = IconButton(top, "LockButton", "btnLock", {0, 0.5f}, {52, 52}, {92, 0},
@@ -268,7 +276,7 @@ void BuildPaintScene(Scene& scene) {
   };
   auto padlock = [&](GameObject* button) {
     GameObject* mark = Ui(button, "Padlock", {1, 0}, {26, 26}, {-4, 5});
-    AddImage(mark, Res("btnUnlock"), kWhite, false);
+    AddImage(mark, sprites.Load("btnUnlock"), kWhite, false);
     mark->SetActive(false);
     return mark;
   };
@@ -276,8 +284,8 @@ void BuildPaintScene(Scene& scene) {
   deadLook(shareBtn, padlock(shareBtn));
   deadLook(undo, nullptr);
   // Moving the picture belongs to the levels that zoom.
-  bool zoomLevel = Gamevars::currentInterfaceType == interfaceType::medium ||
-                   Gamevars::currentInterfaceType == interfaceType::complex;
+  bool zoomLevel = ctx.settings.currentInterfaceType == interfaceType::medium ||
+                   ctx.settings.currentInterfaceType == interfaceType::complex;
   moveBtn->SetActive(zoomLevel);
   paintBtn->SetActive(zoomLevel);
   // The lock is shown by the start sequence at the simplest level only; elsewhere the scene
@@ -285,23 +293,23 @@ void BuildPaintScene(Scene& scene) {
 
   // Bottom bar: the tool chooser and colour buttons, and the menu row beneath them.
   GameObject* bottom = BarAcross(canvas, "BottomBar", 0, 150);
-  AddImage(bottom, Res("menuBar"), kBarColor);
+  AddImage(bottom, sprites.Load("menuBar"), kBarColor);
 
   GameObject* chooser = Ui(bottom, "ChooseToolsButton", {0, 0}, {66, 66}, {44, 112});
-  Button* chooserButton = AddButton(chooser, Res("toolSelected1"), refs.press);
+  Button* chooserButton = AddButton(chooser, sprites.Load("toolSelected1"), refs.press);
   chooserButton->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnPressChooseBrush));
   chooser->AddComponent<ButtonToolsPressed>();
   // The tool icon, then its colour parts over it, both on the tool's 160 box of the 192 plate
   // (inset 16/192), so the overlay always shows the active colour on the drawn tool.
   constexpr float kToolBoxInset = 66.0f * 16 / 192;
   GameObject* chooserIcon = UiStretch(chooser, "ToolIcon", kToolBoxInset);
-  Image* toolsBtnImage = AddImage(chooserIcon, Res("toolIcon1"), kWhite, false);
+  Image* toolsBtnImage = AddImage(chooserIcon, sprites.Load("toolIcon1"), kWhite, false);
   GameObject* chooserColour = UiStretch(chooser, "ToolColour", kToolBoxInset);
-  Image* toolsBtnColorImage = AddImage(chooserColour, Res("toolColor1"), kWhite, false);
+  Image* toolsBtnColorImage = AddImage(chooserColour, sprites.Load("toolColor1"), kWhite, false);
   // At the simplest level the chooser never reacts (nor shows it pressed), and the start sequence
   // gives its icon the whole selected plate: the button's own plate already draws the bucket,
   // so the icon stays hidden there and only the colour lies over the drawn tool.
-  if (Gamevars::currentInterfaceType == interfaceType::simplest) chooserIcon->SetActive(false);
+  if (ctx.settings.currentInterfaceType == interfaceType::simplest) chooserIcon->SetActive(false);
 
   GameObject* colourMenuBtn =
       IconButton(bottom, "ChooseColorButton", "colorButton", {0, 0}, {56, 56}, {112, 112},
@@ -319,14 +327,16 @@ void BuildPaintScene(Scene& scene) {
       IconButton(bottom, "AlphaButton", "colorButton", {1, 0}, {48, 48}, {-150, 112}, refs.press,
                  tools, VEL_NAME(ToolsControl, OnPressSizeColorButton));
   alphaBtn->GetComponent<Image>()->color = kKey;
-  AddImage(Ui(alphaBtn, "Clear", {0.5f, 0.5f}, {26, 26}, {0, 0}), Res("colorButton"),
+  AddImage(Ui(alphaBtn, "Clear", {0.5f, 0.5f}, {26, 26}, {0, 0}), sprites.Load("colorButton"),
            {0.93f, 0.07f, 0.13f, 0.45f}, false);
   GameObject* sizeBtn =
       IconButton(bottom, "SizeButton", "colorButton", {1, 0}, {48, 48}, {-96, 112}, refs.press,
                  tools, VEL_NAME(ToolsControl, OnPressSizeBrushButton));
   sizeBtn->GetComponent<Image>()->color = kKey;
-  AddImage(Ui(sizeBtn, "Small", {0.5f, 0.5f}, {10, 10}, {-9, 0}), Res("stamp04"), kInk, false);
-  AddImage(Ui(sizeBtn, "Big", {0.5f, 0.5f}, {20, 20}, {6, 0}), Res("stamp04"), kInk, false);
+  AddImage(Ui(sizeBtn, "Small", {0.5f, 0.5f}, {10, 10}, {-9, 0}), sprites.Load("stamp04"), kInk,
+           false);
+  AddImage(Ui(sizeBtn, "Big", {0.5f, 0.5f}, {20, 20}, {6, 0}), sprites.Load("stamp04"), kInk,
+           false);
   sizeBtn->SetActive(false);
 
   // Colour menu: a horizontal row of 35-unit colour buttons that touch (their hit areas meet;
@@ -334,9 +344,11 @@ void BuildPaintScene(Scene& scene) {
   // phone, more on the wider canvas of a tablet). Where the row scrolls, the view is half a
   // swatch wider, so the cut swatch at its end says that there are more. The content's rect is
   // the scroll range (35 x count - 315), so the clamp counts the view's width on top.
-  const bool colourRowScrolls = Gamevars::currentInterfaceType != interfaceType::simplest;
+  const bool colourRowScrolls = ctx.settings.currentInterfaceType != interfaceType::simplest;
   const float colourView =
-      colourRowScrolls ? ColourRowWholeSwatches(CanvasWidthUnits()) * 35.0f + 17.5f : 315.0f;
+      colourRowScrolls
+          ? ColourRowWholeSwatches(CanvasWidthUnits(scene.engine()->input())) * 35.0f + 17.5f
+          : 315.0f;
   MenuRow colourRow = BuildMenuRow(bottom, "ColorMenu", {colourView, 62}, {0, 62}, 0);
   GameObject* colourMenu = colourRow.menu;
   GameObject* colourContent = colourRow.content;
@@ -349,10 +361,10 @@ void BuildPaintScene(Scene& scene) {
   GameObject* colourTemplate = templates->AddChild("ColorButton");
   colourTemplate->AddComponent<RectTransform>()->sizeDelta = {35, 62};
   auto* swatch = colourTemplate->AddComponent<RawImage>();
-  swatch->texture = Res("colorSwatch")->texture;
+  swatch->texture = sprites.Load("colorSwatch")->texture;
   colourTemplate->AddComponent<Button>()->transition = SelectableTransition::kNone;
   GameObject* check = Ui(colourTemplate, "Check", {0.5f, 0.5f}, {26, 26}, {0, 0});
-  AddImage(check, Res("colorCheck"), kWhite, false);
+  AddImage(check, sprites.Load("colorCheck"), kWhite, false);
   check->SetActive(false);
 
   // Tool menu: one entry per tool, named by the tool number.
@@ -367,15 +379,15 @@ void BuildPaintScene(Scene& scene) {
     std::string n = std::to_string(tool);
     GameObject* entry = toolContent->AddChild(n);
     entry->AddComponent<RectTransform>()->sizeDelta = {48, 62};
-    Button* b = AddButton(entry, Res("toolIcon" + n), refs.press);
+    Button* b = AddButton(entry, sprites.Load("toolIcon" + n), refs.press);
     b->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnSelectTool), tool);
     // Back to the colours once a tool is chosen.
     b->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnPressChooseColor));
     GameObject* overlay = UiStretch(entry, "Colour");
-    AddImage(overlay, Res("toolColor" + n), {1, 1, 1, 0}, false);
+    AddImage(overlay, sprites.Load("toolColor" + n), {1, 1, 1, 0}, false);
     tools->toolsBtns[static_cast<size_t>(tool)] = entry;
-    tools->spritesToolsBtnSelected[static_cast<size_t>(tool)] = Res("toolSelected" + n);
-    tools->spritesToolsBtnPressed[static_cast<size_t>(tool)] = Res("toolPressed" + n);
+    tools->spritesToolsBtnSelected[static_cast<size_t>(tool)] = sprites.Load("toolSelected" + n);
+    tools->spritesToolsBtnPressed[static_cast<size_t>(tool)] = sprites.Load("toolPressed" + n);
   }
 
   // A close button on both menus.
@@ -387,7 +399,7 @@ void BuildPaintScene(Scene& scene) {
   auto makePopup = [&](const std::string& name, float min, float max, float value,
                        const char* onChange, const char* onOk, Slider** sliderOut) {
     GameObject* pop = Ui(canvas, name, {0.5f, 0}, {300, 70}, {0, 160}, {0.5f, 0});
-    AddImage(pop, Res("panel"), kBarColor);
+    AddImage(pop, sprites.Load("panel"), kBarColor);
     // The track ends so far from the OK button that the knob (48 wide, centred on the track's
     // end at full value) keeps 8 units clear of it.
     GameObject* track = Ui(pop, "Slider", {0, 0.5f}, {180, 26}, {118, 0});
@@ -397,7 +409,7 @@ void BuildPaintScene(Scene& scene) {
     AddImage(fill, nullptr, {0.45f, 0.60f, 0.98f, 1}, false);
     GameObject* handleArea = UiStretch(track, "Handle Slide Area");
     GameObject* handle = Ui(handleArea, "Handle", {0, 0.5f}, {48, 48}, {0, 0});
-    AddImage(handle, Res("colorButton"), {0.25f, 0.30f, 0.60f, 1});
+    AddImage(handle, sprites.Load("colorButton"), {0.25f, 0.30f, 0.60f, 1});
     auto* slider = track->AddComponent<Slider>();
     slider->minValue = min;
     slider->maxValue = max;
@@ -422,8 +434,10 @@ void BuildPaintScene(Scene& scene) {
 
   // The colour ring, placed by the picker above the finger.
   GameObject* ring = Ui(canvas, "ColorRing", {0, 0}, {64, 64}, {0, 0});
-  Image* ringFill = AddImage(UiStretch(ring, "Fill", 6), Res("colorRingFill"), kWhite, false);
-  Image* ringBorder = AddImage(UiStretch(ring, "Border"), Res("colorRingBorder"), kWhite, false);
+  Image* ringFill =
+      AddImage(UiStretch(ring, "Fill", 6), sprites.Load("colorRingFill"), kWhite, false);
+  Image* ringBorder =
+      AddImage(UiStretch(ring, "Border"), sprites.Load("colorRingBorder"), kWhite, false);
   ring->SetActive(false);
   picker->colorRing = ring;
   picker->fill = ringFill;
@@ -436,7 +450,7 @@ void BuildPaintScene(Scene& scene) {
   // least 640 high), so that the finger lifted from OK is over no bar: leaving a bar switches
   // painting on at once, and after OK it must come back 0.5 s later.
   GameObject* tutorialCard = Ui(tutorial, "Card", {0.5f, 0.5f}, {300, 330}, {0, 90});
-  AddImage(tutorialCard, Res("zoomTutorial"));
+  AddImage(tutorialCard, sprites.Load("zoomTutorial"));
   IconButton(tutorial, "OkButton", "btnOk", {0.5f, 0.5f}, {72, 72}, {0, -125}, refs.press, tools,
              VEL_NAME(ToolsControl, OnPressZoomTutorial));
   tutorial->SetActive(false);
@@ -457,12 +471,13 @@ void BuildPaintScene(Scene& scene) {
   // the panel's corner.
   alert->yesBtn->GetComponent<RectTransform>()->Place({0.5f, 0}, {84, 84}, {-60, 54});
   alert->noBtn->GetComponent<RectTransform>()->Place({0.5f, 0}, {64, 64}, {64, 46});
-  alert->noBtn->GetComponent<Image>()->sprite = Res("btnLeave");
+  alert->noBtn->GetComponent<Image>()->sprite = sprites.Load("btnLeave");
 
   // The loading indicator: shown before the scene changes and while a share is prepared.
   GameObject* loading = UiStretch(dialogCanvas, "Loading");
   AddImage(loading, nullptr, {0.10f, 0.08f, 0.20f, 0.35f});
-  AddImage(Ui(loading, "Ring", {0.5f, 0.5f}, {96, 96}, {0, 0}), Res("loading"), kWhite, false);
+  AddImage(Ui(loading, "Ring", {0.5f, 0.5f}, {96, 96}, {0, 0}), sprites.Load("loading"), kWhite,
+           false);
   loading->SetActive(false);
 
   // The signature: part of the shared screenshot only (a world object, so the render sees it).
@@ -472,7 +487,7 @@ void BuildPaintScene(Scene& scene) {
       {kPictureW * kPictureScale / 2 - 1.2f, kPictureY - kPictureH * kPictureScale / 2 + 0.45f, 0});
   signature->SetLocalScale({0.22f, 0.22f, 1});
   auto* signatureRenderer = signature->AddComponent<SpriteRenderer>();
-  signatureRenderer->SetSprite(Res("introTitle"));
+  signatureRenderer->SetSprite(sprites.Load("introTitle"));
   signatureRenderer->SetSortingOrder(5);
   signature->SetActive(false);
 
