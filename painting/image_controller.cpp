@@ -1,9 +1,6 @@
 #include "painting/image_controller.h"
 
-#include "painting/brush.h"
-#include "painting/paint_bucket.h"
-#include "painting/tools_control.h"
-#include "platform/engine/engine.h"
+#include "painting/picture.h"
 #include "platform/engine/log.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
@@ -61,25 +58,15 @@ void ImageController::LoadLayers() {
                  std::to_string(lines.width()) + "x" + std::to_string(lines.height()) +
                  " differ in size; the bucket will not fill");
   }
-}
-
-void ImageController::Start() {
-  GameObject* control = Engine::Current().Find("Control");
-  if (!control) {
-    Log::Error("ImageController: no object named Control");
-    return;
-  }
-  brush = control->GetComponent<Brush>();
-  paintBucket = control->GetComponent<PaintBucket>();
-  tools = control->GetComponent<ToolsControl>();
+  if (picture) picture->SetLayers(imageToPaint->sprite()->texture, &lines);
 }
 
 void ImageController::OnMouseOver() {
-  if (paintBucket) paintBucket->isMouseOverImage = true;
+  if (picture) picture->pointerOver = true;
 }
 
 void ImageController::OnMouseExit() {
-  if (paintBucket) paintBucket->isMouseOverImage = false;
+  if (picture) picture->pointerOver = false;
 }
 
 }  // namespace vel

@@ -7,23 +7,23 @@
 // (taken once) when the screen opens on the picture in progress (centre pivot, 100 texels per
 // unit). Bytes
 // that do not decode fall back to the blank layer with a log line, so the screen still works.
-// While the pointer is over the picture's collider the bucket's isMouseOverImage is set.
+// The loaded layers are handed to the shared Picture (its colour layer and line-art mask), and
+// while the pointer is over the picture's collider the Picture's pointerOver is set.
 #pragma once
+
+#include <memory>
 
 #include "platform/engine/component.h"
 #include "platform/engine/pointer_hover_receiver.h"
 
 namespace vel {
 
-class Brush;
-class PaintBucket;
+class Picture;
 class SpriteRenderer;
-class ToolsControl;
 
 class ImageController : public ComponentOf<ImageController>, public PointerHoverReceiver {
  public:
   void Awake() override;
-  void Start() override;
   void OnMouseOver() override;
   void OnMouseExit() override;
   void RemapReferences(const CloneMap& map) override {
@@ -37,14 +37,10 @@ class ImageController : public ComponentOf<ImageController>, public PointerHover
   // Set in the scene data.
   SpriteRenderer* imageToPaint = nullptr;  // the colour layer
   SpriteRenderer* lineArt = nullptr;
+  std::shared_ptr<Picture> picture;
 
   int imageWidth = 1024;
   int imageHeight = 1285;
-
-  // Found at start on the object "Control".
-  Brush* brush = nullptr;
-  PaintBucket* paintBucket = nullptr;
-  ToolsControl* tools = nullptr;
 
  private:
   void LoadLayers();

@@ -8,10 +8,10 @@
 #include "painting/button_tools_pressed.h"
 #include "painting/paint_bucket.h"
 #include "painting/palette_tables.h"
+#include "painting/picture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -106,7 +106,6 @@ void ToolsControl::RemapReferences(const CloneMap& map) {
   map.Remap(arrow);
   map.Remap(onPressAudio);
   map.Remap(alphaSlider);
-  map.Remap(spriteRendererToPaint);
   map.Remap(undoBtn);
 }
 
@@ -156,11 +155,7 @@ void ToolsControl::OnPressMove() {
 }
 
 void ToolsControl::SaveImageBytesBeforeAlteration() {
-  if (spriteRendererToPaint && spriteRendererToPaint->sprite() &&
-      spriteRendererToPaint->sprite()->texture) {
-    const Texture& t = *spriteRendererToPaint->sprite()->texture;
-    snapshot_.Take(std::span<const Rgba32>(t.data(), t.pixelCount()), t.width(), t.height());
-  }
+  if (picture) picture->TakeSnapshot();
   if (undoBtn) undoBtn->SetInteractable(true);
 }
 
@@ -524,7 +519,7 @@ void ToolsControl::Update() {
     // A press that begins on a bar (a UI element) or on a margin off the picture is a hand
     // resting there until it moves, not one finger of a gesture.
     const bool overUi = EventSystem::current() && EventSystem::current()->IsPointerOverUi();
-    const bool offPicture = paintBucketScript && !paintBucketScript->isMouseOverImage;
+    const bool offPicture = picture && !picture->pointerOver;
     if (input.GetMouseButtonDown() && (overUi || offPicture))
       Engine::Current().input().MarkPointerResting();
     if (input.activeTouchCount() > 1 && canZoom) OnPressMove();
@@ -541,13 +536,8 @@ void ToolsControl::Update() {
 // ---------------------------------------------------------------- undo, lock, tutorial
 
 void ToolsControl::OnPressUndo() {
-  if (!spriteRendererToPaint || !spriteRendererToPaint->sprite() || !snapshot_.has()) return;
-  Texture& t = *spriteRendererToPaint->sprite()->texture;
-  RectInt written = snapshot_.Restore(std::span<Rgba32>(t.data(), t.pixelCount()));
-  if (!written.empty()) {
-    t.Apply(written);
-    ++layerChangeCount_;
-  }
+  if (!picture || !picture->has() || !picture->snapshot().has()) return;
+  RectInt written = picture->RestoreSnapshot();
   if (brushScript) brushScript->OnLayerRestored(written);
   if (undoBtn) undoBtn->SetInteractable(false);
 }

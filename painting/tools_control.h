@@ -7,16 +7,15 @@
 // undo snapshot, runs the tool and colour menus and the slider pop-ups, the lock with its
 // parental gate, and the zoom tutorial.
 //
-// Undo snapshot: the colour layer as bytes, taken before every fill and at every brush press.
-// Whoever writes the layer reports the rectangle (NoteLayerChanged) so the next snapshot
-// copies only what changed.
+// Undo: the shared Picture's snapshot, taken (SaveImageBytesBeforeAlteration) before every
+// fill and at every brush press, written back by the undo button.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "painting/pixel_snapshot.h"
 #include "platform/engine/color.h"
 #include "platform/engine/component.h"
 #include "platform/engine/rect.h"
@@ -31,11 +30,11 @@ class Button;
 class Image;
 class PaintBucket;
 class ParentalGate;
+class Picture;
 class RawImage;
 class RectTransform;
 class ScrollRect;
 class Slider;
-class SpriteRenderer;
 
 class ToolsControl : public ComponentOf<ToolsControl> {
  public:
@@ -59,17 +58,9 @@ class ToolsControl : public ComponentOf<ToolsControl> {
 
   void OnPressPaint();
   void OnPressMove();
+  // The undo snapshot is taken (the picture as it is now) and undo becomes possible.
   void SaveImageBytesBeforeAlteration();
   void HideSliders();
-  // The colour layer was written inside `rect` (fills, strokes).
-  void NoteLayerChanged(const RectInt& rect) {
-    snapshot_.NoteChanged(rect);
-    if (!rect.empty()) ++layerChangeCount_;
-  }
-  // How many times the layer has changed on this screen (each report above, and each undo
-  // that wrote something): what the draft keeper watches.
-  uint64_t layerChangeCount() const { return layerChangeCount_; }
-  const PixelSnapshot& snapshot() const { return snapshot_; }
 
   // --- tools and palettes ---
   void SetBrushInterface();
@@ -132,7 +123,7 @@ class ToolsControl : public ComponentOf<ToolsControl> {
   std::array<SpritePtr, kToolCount> spritesToolsBtnPressed{};
   AudioSource* onPressAudio = nullptr;
   Slider* alphaSlider = nullptr;
-  SpriteRenderer* spriteRendererToPaint = nullptr;
+  std::shared_ptr<Picture> picture;
   GameObject* moveBtn = nullptr;   // its Image's tint shows the mode
   GameObject* paintBtn = nullptr;  // its Image's tint shows the mode
   Button* undoBtn = nullptr;
@@ -175,8 +166,6 @@ class ToolsControl : public ComponentOf<ToolsControl> {
   void PlayPressSound();
   void TintButtonImage(GameObject* button, Rgba color);
 
-  PixelSnapshot snapshot_;
-  uint64_t layerChangeCount_ = 0;
   unsigned allowPaintTicket_ = 0;  // the bucket's paintOffCount when AllowPaint was asked for
 };
 

@@ -17,6 +17,7 @@
 #include "painting/mouse_inputs.h"
 #include "painting/off_screen.h"
 #include "painting/paint_bucket.h"
+#include "painting/picture.h"
 #include "painting/tools_control.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/box_collider.h"
@@ -211,21 +212,25 @@ void BuildPaintScene(Scene& scene) {
     std::snprintf(name, sizeof name, "stamp%02d", i);
     brush->allBrushsStamps.push_back(Res(name));
   }
-  brush->paintBucket = refs.bucket;
+  // The picture model the painting components share: the layers (set by the image controller
+  // once loaded), the pointer mapping through the corner points, the undo snapshot.
+  auto model = std::make_shared<Picture>();
+  model->SetCorners(points);
+  picture->GetComponent<ImageController>()->picture = model;
+  (void)lineRenderer;
+
+  brush->picture = model;
   brush->tools = tools;
   brush->colorPicker = picker;
-  brush->imageRenderer = colourRenderer;
 
   PaintBucket* bucket = refs.bucket;
-  bucket->imagePointZero = points;
-  bucket->imageToPaint = colourRenderer->gameObject();
-  bucket->lineArtRenderer = lineRenderer;
+  bucket->picture = model;
   bucket->tools = tools;
   bucket->fillAudio = fillSound;
 
+  picker->picture = model;
   picker->tools = tools;
   picker->paintBucket = bucket;
-  picker->imageRenderer = colourRenderer;
   picker->pickAudio = pickSound;
 
   zoom->refTools = tools;
@@ -489,10 +494,10 @@ void BuildPaintScene(Scene& scene) {
   exitControl->savedAudio = savedSound;
   exitControl->draftKeeper = draftKeeper;
   draftKeeper->imageToPaint = colourRenderer;
-  draftKeeper->layerChanges = [tools] { return tools->layerChangeCount(); };
+  draftKeeper->layerChanges = [model] { return model->changeCount(); };
   draftKeeper->strokeUnderWay = [brush] { return brush->IsStroking(); };
-  draftKeeper->layerBeforeStroke = [tools] {
-    return tools->snapshot().has() ? tools->snapshot().pixels32() : std::span<const Rgba32>();
+  draftKeeper->layerBeforeStroke = [model] {
+    return model->snapshot().has() ? model->snapshot().pixels32() : std::span<const Rgba32>();
   };
   screenShoot->share = shareComic;
   screenShoot->homeSize = [zoom] { return zoom->maxZoom; };
@@ -549,7 +554,7 @@ void BuildPaintScene(Scene& scene) {
   tools->arrow = arrow;
   tools->onPressAudio = refs.press;
   tools->alphaSlider = alphaSlider;
-  tools->spriteRendererToPaint = colourRenderer;
+  tools->picture = model;
   tools->moveBtn = moveBtn;
   tools->paintBtn = paintBtn;
   tools->undoBtn = undo->GetComponent<Button>();

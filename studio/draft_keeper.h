@@ -68,7 +68,7 @@ class DraftKeeper : public ComponentOf<DraftKeeper> {
 
   // ----- scene data -----
   SpriteRenderer* imageToPaint = nullptr;  // the colour layer
-  // How many changes the layer has had (ToolsControl::layerChangeCount).
+  // How many changes the layer has had (Picture::changeCount).
   std::function<uint64_t()> layerChanges;
   // A stroke is under way (Brush::IsStroking).
   std::function<bool()> strokeUnderWay;

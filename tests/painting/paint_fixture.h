@@ -35,6 +35,7 @@
 #include "painting/image_controller.h"
 #include "painting/mouse_inputs.h"
 #include "painting/paint_bucket.h"
+#include "painting/picture.h"
 #include "painting/tools_control.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/engine.h"
@@ -262,6 +263,7 @@ class PaintScreen {
   Camera* camera = nullptr;
   CameraZoom* zoom = nullptr;
   ImageController* controller = nullptr;
+  std::shared_ptr<Picture> model;  // the picture the components share
   SpriteRenderer* colour = nullptr;
   SpriteRenderer* lines = nullptr;
   GameObject* control = nullptr;
@@ -322,17 +324,17 @@ class PaintScreen {
       std::snprintf(name, sizeof name, "stamp%02d", n);
       brush->allBrushsStamps.push_back(SpriteLibrary::Instance().Load(name));
     }
-    brush->paintBucket = bucket;
+    model = std::make_shared<Picture>();
+    model->SetCorners(points);
+    controller->picture = model;
+    brush->picture = model;
     brush->tools = tools;
     brush->colorPicker = picker;
-    brush->imageRenderer = colour;
-    bucket->imagePointZero = points;
-    bucket->imageToPaint = colour->gameObject();
-    bucket->lineArtRenderer = lines;
+    bucket->picture = model;
     bucket->tools = tools;
+    picker->picture = model;
     picker->tools = tools;
     picker->paintBucket = bucket;
-    picker->imageRenderer = colour;
     zoom->refTools = tools;
 
     // The UI: a canvas at scale 2 (screen pixels per canvas unit).
@@ -415,7 +417,7 @@ class PaintScreen {
     tools->zoomTutorial->SetActive(false);
     gate = s.CreateRoot("Gate")->AddComponent<FakeGate>();
     tools->parentalControl = gate;
-    tools->spriteRendererToPaint = colour;
+    tools->picture = model;
     tools->paintBucketScript = bucket;
     tools->brushScript = brush;
   }
