@@ -9,6 +9,7 @@
 #include "painting/paint_bucket.h"
 #include "painting/palette_tables.h"
 #include "painting/picture.h"
+#include "painting/tool_levels.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -52,12 +53,6 @@ void SetAnchoredX(RectTransform* rt, float x) {
 }
 
 }  // namespace
-
-ToolsControl::ToolsControl()
-    : listOfColorsSimplest(BuildPalette(interfaceType::simplest)),
-      listOfColorsSimple(BuildPalette(interfaceType::simple)),
-      listOfColorsMedium(BuildPalette(interfaceType::medium)),
-      listOfColors(BuildPalette(interfaceType::complex)) {}
 
 const MethodTable& ToolsControl::Methods() const {
   static const MethodTable table{
@@ -176,96 +171,63 @@ void ToolsControl::Start() {
 }
 
 void ToolsControl::SetBrushInterface() {
+  const ToolLevelOptions& level = ToolLevelOptionsFor(Gamevars::currentInterfaceType);
   canChangeSize = false;
   if (undoBtn) undoBtn->gameObject()->SetActive(false);
 
-  std::vector<Tools> tools;
-  switch (Gamevars::currentInterfaceType) {
-    case interfaceType::simplest:
-      if (brushScript) brushScript->SetEnabled(false);
-      OnPressChooseColor();
-      canCloseChangeColorMenu = false;
-      SetActive(closeMenuBtn, false);  // nothing for it to close: the colour menu stays open
-      tools = {Tools::PaintBucket};
-      if (chooseToolsBtn) {
-        if (auto* b = chooseToolsBtn->GetComponent<Button>()) b->SetEnabled(false);
-        if (auto* p = chooseToolsBtn->GetComponent<ButtonToolsPressed>()) p->SetEnabled(false);
-      }
-      OnSelectTool(1);
-      OnPressPaint();
-      if (toolsBtnImage) toolsBtnImage->sprite = spritesToolsBtnSelected[1];
-      SetActive(lockBtn, true);
-      break;
-    case interfaceType::simple:
-      tools = {Tools::PaintBucket, Tools::Brush, Tools::Eraser};
-      selectedTools = Tools::Brush;
-      ActivateTool();
-      OnSelectTool(1);
-      OnPressPaint();
-      break;
-    case interfaceType::medium:
-      tools = {Tools::PaintBucket, Tools::Brush, Tools::Eraser, Tools::Pen, Tools::Spray};
-      canZoom = true;
-      selectedTools = Tools::Brush;
-      ActivateTool();
-      if (undoBtn) undoBtn->gameObject()->SetActive(true);
-      OnSelectTool(1);
-      break;
-    case interfaceType::complex:
-      tools = {Tools::PaintBucket, Tools::Brush,  Tools::Eraser, Tools::Pen,
-               Tools::Spray,       Tools::Crayon, Tools::Pencil};
-      if (undoBtn) undoBtn->gameObject()->SetActive(true);
-      canZoom = true;
-      selectedTools = Tools::Brush;
-      ActivateTool();
-      canChangeSize = true;
-      OnSelectTool(1);
-      break;
+  if (!level.OffersBrush() && brushScript) brushScript->SetEnabled(false);
+  if (level.colourMenuStaysOpen) {
+    OnPressChooseColor();
+    canCloseChangeColorMenu = false;
+    SetActive(closeMenuBtn, false);  // nothing for it to close: the colour menu stays open
   }
+  if (!level.toolChooser && chooseToolsBtn) {
+    if (auto* b = chooseToolsBtn->GetComponent<Button>()) b->SetEnabled(false);
+    if (auto* p = chooseToolsBtn->GetComponent<ButtonToolsPressed>()) p->SetEnabled(false);
+  }
+  canZoom = level.zoom;
+  if (level.OffersBrush()) {
+    selectedTools = Tools::Brush;
+    ActivateTool();
+  }
+  if (level.undo && undoBtn) undoBtn->gameObject()->SetActive(true);
+  canChangeSize = level.brushSize;
+  OnSelectTool(1);
+  // A chooser that only shows the bucket shows its whole selected plate.
+  if (!level.toolChooser && toolsBtnImage) toolsBtnImage->sprite = spritesToolsBtnSelected[1];
+  SetActive(lockBtn, true);  // the lock is offered at every level
 
-  for (int i = 0; i < kToolCount; ++i) {
-    bool offered = std::find(tools.begin(), tools.end(), static_cast<Tools>(i)) != tools.end();
-    SetActive(toolsBtns[static_cast<size_t>(i)], offered);
-  }
+  for (int i = 0; i < kToolCount; ++i)
+    SetActive(toolsBtns[static_cast<size_t>(i)], level.Offers(static_cast<Tools>(i)));
   if (canZoom && !Gamevars::hasSeenZoomTutorial) {
     isShowingZoomTutorial = true;
     SetActive(zoomTutorial, true);
   }
   if (undoBtn) undoBtn->SetInteractable(false);
-  if (tools.size() < 6) {
+  if (level.toolCount < 6) {
     if (brushScrollView) brushScrollView->SetEnabled(false);
   } else if (brushMenuContent) {
-    if (!Gamevars::is3_4) brushMenuContent->SetWidth(20.0f * static_cast<float>(tools.size()));
+    if (!Gamevars::is3_4) brushMenuContent->SetWidth(20.0f * static_cast<float>(level.toolCount));
     SetAnchoredX(brushMenuContent, 108);
   }
-  if (canZoom) OnPressPaint();
+  OnPressPaint();
 }
 
 void ToolsControl::SetColorInterface() {
-  switch (Gamevars::currentInterfaceType) {
-    case interfaceType::simplest: {
-      if (colorMenuContent && colorMenuContent->parent() && colorMenuContent->parent()->parent()) {
-        if (auto* sv = colorMenuContent->parent()->parent()->GetComponent<ScrollRect>())
-          sv->horizontal = false;
-      }
-      GetAllColors(listOfColorsSimplest, 0);
-      selectedTools = Tools::PaintBucket;
-      ActivateTool();
-      SetActive(selectColorMenu, true);
-      canCloseChangeColorMenu = false;
-      break;
-    }
-    case interfaceType::simple:
-      GetAllColors(listOfColorsSimple, 0);
-      break;
-    case interfaceType::medium:
-      GetAllColors(listOfColorsMedium, 0);
-      break;
-    case interfaceType::complex:
-      GetAllColors(listOfColors, 0);
-      break;
+  const ToolLevelOptions& level = ToolLevelOptionsFor(Gamevars::currentInterfaceType);
+  if (!level.colourRowScrolls && colorMenuContent && colorMenuContent->parent() &&
+      colorMenuContent->parent()->parent()) {
+    if (auto* sv = colorMenuContent->parent()->parent()->GetComponent<ScrollRect>())
+      sv->horizontal = false;
   }
-  SetActive(selectAlphaColorMenu, Gamevars::currentInterfaceType == interfaceType::complex);
+  GetAllColors(BuildPalette(level.level), 0);
+  if (level.colourMenuStaysOpen) {
+    selectedTools = Tools::PaintBucket;
+    ActivateTool();
+    SetActive(selectColorMenu, true);
+    canCloseChangeColorMenu = false;
+  }
+  SetActive(selectAlphaColorMenu, level.alpha);
 }
 
 void ToolsControl::GetAllColors(const std::vector<Rgba>& allColors, int selectColorID) {

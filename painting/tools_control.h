@@ -1,11 +1,11 @@
 // The painting screen's tool and colour controller, on the object "Control" beside Brush and
 // PaintBucket.
 //
-// At start it shapes the screen for the tool level (Gamevars::currentInterfaceType): the tools
-// offered, the colour list, undo, zoom, alpha and brush size. It keeps the state the tools
-// share (selected tool, active colour and alpha, zoom and move flags), takes the one-level
-// undo snapshot, runs the tool and colour menus and the slider pop-ups, the lock with its
-// parental gate, and the zoom tutorial.
+// At start it shapes the screen for the tool level (Gamevars::currentInterfaceType) as the
+// levels' table says (painting/tool_levels.h): the tools offered, the colour list, undo, zoom,
+// alpha and brush size. It keeps the state the tools share (selected tool, active colour and
+// alpha, zoom and move flags), takes the one-level undo snapshot, runs the tool and colour
+// menus and the slider pop-ups, the lock with its parental gate, and the zoom tutorial.
 //
 // Undo: the shared Picture's snapshot, taken (SaveImageBytesBeforeAlteration) before every
 // fill and at every brush press, written back by the undo button.
@@ -38,8 +38,6 @@ class Slider;
 
 class ToolsControl : public ComponentOf<ToolsControl> {
  public:
-  ToolsControl();
-
   void Start() override;
   void Update() override;
   const MethodTable& Methods() const override;
@@ -143,7 +141,6 @@ class ToolsControl : public ComponentOf<ToolsControl> {
   bool canZoom = false;
   bool canMove = true;
 
-  std::vector<Rgba> listOfColorsSimplest, listOfColorsSimple, listOfColorsMedium, listOfColors;
   std::vector<Rgba> selectedColors;
   int lastColorSelectedId = 0;
   bool canCloseChangeColorMenu = true;

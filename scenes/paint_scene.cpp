@@ -18,6 +18,7 @@
 #include "painting/off_screen.h"
 #include "painting/paint_bucket.h"
 #include "painting/picture.h"
+#include "painting/tool_levels.h"
 #include "painting/tools_control.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/box_collider.h"
@@ -176,6 +177,7 @@ void BuildWorld(Scene& scene, Refs& refs, GameObject** pictureOut, SpriteRendere
 }  // namespace
 
 void BuildPaintScene(Scene& scene) {
+  const ToolLevelOptions& level = ToolLevelOptionsFor(Gamevars::currentInterfaceType);
   Refs refs;
   GameObject* picture = nullptr;
   SpriteRenderer* colourRenderer = nullptr;
@@ -280,13 +282,9 @@ void BuildPaintScene(Scene& scene) {
   deadLook(exitBtn, padlock(exitBtn));
   deadLook(shareBtn, padlock(shareBtn));
   deadLook(undo, nullptr);
-  // Moving the picture belongs to the levels that zoom.
-  bool zoomLevel = Gamevars::currentInterfaceType == interfaceType::medium ||
-                   Gamevars::currentInterfaceType == interfaceType::complex;
-  moveBtn->SetActive(zoomLevel);
-  paintBtn->SetActive(zoomLevel);
-  // The lock is shown by the start sequence at the simplest level only; elsewhere the scene
-  // decides: it is offered at every level.
+  // Moving the picture belongs to the levels that zoom. The lock is offered at every level.
+  moveBtn->SetActive(level.zoom);
+  paintBtn->SetActive(level.zoom);
 
   // Bottom bar: the tool chooser and colour buttons, and the menu row beneath them.
   GameObject* bottom = BarAcross(canvas, "BottomBar", 0, 150);
@@ -303,10 +301,10 @@ void BuildPaintScene(Scene& scene) {
   Image* toolsBtnImage = AddImage(chooserIcon, Res("toolIcon1"), kWhite, false);
   GameObject* chooserColour = UiStretch(chooser, "ToolColour", kToolBoxInset);
   Image* toolsBtnColorImage = AddImage(chooserColour, Res("toolColor1"), kWhite, false);
-  // At the simplest level the chooser never reacts (nor shows it pressed), and the start sequence
-  // gives its icon the whole selected plate: the button's own plate already draws the bucket,
-  // so the icon stays hidden there and only the colour lies over the drawn tool.
-  if (Gamevars::currentInterfaceType == interfaceType::simplest) chooserIcon->SetActive(false);
+  // Where the chooser only shows the bucket it never reacts (nor shows it pressed), and the
+  // start sequence gives its icon the whole selected plate: the button's own plate already
+  // draws the bucket, so the icon stays hidden there and only the colour lies over the tool.
+  if (!level.toolChooser) chooserIcon->SetActive(false);
 
   GameObject* colourMenuBtn =
       IconButton(bottom, "ChooseColorButton", "colorButton", {0, 0}, {56, 56}, {112, 112},
@@ -339,7 +337,7 @@ void BuildPaintScene(Scene& scene) {
   // phone, more on the wider canvas of a tablet). Where the row scrolls, the view is half a
   // swatch wider, so the cut swatch at its end says that there are more. The content's rect is
   // the scroll range (35 x count - 315), so the clamp counts the view's width on top.
-  const bool colourRowScrolls = Gamevars::currentInterfaceType != interfaceType::simplest;
+  const bool colourRowScrolls = level.colourRowScrolls;
   const float colourView =
       colourRowScrolls ? ColourRowWholeSwatches(CanvasWidthUnits()) * 35.0f + 17.5f : 315.0f;
   MenuRow colourRow = BuildMenuRow(bottom, "ColorMenu", {colourView, 62}, {0, 62}, 0);
@@ -367,8 +365,7 @@ void BuildPaintScene(Scene& scene) {
   GameObject* toolContent = toolRow.content;
   auto* toolScrollRect = toolRow.scroll;
   toolMenu->SetActive(false);
-  const int visualOrder[kToolCount] = {1, 4, 0, 2, 6, 3, 5};
-  for (int tool : visualOrder) {
+  for (int tool : kToolMenuOrder) {
     std::string n = std::to_string(tool);
     GameObject* entry = toolContent->AddChild(n);
     entry->AddComponent<RectTransform>()->sizeDelta = {48, 62};

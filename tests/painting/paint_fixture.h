@@ -36,6 +36,7 @@
 #include "painting/mouse_inputs.h"
 #include "painting/paint_bucket.h"
 #include "painting/picture.h"
+#include "painting/tool_levels.h"
 #include "painting/tools_control.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/engine.h"
@@ -387,7 +388,7 @@ class PaintScreen {
     GameObject* toolScroll = UiChild(toolMenu, "Scroll View");
     tools->brushScrollView = toolScroll->AddComponent<ScrollRect>();
     toolContent = UiChild(UiChild(toolScroll, "Viewport"), "Content");
-    for (int tool : {1, 4, 0, 2, 6, 3, 5}) {
+    for (int tool : kToolMenuOrder) {
       GameObject* entry = UiChild(toolContent, std::to_string(tool));
       ButtonOn(entry)->onClick.AddListener([this, tool] { tools->OnSelectTool(tool); });
       UiChild(entry, "Colour")->AddComponent<Image>();
