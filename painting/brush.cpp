@@ -80,7 +80,7 @@ void Brush::SetBrushColor(Rgba32 newColor) {
 
 Vec3 Brush::PicturePoint() {
   if (!picture) return Vec3{};
-  Vec2 p = picture->PointerPosition();
+  Vec2 p = picture->ConvertMousePos();
   float h = static_cast<float>(picture->height());
   return Vec3(p.x, h - p.y, 0);
 }

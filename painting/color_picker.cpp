@@ -69,7 +69,7 @@ void ColorPicker::CheckColorPicker() {
     timePressing = 0;
     return;
   }
-  if (!picture->pointerOver) return;
+  if (!picture->isMouseOverImage) return;
   if (input.GetMouseButton(0) && !hasPickedColor) {
     timePressing += Engine::Current().deltaTime();
     if (timePressing >= 1.0f) {
@@ -84,7 +84,7 @@ void ColorPicker::CheckColorPicker() {
 
 void ColorPicker::PickColor() {
   if (!picture || !tools || !paintBucket) return;
-  mousePosInImage = picture->PointerPosition();
+  mousePosInImage = picture->ConvertMousePos();
   Rgba c;
   if (picture->has()) {
     // A sample one past the last column or row (the conversion's ceiling) reads the edge

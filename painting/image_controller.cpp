@@ -62,11 +62,11 @@ void ImageController::LoadLayers() {
 }
 
 void ImageController::OnMouseOver() {
-  if (picture) picture->pointerOver = true;
+  if (picture) picture->isMouseOverImage = true;
 }
 
 void ImageController::OnMouseExit() {
-  if (picture) picture->pointerOver = false;
+  if (picture) picture->isMouseOverImage = false;
 }
 
 }  // namespace vel

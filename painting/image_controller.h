@@ -8,7 +8,7 @@
 // unit). Bytes
 // that do not decode fall back to the blank layer with a log line, so the screen still works.
 // The loaded layers are handed to the shared Picture (its colour layer and line-art mask), and
-// while the pointer is over the picture's collider the Picture's pointerOver is set.
+// while the pointer is over the picture's collider the Picture's isMouseOverImage is set.
 #pragma once
 
 #include <memory>

@@ -29,9 +29,9 @@ void PaintBucket::Update() {
   // none a two-finger tap fills once, at the pointer's (the first finger's) place. Resting
   // fingers never count.
   if (!tools || !picture || (input.activeTouchCount() > 1 && tools->CanZoom()) ||
-      tools->CanMove() || !picture->pointerOver || !canPaint)
+      tools->CanMove() || !picture->isMouseOverImage || !canPaint)
     return;
-  picture->PointerPosition();
+  picture->ConvertMousePos();
   if (!input.GetMouseButtonUp(0)) return;
   if (hasPickedColor) {
     hasPickedColor = false;
@@ -56,7 +56,7 @@ void PaintBucket::Paint() {
     Log::Warning("PaintBucket: the line art does not match the colour layer; nothing filled");
     return;
   }
-  BucketTapResult r = BucketTap(mask, picture->pixels(), picture->lastPointer(), paintColor);
+  BucketTapResult r = BucketTap(mask, picture->pixels(), picture->mousePosInImage, paintColor);
   if (!r.seeded) return;
   clickedColor = r.clickedColor;
   if (r.fill.dirty.empty()) return;

@@ -33,7 +33,7 @@ class PaintBucket : public ComponentOf<PaintBucket> {
   }
   unsigned paintOffCount() const { return paintOffCount_; }
 
-  // One fill at the picture's last pointer position (Picture::lastPointer).
+  // One fill at the picture's last pointer position (Picture::mousePosInImage).
   void Paint();
 
   // Set in the scene data.

@@ -47,15 +47,15 @@ std::span<const Rgba32> Picture::pixels() const {
   return std::span<const Rgba32>(colour_->data(), colour_->pixelCount());
 }
 
-Vec2 Picture::PointerPosition() {
+Vec2 Picture::ConvertMousePos() {
   Camera* camera = Camera::main();
-  if (!camera || !corners_[0] || !corners_[1] || !corners_[2]) return pointer_;
-  pointer_ =
-      ScreenToPicture(Engine::Current().input().mousePosition(),
-                      camera->WorldToScreenPoint(corners_[0]->position()),
-                      camera->WorldToScreenPoint(corners_[1]->position()),
-                      camera->WorldToScreenPoint(corners_[2]->position()), width(), height());
-  return pointer_;
+  const auto& p = imagePointZero;
+  if (!camera || !p[0] || !p[1] || !p[2]) return mousePosInImage;
+  mousePosInImage = ScreenToPicture(
+      Engine::Current().input().mousePosition(), camera->WorldToScreenPoint(p[0]->position()),
+      camera->WorldToScreenPoint(p[1]->position()), camera->WorldToScreenPoint(p[2]->position()),
+      width(), height());
+  return mousePosInImage;
 }
 
 RectInt Picture::Upload() {

@@ -60,15 +60,16 @@ class Picture {
   const FillMap& mask() const { return mask_; }
 
   // --- the pointer ---
-  // The world objects on the picture's top-left corner, right edge and bottom edge.
-  void SetCorners(const std::array<GameObject*, 3>& corners) { corners_ = corners; }
-  // Converts the pointer's present screen position through the main camera and remembers it;
-  // without a camera or the corners, the last position.
-  Vec2 PointerPosition();
-  // The last position PointerPosition gave.
-  Vec2 lastPointer() const { return pointer_; }
+  // Converts the pointer's present screen position through the main camera into
+  // mousePosInImage and returns it; without a camera or the corner objects, the last one.
+  Vec2 ConvertMousePos();
+  // Set in the scene data: the world objects on the picture's top-left corner, right edge and
+  // bottom edge.
+  std::array<GameObject*, 3> imagePointZero{};
+  // The last position ConvertMousePos gave.
+  Vec2 mousePosInImage;
   // The pointer is over the picture (its collider), as the image controller last saw it.
-  bool pointerOver = false;
+  bool isMouseOverImage = false;
 
   // --- the changed rectangle ---
   // The tools wrote the layer inside `rect`.
@@ -90,8 +91,6 @@ class Picture {
  private:
   std::shared_ptr<Texture> colour_;
   FillMap mask_;
-  std::array<GameObject*, 3> corners_{};
-  Vec2 pointer_;
   RectInt pending_;
   PixelSnapshot snapshot_;
   uint64_t changeCount_ = 0;

@@ -481,7 +481,7 @@ void ToolsControl::Update() {
     // A press that begins on a bar (a UI element) or on a margin off the picture is a hand
     // resting there until it moves, not one finger of a gesture.
     const bool overUi = EventSystem::current() && EventSystem::current()->IsPointerOverUi();
-    const bool offPicture = picture && !picture->pointerOver;
+    const bool offPicture = picture && !picture->isMouseOverImage;
     if (input.GetMouseButtonDown() && (overUi || offPicture))
       Engine::Current().input().MarkPointerResting();
     if (input.activeTouchCount() > 1 && canZoom) OnPressMove();

@@ -217,7 +217,7 @@ void BuildPaintScene(Scene& scene) {
   // The picture model the painting components share: the layers (set by the image controller
   // once loaded), the pointer mapping through the corner points, the undo snapshot.
   auto model = std::make_shared<Picture>();
-  model->SetCorners(points);
+  model->imagePointZero = points;
   picture->GetComponent<ImageController>()->picture = model;
   (void)lineRenderer;
 

@@ -326,7 +326,7 @@ class PaintScreen {
       brush->allBrushsStamps.push_back(SpriteLibrary::Instance().Load(name));
     }
     model = std::make_shared<Picture>();
-    model->SetCorners(points);
+    model->imagePointZero = points;
     controller->picture = model;
     brush->picture = model;
     brush->tools = tools;
