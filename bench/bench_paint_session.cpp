@@ -143,10 +143,10 @@ void BM_PaintSession_App(benchmark::State& state) {
     peak = meter.PeakMB();
     // What the painting state itself holds.
     auto* brush = engine.Find("Control")->GetComponent<Brush>();
-    const Texture& colour = *tools->picture->colour();
+    const Texture& colour = *tools->painting.picture->colour();
     held = double(colour.pixelCount() * sizeof(Rgba32) +
                   brush->lastImageColors.capacity() * sizeof(Rgba32) +
-                  tools->picture->snapshot().MemoryBytes() +
+                  tools->painting.picture->snapshot().MemoryBytes() +
                   size_t(colour.width()) * colour.height() * 2 /* fill map cells */) /
            1e6;
     app.Finish();

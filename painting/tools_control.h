@@ -97,42 +97,80 @@ class ToolsControl : public ComponentOf<ToolsControl> {
   // The stamp group that each tool number selects (the Bucket keeps the current one).
   static int BrushIdForTool(int toolID);
 
-  // ----- scene data -----
-  GameObject* selectColorMenu = nullptr;
-  GameObject* colorMenuContent = nullptr;
-  GameObject* colorBtnTemplate = nullptr;
-  GameObject* selectAlphaColorMenu = nullptr;
-  GameObject* chooseToolsBtn = nullptr;
-  GameObject* toolsMenu = nullptr;
-  std::array<GameObject*, kToolCount> toolsBtns{};
-  GameObject* changeBrushSizeMenuBtn = nullptr;
-  GameObject* changeBrushSizeMenu = nullptr;
-  ScrollRect* brushScrollView = nullptr;
-  RectTransform* brushMenuContent = nullptr;
-  PaintBucket* paintBucketScript = nullptr;
-  Brush* brushScript = nullptr;
-  Image* toolsBtnImage = nullptr;
-  Image* toolsBtnColorImage = nullptr;
-  Image* colorMenuBtnImage = nullptr;  // the colour menu's button: shows the active colour
-  GameObject* closeMenuBtn = nullptr;  // hidden where the colour menu cannot be closed
-  GameObject* changeColorAlphaMenu = nullptr;
-  RectTransform* arrow = nullptr;
-  std::array<SpritePtr, kToolCount> spritesToolsBtnSelected{};
-  std::array<SpritePtr, kToolCount> spritesToolsBtnPressed{};
-  AudioSource* onPressAudio = nullptr;
-  Slider* alphaSlider = nullptr;
-  std::shared_ptr<Picture> picture;
-  GameObject* moveBtn = nullptr;   // its Image's tint shows the mode
-  GameObject* paintBtn = nullptr;  // its Image's tint shows the mode
-  Button* undoBtn = nullptr;
-  GameObject* lockBtn = nullptr;
-  GameObject* unlockBtn = nullptr;
-  GameObject* exitBtn = nullptr;  // carries a Button
-  // Carries a Button; switched off with the exit button while the screen is locked, since
-  // sharing leaves the app too.
-  GameObject* shareBtn = nullptr;
-  ParentalGate* parentalControl = nullptr;
-  GameObject* zoomTutorial = nullptr;
+  // ----- scene data, by part of the screen -----
+  // The top bar: the ways out, the lock, undo and the two modes.
+  struct TopBar {
+    GameObject* moveBtn = nullptr;   // its Image's tint shows the mode
+    GameObject* paintBtn = nullptr;  // its Image's tint shows the mode
+    Button* undoBtn = nullptr;
+    GameObject* lockBtn = nullptr;
+    GameObject* unlockBtn = nullptr;
+    GameObject* exitBtn = nullptr;  // carries a Button
+    // Carries a Button; switched off with the exit button while the screen is locked, since
+    // sharing leaves the app too.
+    GameObject* shareBtn = nullptr;
+    void Remap(const CloneMap& map);
+  };
+  // The bottom bar's buttons: the tool chooser (its icon and colour overlay, and its plates
+  // for each tool), the colour menu's button, the close button, the arrow under the open menu,
+  // and the alpha and size buttons.
+  struct BottomBar {
+    GameObject* chooseToolsBtn = nullptr;
+    Image* toolsBtnImage = nullptr;
+    Image* toolsBtnColorImage = nullptr;
+    std::array<SpritePtr, kToolCount> spritesToolsBtnSelected{};
+    std::array<SpritePtr, kToolCount> spritesToolsBtnPressed{};
+    Image* colorMenuBtnImage = nullptr;  // the colour menu's button: shows the active colour
+    GameObject* closeMenuBtn = nullptr;  // hidden where the colour menu cannot be closed
+    RectTransform* arrow = nullptr;
+    GameObject* selectAlphaColorMenu = nullptr;    // the alpha button
+    GameObject* changeBrushSizeMenuBtn = nullptr;  // the size button
+    void Remap(const CloneMap& map);
+  };
+  // The tool menu: one entry per tool, named by the tool number, in a scroll row.
+  struct ToolMenu {
+    GameObject* toolsMenu = nullptr;
+    std::array<GameObject*, kToolCount> toolsBtns{};
+    ScrollRect* brushScrollView = nullptr;
+    RectTransform* brushMenuContent = nullptr;
+    void Remap(const CloneMap& map);
+  };
+  // The colour menu: its row of colour buttons, made from the template at start.
+  struct ColourMenu {
+    GameObject* selectColorMenu = nullptr;
+    GameObject* colorMenuContent = nullptr;
+    GameObject* colorBtnTemplate = nullptr;
+    void Remap(const CloneMap& map);
+  };
+  // The slider pop-ups above the bottom bar.
+  struct Popups {
+    GameObject* changeColorAlphaMenu = nullptr;
+    Slider* alphaSlider = nullptr;
+    GameObject* changeBrushSizeMenu = nullptr;
+    void Remap(const CloneMap& map);
+  };
+  // What lies over the picture: the zoom tutorial and the unlock gate. The gate is reached
+  // through its interface and is not remapped by a clone.
+  struct Overlays {
+    GameObject* zoomTutorial = nullptr;
+    ParentalGate* parentalControl = nullptr;
+    void Remap(const CloneMap& map);
+  };
+  // The components the controller works with, and the press sound of its buttons.
+  struct Painting {
+    PaintBucket* paintBucketScript = nullptr;
+    Brush* brushScript = nullptr;
+    std::shared_ptr<Picture> picture;
+    AudioSource* onPressAudio = nullptr;
+    void Remap(const CloneMap& map);
+  };
+  TopBar topBar;
+  BottomBar bottomBar;
+  ToolMenu toolMenu;
+  ColourMenu colourMenu;
+  Popups popups;
+  Overlays overlays;
+  Painting painting;
 
   // ----- kept by the component -----
   Tools selectedTools = Tools::Eraser;

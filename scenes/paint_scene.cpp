@@ -375,9 +375,9 @@ void BuildPaintScene(Scene& scene) {
     b->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnPressChooseColor));
     GameObject* overlay = UiStretch(entry, "Colour");
     AddImage(overlay, Res("toolColor" + n), {1, 1, 1, 0}, false);
-    tools->toolsBtns[static_cast<size_t>(tool)] = entry;
-    tools->spritesToolsBtnSelected[static_cast<size_t>(tool)] = Res("toolSelected" + n);
-    tools->spritesToolsBtnPressed[static_cast<size_t>(tool)] = Res("toolPressed" + n);
+    tools->toolMenu.toolsBtns[static_cast<size_t>(tool)] = entry;
+    tools->bottomBar.spritesToolsBtnSelected[static_cast<size_t>(tool)] = Res("toolSelected" + n);
+    tools->bottomBar.spritesToolsBtnPressed[static_cast<size_t>(tool)] = Res("toolPressed" + n);
   }
 
   // A close button on both menus.
@@ -531,36 +531,36 @@ void BuildPaintScene(Scene& scene) {
   offScreen("OffScreenDialog", dialog)->allowPaintOnExit = false;
 
   // ToolsControl's scene references.
-  tools->selectColorMenu = colourMenu;
-  tools->colorMenuContent = colourContent;
-  tools->colorBtnTemplate = colourTemplate;
-  tools->selectAlphaColorMenu = alphaBtn;
-  tools->chooseToolsBtn = chooser;
-  tools->toolsMenu = toolMenu;
-  tools->changeBrushSizeMenuBtn = sizeBtn;
-  tools->changeBrushSizeMenu = sizeMenu;
-  tools->brushScrollView = toolScrollRect;
-  tools->brushMenuContent = toolContent->GetComponent<RectTransform>();
-  tools->paintBucketScript = bucket;
-  tools->brushScript = brush;
-  tools->toolsBtnImage = toolsBtnImage;
-  tools->toolsBtnColorImage = toolsBtnColorImage;
-  tools->colorMenuBtnImage = colourMenuBtn->GetComponent<Image>();
-  tools->closeMenuBtn = closeMenus;
-  tools->changeColorAlphaMenu = alphaMenu;
-  tools->arrow = arrow;
-  tools->onPressAudio = refs.press;
-  tools->alphaSlider = alphaSlider;
-  tools->picture = model;
-  tools->moveBtn = moveBtn;
-  tools->paintBtn = paintBtn;
-  tools->undoBtn = undo->GetComponent<Button>();
-  tools->lockBtn = lockBtn;
-  tools->unlockBtn = unlockBtn;
-  tools->exitBtn = exitBtn;
-  tools->shareBtn = shareBtn;
-  tools->parentalControl = gateComponent;
-  tools->zoomTutorial = tutorial;
+  tools->colourMenu.selectColorMenu = colourMenu;
+  tools->colourMenu.colorMenuContent = colourContent;
+  tools->colourMenu.colorBtnTemplate = colourTemplate;
+  tools->bottomBar.selectAlphaColorMenu = alphaBtn;
+  tools->bottomBar.chooseToolsBtn = chooser;
+  tools->toolMenu.toolsMenu = toolMenu;
+  tools->bottomBar.changeBrushSizeMenuBtn = sizeBtn;
+  tools->popups.changeBrushSizeMenu = sizeMenu;
+  tools->toolMenu.brushScrollView = toolScrollRect;
+  tools->toolMenu.brushMenuContent = toolContent->GetComponent<RectTransform>();
+  tools->painting.paintBucketScript = bucket;
+  tools->painting.brushScript = brush;
+  tools->bottomBar.toolsBtnImage = toolsBtnImage;
+  tools->bottomBar.toolsBtnColorImage = toolsBtnColorImage;
+  tools->bottomBar.colorMenuBtnImage = colourMenuBtn->GetComponent<Image>();
+  tools->bottomBar.closeMenuBtn = closeMenus;
+  tools->popups.changeColorAlphaMenu = alphaMenu;
+  tools->bottomBar.arrow = arrow;
+  tools->painting.onPressAudio = refs.press;
+  tools->popups.alphaSlider = alphaSlider;
+  tools->painting.picture = model;
+  tools->topBar.moveBtn = moveBtn;
+  tools->topBar.paintBtn = paintBtn;
+  tools->topBar.undoBtn = undo->GetComponent<Button>();
+  tools->topBar.lockBtn = lockBtn;
+  tools->topBar.unlockBtn = unlockBtn;
+  tools->topBar.exitBtn = exitBtn;
+  tools->topBar.shareBtn = shareBtn;
+  tools->overlays.parentalControl = gateComponent;
+  tools->overlays.zoomTutorial = tutorial;
 }
 
 }  // namespace vel

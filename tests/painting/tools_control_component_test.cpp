@@ -61,20 +61,21 @@ TEST(ToolsControlComponent, EachLevelShapesTheScreen) {
     PaintScreen s({.level = k.level});
     ToolsControl& t = *s.tools;
     for (int i = 0; i < kToolCount; ++i)
-      EXPECT_EQ(t.toolsBtns[static_cast<size_t>(i)]->activeSelf(), k.Offers(static_cast<Tools>(i)))
+      EXPECT_EQ(t.toolMenu.toolsBtns[static_cast<size_t>(i)]->activeSelf(),
+                k.Offers(static_cast<Tools>(i)))
           << i;
     EXPECT_EQ(s.colourContent->childCount(), PaletteBytes(k.level).size());
     EXPECT_EQ(t.selectedColors.size(), PaletteBytes(k.level).size());
-    EXPECT_EQ(t.undoBtn->gameObject()->activeSelf(), k.undo);
-    EXPECT_FALSE(t.undoBtn->interactable());
+    EXPECT_EQ(t.topBar.undoBtn->gameObject()->activeSelf(), k.undo);
+    EXPECT_FALSE(t.topBar.undoBtn->interactable());
     EXPECT_EQ(t.CanZoom(), k.zoom);
-    EXPECT_EQ(t.selectAlphaColorMenu->activeSelf(), k.alpha);
+    EXPECT_EQ(t.bottomBar.selectAlphaColorMenu->activeSelf(), k.alpha);
     EXPECT_EQ(s.brush->enabled(), k.OffersBrush());
-    EXPECT_EQ(t.chooseToolsBtn->GetComponent<Button>()->enabled(), k.toolChooser);
+    EXPECT_EQ(t.bottomBar.chooseToolsBtn->GetComponent<Button>()->enabled(), k.toolChooser);
     EXPECT_EQ(t.canCloseChangeColorMenu, !k.colourMenuStaysOpen);
     EXPECT_EQ(s.colourContent->parent()->parent()->GetComponent<ScrollRect>()->horizontal,
               k.colourRowScrolls);
-    EXPECT_TRUE(t.lockBtn->activeSelf()) << "the lock is offered at every level";
+    EXPECT_TRUE(t.topBar.lockBtn->activeSelf()) << "the lock is offered at every level";
     // Every level starts with the bucket, colour 0 at full alpha, in paint mode.
     EXPECT_EQ(t.SelectedTools(), Tools::PaintBucket);
     EXPECT_EQ(t.ActiveColor(), kRed);
@@ -82,22 +83,22 @@ TEST(ToolsControlComponent, EachLevelShapesTheScreen) {
     EXPECT_FALSE(t.CanMove());
     EXPECT_TRUE(s.Check(0)->activeSelf());
     // The size button comes with a brush tool where the level offers it.
-    EXPECT_FALSE(t.changeBrushSizeMenuBtn->activeSelf());
+    EXPECT_FALSE(t.bottomBar.changeBrushSizeMenuBtn->activeSelf());
     t.OnSelectTool(4);
-    EXPECT_EQ(t.changeBrushSizeMenuBtn->activeSelf(), k.brushSize);
+    EXPECT_EQ(t.bottomBar.changeBrushSizeMenuBtn->activeSelf(), k.brushSize);
     t.OnSelectTool(1);
-    EXPECT_FALSE(t.changeBrushSizeMenuBtn->activeSelf());
+    EXPECT_FALSE(t.bottomBar.changeBrushSizeMenuBtn->activeSelf());
   }
 }
 
 TEST(ToolsControlComponent, TheSimplestLevelKeepsTheColourMenuOpenAndTheChooserOff) {
   PaintScreen s({.level = interfaceType::simplest});
-  EXPECT_TRUE(s.tools->selectColorMenu->activeSelf());
-  EXPECT_TRUE(s.tools->lockBtn->activeSelf());
-  EXPECT_FALSE(s.tools->chooseToolsBtn->GetComponent<Button>()->enabled());
+  EXPECT_TRUE(s.tools->colourMenu.selectColorMenu->activeSelf());
+  EXPECT_TRUE(s.tools->topBar.lockBtn->activeSelf());
+  EXPECT_FALSE(s.tools->bottomBar.chooseToolsBtn->GetComponent<Button>()->enabled());
   s.tools->OnPressCloseMenu();
   s.Frames(40);
-  EXPECT_TRUE(s.tools->selectColorMenu->activeSelf());
+  EXPECT_TRUE(s.tools->colourMenu.selectColorMenu->activeSelf());
 }
 
 TEST(ToolsControlComponent, APickedColourListedTwiceMarksTheLaterNumber) {
@@ -148,7 +149,7 @@ TEST(ToolsControlComponent, TheActiveToolsEntryCannotBePressed) {
   ToolsControl& t = *s.tools;
   t.OnPressChooseBrush();
   auto entry = [&](int tool) {
-    return t.toolsBtns[static_cast<size_t>(tool)]->GetComponent<Button>();
+    return t.toolMenu.toolsBtns[static_cast<size_t>(tool)]->GetComponent<Button>();
   };
   int clicks = 0;
   for (int tool = 0; tool < kToolCount; ++tool) entry(tool)->onClick.AddListener([&] { ++clicks; });
