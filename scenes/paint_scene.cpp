@@ -1,16 +1,13 @@
 #include "scenes/paint_scene.h"
 
-#include <algorithm>
-#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <span>
 #include <string>
 
 #include "gallery/alert_modal.h"
-#include "gallery/button_text_pressed.h"
-#include "gallery/disabled_button_feedback.h"
 #include "gallery/parental_control.h"
-#include "gallery/resize_canvas.h"
 #include "painting/brush.h"
-#include "painting/button_tools_pressed.h"
 #include "painting/camera_zoom.h"
 #include "painting/color_picker.h"
 #include "painting/image_controller.h"
@@ -27,16 +24,8 @@
 #include "platform/engine/scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/horizontal_layout_group.h"
-#include "platform/ui/image.h"
-#include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/scroll_rect.h"
-#include "platform/ui/slider.h"
-#include "platform/ui/text.h"
-#include "platform/ui/ui_animator.h"
+#include "scenes/paint_scene_parts.h"
 #include "scenes/scene_kit.h"
 #include "state/gamevars.h"
 #include "studio/draft_keeper.h"
@@ -45,107 +34,19 @@
 #include "studio/ui_control.h"
 
 namespace vel {
-namespace {
+namespace paint_scene {
 
-using kit::AddButton;
-using kit::AddImage;
-using kit::AddText;
-using kit::IconButton;
 using kit::Res;
-using kit::Ui;
-using kit::UiStretch;
 
-// Picture geometry: the layers are 1024 x 1285 texels at 100 texels per unit, scaled to fit
-// between the tool bars of a 9:16 screen at the camera's home size (CameraZoom::kHomeSize;
-// narrower screens get a larger home size that keeps the same width).
-constexpr float kPictureW = 10.24f, kPictureH = 12.85f;
-constexpr float kPictureScale = 0.52f;
-constexpr float kPictureY = 0.62f;
-
-constexpr Rgba kBarColor{1.0f, 0.97f, 0.90f, 1.0f};
-constexpr Rgba kInk{0.24f, 0.18f, 0.36f, 1};
-constexpr Rgba kWhite{1, 1, 1, 1};
-
-// A slide-down-and-fade "CloseMenu" state, 0.4 s, for the menus.
-UiClip CloseMenuClip(Vec2 rest) {
-  UiClip clip;
-  clip.tracks.push_back(
-      {UiAnimProperty::kAnchoredPosition, {{0, rest}, {0.4f, rest + Vec2(0, -40)}}});
-  clip.tracks.push_back({UiAnimProperty::kAlpha, {{0, {1, 0}}, {0.4f, {0, 0}}}});
-  return clip;
-}
-
-struct Refs {
-  ToolsControl* tools = nullptr;
-  Brush* brush = nullptr;
-  PaintBucket* bucket = nullptr;
-  AudioSource* press = nullptr;
-};
-
-// A bar across the whole canvas width, at its top (edge 1) or bottom (edge 0).
-GameObject* BarAcross(GameObject* canvas, std::string name, float edge, float height) {
-  GameObject* o = canvas->AddChild(std::move(name));
-  auto* rt = o->AddComponent<RectTransform>();
-  rt->anchorMin = {0, edge};
-  rt->anchorMax = {1, edge};
-  rt->pivot = {0.5f, edge};
-  rt->sizeDelta = {0, height};
-  rt->anchoredPosition = {0, 0};
-  return o;
-}
-
-// A menu of the bottom bar: a panel with a "CloseMenu" state holding a horizontal scroll row
-// ("Scroll View/Viewport/Content") whose content lays its children out left to right.
-struct MenuRow {
-  GameObject* menu;
-  ScrollRect* scroll;
-  GameObject* content;
-};
-// The canvas's width in canvas units on the present screen: 360 where it scales with the
-// width, wider where it scales with the height (ResizeCanvas: aspects above 0.7).
-float CanvasWidthUnits() {
-  const Input& input = Engine::Current().input();
-  if (input.screenWidth() <= 0 || input.screenHeight() <= 0) return kit::kReference.x;
-  const float aspect = std::min(kit::kMaxAspect, static_cast<float>(input.screenWidth()) /
-                                                     static_cast<float>(input.screenHeight()));
-  return ResizeCanvas::MatchFor(aspect) > 0.5f ? kit::kReference.y * aspect : kit::kReference.x;
-}
-
-// Whole 35-unit swatches that fit a scrolling colour row on a bar `width` units wide, with
-// 12 units at each side and half a swatch cut at the end: nine on a phone.
-int ColourRowWholeSwatches(float width) {
-  return std::max(9, static_cast<int>(std::floor((width - 24.0f - 17.5f) / 35.0f)));
-}
-
-MenuRow BuildMenuRow(GameObject* bar, std::string name, Vec2 viewSize, Vec2 contentSize,
-                     float spacing) {
-  GameObject* menu = Ui(bar, std::move(name), {0.5f, 0}, {350, 70}, {0, 4}, {0.5f, 0});
-  menu->AddComponent<CanvasGroup>();
-  menu->AddComponent<UiAnimator>()->AddState("CloseMenu", CloseMenuClip({0, 4}));
-  GameObject* view = Ui(menu, "Scroll View", {0.5f, 0.5f}, viewSize, {0, 0});
-  auto* scroll = view->AddComponent<ScrollRect>();
-  scroll->vertical = false;
-  GameObject* viewport = UiStretch(view, "Viewport");
-  AddImage(viewport, nullptr, {1, 1, 1, 0});
-  GameObject* content = Ui(viewport, "Content", {0, 0.5f}, contentSize, {0, 0}, {0, 0.5f});
-  auto* layout = content->AddComponent<HorizontalLayoutGroup>();
-  layout->spacing = spacing;
-  layout->childAlignment = UiAlignment::kMiddleLeft;
-  scroll->content = content->GetComponent<RectTransform>();
-  scroll->viewport = viewport->GetComponent<RectTransform>();
-  return {menu, scroll, content};
-}
-
-void BuildWorld(Scene& scene, Refs& refs, GameObject** pictureOut, SpriteRenderer** colourOut,
-                SpriteRenderer** lineOut, std::array<GameObject*, 3>& points, CameraZoom** zoom) {
+void BuildWorld(Scene& scene, PaintParts& p) {
   GameObject* eye = scene.CreateRoot("Main Camera");
   eye->SetPosition(CameraZoom::kHome);
   Camera* camera = eye->AddComponent<Camera>();
   const Input& input = Engine::Current().input();
   camera->SetOrthographicSize(CameraZoom::HomeSizeFor(input.screenWidth(), input.screenHeight()));
   camera->SetBackgroundColor({0.80f, 0.91f, 0.98f, 1});
-  *zoom = eye->AddComponent<CameraZoom>();
-  (*zoom)->maxZoom = camera->orthographicSize();
+  p.zoom = eye->AddComponent<CameraZoom>();
+  p.zoom->maxZoom = camera->orthographicSize();
 
   GameObject* picture = scene.CreateRoot("Picture");
   picture->SetPosition({0, kPictureY, 0});
@@ -162,405 +63,165 @@ void BuildWorld(Scene& scene, Refs& refs, GameObject** pictureOut, SpriteRendere
   controller->lineArt = lineRenderer;
   // Reference points: top-left corner, right edge (top-right corner), bottom edge
   // (bottom-left corner), in the picture's local units.
+  auto& points = p.points;
   points[0] = picture->AddChild("PointTopLeft");
   points[0]->SetLocalPosition({-kPictureW / 2, kPictureH / 2, 0});
   points[1] = picture->AddChild("PointRight");
   points[1]->SetLocalPosition({kPictureW / 2, kPictureH / 2, 0});
   points[2] = picture->AddChild("PointBottom");
   points[2]->SetLocalPosition({-kPictureW / 2, -kPictureH / 2, 0});
-  *pictureOut = picture;
-  *colourOut = colourRenderer;
-  *lineOut = lineRenderer;
-  (void)refs;
+  p.picture = picture;
+  p.colourRenderer = colourRenderer;
+  p.lineRenderer = lineRenderer;
+
+  // The picture model the painting components share: the layers (set by the image controller
+  // once loaded), the pointer mapping through the corner points, the undo snapshot.
+  p.model = std::make_shared<Picture>();
+  p.model->imagePointZero = points;
+  controller->picture = p.model;
 }
 
-}  // namespace
-
-void BuildPaintScene(Scene& scene) {
-  const ToolLevelOptions& level = ToolLevelOptionsFor(Gamevars::currentInterfaceType);
-  Refs refs;
-  GameObject* picture = nullptr;
-  SpriteRenderer* colourRenderer = nullptr;
-  SpriteRenderer* lineRenderer = nullptr;
-  std::array<GameObject*, 3> points{};
-  CameraZoom* zoom = nullptr;
-  BuildWorld(scene, refs, &picture, &colourRenderer, &lineRenderer, points, &zoom);
-
-  // Sounds.
+void BuildSounds(Scene& scene, PaintParts& p) {
   GameObject* sounds = scene.CreateRoot("Sounds");
-  refs.press = sounds->AddChild("Press")->AddComponent<AudioSource>(AudioClip::Load("press"));
-  auto* fillSound = sounds->AddChild("Fill")->AddComponent<AudioSource>(AudioClip::Load("fill"));
-  auto* pickSound = sounds->AddChild("Pick")->AddComponent<AudioSource>(AudioClip::Load("pick"));
+  p.press = sounds->AddChild("Press")->AddComponent<AudioSource>(AudioClip::Load("press"));
+  p.fill = sounds->AddChild("Fill")->AddComponent<AudioSource>(AudioClip::Load("fill"));
+  p.pick = sounds->AddChild("Pick")->AddComponent<AudioSource>(AudioClip::Load("pick"));
   // The soft "no": a wrong answer at the gate, a tap on a button that cannot act just now.
-  auto* errorSound = sounds->AddChild("Error")->AddComponent<AudioSource>(AudioClip::Load("error"));
+  p.error = sounds->AddChild("Error")->AddComponent<AudioSource>(AudioClip::Load("error"));
   // A picture saved: heard over the gallery the save returns to.
-  auto* savedSound = sounds->AddChild("Saved")->AddComponent<AudioSource>(AudioClip::Load("save"));
+  p.saved = sounds->AddChild("Saved")->AddComponent<AudioSource>(AudioClip::Load("save"));
+}
 
-  // The painting components. Creation order is update order: the brush runs before the colour
-  // picker (so the release that ends a long-press pick paints nothing) and the camera before
-  // the tool controller (so the first frame without fingers still resets the gesture).
+void BuildPaintingComponents(Scene& scene, PaintParts& p) {
+  // Creation order is update order: the brush runs before the colour picker (so the release
+  // that ends a long-press pick paints nothing) and the camera before the tool controller (so
+  // the first frame without fingers still resets the gesture).
   GameObject* control = scene.CreateRoot("Control");
-  refs.brush = control->AddComponent<Brush>();
-  refs.bucket = control->AddComponent<PaintBucket>();
+  p.brush = control->AddComponent<Brush>();
+  p.bucket = control->AddComponent<PaintBucket>();
   GameObject* pickerObject = scene.CreateRoot("ColorPicker");
   pickerObject->AddComponent<MouseInputs>();
-  auto* picker = pickerObject->AddComponent<ColorPicker>();
-  refs.tools = control->AddComponent<ToolsControl>();
-  ToolsControl* tools = refs.tools;
+  p.picker = pickerObject->AddComponent<ColorPicker>();
+  p.tools = control->AddComponent<ToolsControl>();
 
-  Brush* brush = refs.brush;
   for (int i = 0; i < 25; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "stamp%02d", i);
-    brush->allBrushsStamps.push_back(Res(name));
+    p.brush->allBrushsStamps.push_back(Res(name));
   }
-  // The picture model the painting components share: the layers (set by the image controller
-  // once loaded), the pointer mapping through the corner points, the undo snapshot.
-  auto model = std::make_shared<Picture>();
-  model->imagePointZero = points;
-  picture->GetComponent<ImageController>()->picture = model;
-  (void)lineRenderer;
+  p.brush->picture = p.model;
+  p.brush->tools = p.tools;
+  p.brush->colorPicker = p.picker;
 
-  brush->picture = model;
-  brush->tools = tools;
-  brush->colorPicker = picker;
+  p.bucket->picture = p.model;
+  p.bucket->tools = p.tools;
+  p.bucket->fillAudio = p.fill;
 
-  PaintBucket* bucket = refs.bucket;
-  bucket->picture = model;
-  bucket->tools = tools;
-  bucket->fillAudio = fillSound;
+  p.picker->picture = p.model;
+  p.picker->tools = p.tools;
+  p.picker->paintBucket = p.bucket;
+  p.picker->pickAudio = p.pick;
 
-  picker->picture = model;
-  picker->tools = tools;
-  picker->paintBucket = bucket;
-  picker->pickAudio = pickSound;
+  p.zoom->refTools = p.tools;
 
-  zoom->refTools = tools;
+  p.tools->painting.paintBucketScript = p.bucket;
+  p.tools->painting.brushScript = p.brush;
+  p.tools->painting.picture = p.model;
+  p.tools->painting.onPressAudio = p.press;
+}
 
+void BuildFlow(Scene& scene, PaintParts& p) {
   GameObject* flow = scene.CreateRoot("uiControl");
-  auto* exitControl = flow->AddComponent<uiControl>();
-  auto* screenShoot = flow->AddComponent<SavePageScreenShoot>();
-  auto* shareComic = flow->AddComponent<ShareComic>();
+  p.exitControl = flow->AddComponent<uiControl>();
+  p.screenShoot = flow->AddComponent<SavePageScreenShoot>();
+  p.shareComic = flow->AddComponent<ShareComic>();
   // After the brush, the bucket and the tools: it sees each frame's changes once they are made.
-  auto* draftKeeper = flow->AddComponent<DraftKeeper>();
+  p.draftKeeper = flow->AddComponent<DraftKeeper>();
+}
 
-  // ------------------------------------------------------------------ UI
-  GameObject* canvas = scene.CreateRoot("Canvas");
-  kit::MakeCanvas(canvas, 0);
-
-  // Top bar: exit and lock on the left, undo and the two modes on the right.
-  GameObject* top = BarAcross(canvas, "TopBar", 1, 64);
-  AddImage(top, Res("menuBar"), kBarColor);
-  GameObject* exitBtn = IconButton(top, "ExitButton", "btnExit", {0, 0.5f}, {52, 52}, {34, 0},
-                                   refs.press, exitControl, VEL_NAME(uiControl, OnPressBack));
-  GameObject* lockBtn = IconButton(top, "LockButton", "btnLock", {0, 0.5f}, {52, 52}, {92, 0},
-                                   refs.press, tools, VEL_NAME(ToolsControl, OnPressLock));
-  GameObject* unlockBtn = IconButton(top, "UnlockButton", "btnUnlock", {0, 0.5f}, {52, 52}, {92, 0},
-                                     refs.press, tools, VEL_NAME(ToolsControl, OnPressUnlock));
-  unlockBtn->SetActive(false);
-  GameObject* undo = IconButton(top, "UndoButton", "btnUndo", {1, 0.5f}, {52, 52}, {-150, 0},
-                                refs.press, tools, VEL_NAME(ToolsControl, OnPressUndo));
-  GameObject* moveBtn = IconButton(top, "MoveButton", "btnMove", {1, 0.5f}, {52, 52}, {-92, 0},
-                                   refs.press, tools, VEL_NAME(ToolsControl, OnPressMove));
-  GameObject* paintBtn = IconButton(top, "PaintButton", "btnPaint", {1, 0.5f}, {52, 52}, {-34, 0},
-                                    refs.press, tools, VEL_NAME(ToolsControl, OnPressPaint));
-  GameObject* shareBtn = IconButton(top, "ShareButton", "btnShare", {0, 0.5f}, {52, 52}, {150, 0},
-                                    refs.press, exitControl, VEL_NAME(uiControl, OnPressFinish));
-  // Undo with nothing to undo and the ways out while locked (exit and share, each with a
-  // padlock) look disabled and answer a tap with the soft "no".
-  auto deadLook = [&](GameObject* button, GameObject* mark) {
-    auto* look = button->AddComponent<DisabledButtonFeedback>();
-    look->mark = mark;
-    look->noSound = errorSound;
-  };
-  auto padlock = [&](GameObject* button) {
-    GameObject* mark = Ui(button, "Padlock", {1, 0}, {26, 26}, {-4, 5});
-    AddImage(mark, Res("btnUnlock"), kWhite, false);
-    mark->SetActive(false);
-    return mark;
-  };
-  deadLook(exitBtn, padlock(exitBtn));
-  deadLook(shareBtn, padlock(shareBtn));
-  deadLook(undo, nullptr);
-  // Moving the picture belongs to the levels that zoom. The lock is offered at every level.
-  moveBtn->SetActive(level.zoom);
-  paintBtn->SetActive(level.zoom);
-
-  // Bottom bar: the tool chooser and colour buttons, and the menu row beneath them.
-  GameObject* bottom = BarAcross(canvas, "BottomBar", 0, 150);
-  AddImage(bottom, Res("menuBar"), kBarColor);
-
-  GameObject* chooser = Ui(bottom, "ChooseToolsButton", {0, 0}, {66, 66}, {44, 112});
-  Button* chooserButton = AddButton(chooser, Res("toolSelected1"), refs.press);
-  chooserButton->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnPressChooseBrush));
-  chooser->AddComponent<ButtonToolsPressed>();
-  // The tool icon, then its colour parts over it, both on the tool's 160 box of the 192 plate
-  // (inset 16/192), so the overlay always shows the active colour on the drawn tool.
-  constexpr float kToolBoxInset = 66.0f * 16 / 192;
-  GameObject* chooserIcon = UiStretch(chooser, "ToolIcon", kToolBoxInset);
-  Image* toolsBtnImage = AddImage(chooserIcon, Res("toolIcon1"), kWhite, false);
-  GameObject* chooserColour = UiStretch(chooser, "ToolColour", kToolBoxInset);
-  Image* toolsBtnColorImage = AddImage(chooserColour, Res("toolColor1"), kWhite, false);
-  // Where the chooser only shows the bucket it never reacts (nor shows it pressed), and the
-  // start sequence gives its icon the whole selected plate: the button's own plate already
-  // draws the bucket, so the icon stays hidden there and only the colour lies over the tool.
-  if (!level.toolChooser) chooserIcon->SetActive(false);
-
-  GameObject* colourMenuBtn =
-      IconButton(bottom, "ChooseColorButton", "colorButton", {0, 0}, {56, 56}, {112, 112},
-                 refs.press, tools, VEL_NAME(ToolsControl, OnPressChooseColor));
-  colourMenuBtn->GetComponent<Image>()->color = {0.93f, 0.07f, 0.13f, 1};  // then the active one
-
-  GameObject* arrowObj = Ui(bottom, "Arrow", {0.5f, 0}, {18, 10}, {32, 72});
-  auto* arrow = arrowObj->GetComponent<RectTransform>();
-  arrowObj->SetActive(false);
-
-  // Alpha and size pop-up buttons (complex level), on the right of the chooser row.
-  // Alpha: a half-clear swatch; size: a small and a big dab.
-  constexpr Rgba kKey{0.86f, 0.88f, 0.96f, 1};
-  GameObject* alphaBtn =
-      IconButton(bottom, "AlphaButton", "colorButton", {1, 0}, {48, 48}, {-150, 112}, refs.press,
-                 tools, VEL_NAME(ToolsControl, OnPressSizeColorButton));
-  alphaBtn->GetComponent<Image>()->color = kKey;
-  AddImage(Ui(alphaBtn, "Clear", {0.5f, 0.5f}, {26, 26}, {0, 0}), Res("colorButton"),
-           {0.93f, 0.07f, 0.13f, 0.45f}, false);
-  GameObject* sizeBtn =
-      IconButton(bottom, "SizeButton", "colorButton", {1, 0}, {48, 48}, {-96, 112}, refs.press,
-                 tools, VEL_NAME(ToolsControl, OnPressSizeBrushButton));
-  sizeBtn->GetComponent<Image>()->color = kKey;
-  AddImage(Ui(sizeBtn, "Small", {0.5f, 0.5f}, {10, 10}, {-9, 0}), Res("stamp04"), kInk, false);
-  AddImage(Ui(sizeBtn, "Big", {0.5f, 0.5f}, {20, 20}, {6, 0}), Res("stamp04"), kInk, false);
-  sizeBtn->SetActive(false);
-
-  // Colour menu: a horizontal row of 35-unit colour buttons that touch (their hit areas meet;
-  // the drawn capsules keep a gap), as many whole ones in view as the bar holds (nine on a
-  // phone, more on the wider canvas of a tablet). Where the row scrolls, the view is half a
-  // swatch wider, so the cut swatch at its end says that there are more. The content's rect is
-  // the scroll range (35 x count - 315), so the clamp counts the view's width on top.
-  const bool colourRowScrolls = level.colourRowScrolls;
-  const float colourView =
-      colourRowScrolls ? ColourRowWholeSwatches(CanvasWidthUnits()) * 35.0f + 17.5f : 315.0f;
-  MenuRow colourRow = BuildMenuRow(bottom, "ColorMenu", {colourView, 62}, {0, 62}, 0);
-  GameObject* colourMenu = colourRow.menu;
-  GameObject* colourContent = colourRow.content;
-  colourRow.scroll->contentExtraSize = {colourView, 0};
-  if (auto* rt = colourMenu->GetComponent<RectTransform>())
-    rt->SetWidth(std::max(350.0f, colourView));
-
-  GameObject* templates = scene.CreateRoot("Templates");
-  templates->SetActive(false);
-  GameObject* colourTemplate = templates->AddChild("ColorButton");
-  colourTemplate->AddComponent<RectTransform>()->sizeDelta = {35, 62};
-  auto* swatch = colourTemplate->AddComponent<RawImage>();
-  swatch->texture = Res("colorSwatch")->texture;
-  colourTemplate->AddComponent<Button>()->transition = SelectableTransition::kNone;
-  GameObject* check = Ui(colourTemplate, "Check", {0.5f, 0.5f}, {26, 26}, {0, 0});
-  AddImage(check, Res("colorCheck"), kWhite, false);
-  check->SetActive(false);
-
-  // Tool menu: one entry per tool, named by the tool number.
-  // Entries 48 wide (9 mm on a phone): seven fill the 350 view with 2 between them.
-  MenuRow toolRow = BuildMenuRow(bottom, "ToolsMenu", {350, 66}, {350, 66}, 2);
-  GameObject* toolMenu = toolRow.menu;
-  GameObject* toolContent = toolRow.content;
-  auto* toolScrollRect = toolRow.scroll;
-  toolMenu->SetActive(false);
-  for (int tool : kToolMenuOrder) {
-    std::string n = std::to_string(tool);
-    GameObject* entry = toolContent->AddChild(n);
-    entry->AddComponent<RectTransform>()->sizeDelta = {48, 62};
-    Button* b = AddButton(entry, Res("toolIcon" + n), refs.press);
-    b->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnSelectTool), tool);
-    // Back to the colours once a tool is chosen.
-    b->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnPressChooseColor));
-    GameObject* overlay = UiStretch(entry, "Colour");
-    AddImage(overlay, Res("toolColor" + n), {1, 1, 1, 0}, false);
-    tools->toolMenu.toolsBtns[static_cast<size_t>(tool)] = entry;
-    tools->bottomBar.spritesToolsBtnSelected[static_cast<size_t>(tool)] = Res("toolSelected" + n);
-    tools->bottomBar.spritesToolsBtnPressed[static_cast<size_t>(tool)] = Res("toolPressed" + n);
-  }
-
-  // A close button on both menus.
-  GameObject* closeMenus =
-      IconButton(bottom, "CloseMenuButton", "btnClose", {1, 0}, {48, 48}, {-32, 112}, refs.press,
-                 tools, VEL_NAME(ToolsControl, OnPressCloseMenu));
-
-  // Slider pop-ups above the bottom bar.
-  auto makePopup = [&](const std::string& name, float min, float max, float value,
-                       const char* onChange, const char* onOk, Slider** sliderOut) {
-    GameObject* pop = Ui(canvas, name, {0.5f, 0}, {300, 70}, {0, 160}, {0.5f, 0});
-    AddImage(pop, Res("panel"), kBarColor);
-    // The track ends so far from the OK button that the knob (48 wide, centred on the track's
-    // end at full value) keeps 8 units clear of it.
-    GameObject* track = Ui(pop, "Slider", {0, 0.5f}, {180, 26}, {118, 0});
-    AddImage(track, nullptr, {0.85f, 0.83f, 0.90f, 1});
-    GameObject* fillArea = UiStretch(track, "Fill Area");
-    GameObject* fill = UiStretch(fillArea, "Fill");
-    AddImage(fill, nullptr, {0.45f, 0.60f, 0.98f, 1}, false);
-    GameObject* handleArea = UiStretch(track, "Handle Slide Area");
-    GameObject* handle = Ui(handleArea, "Handle", {0, 0.5f}, {48, 48}, {0, 0});
-    AddImage(handle, Res("colorButton"), {0.25f, 0.30f, 0.60f, 1});
-    auto* slider = track->AddComponent<Slider>();
-    slider->minValue = min;
-    slider->maxValue = max;
-    slider->wholeNumbers = true;
-    slider->fillRect = fill->GetComponent<RectTransform>();
-    slider->handleRect = handle->GetComponent<RectTransform>();
-    slider->SetValueWithoutNotify(value);
-    slider->onValueChanged.AddPersistentCall(tools, onChange, {}, true);
-    IconButton(pop, "OkButton", "btnOk", {1, 0.5f}, {52, 52}, {-34, 0}, refs.press, tools, onOk);
-    pop->SetActive(false);
-    *sliderOut = slider;
-    return pop;
-  };
-  Slider* alphaSlider = nullptr;
-  Slider* sizeSlider = nullptr;
-  GameObject* alphaMenu =
-      makePopup("ChangeColorAlphaMenu", 0, 255, 255, VEL_NAME(ToolsControl, ControlColorAlpha),
-                VEL_NAME(ToolsControl, OnPressOkChangeAlpha), &alphaSlider);
-  GameObject* sizeMenu =
-      makePopup("ChangeBrushSizeMenu", 0, 4, 2, VEL_NAME(ToolsControl, OnChangeBrushSize),
-                VEL_NAME(ToolsControl, OnPressOkChangeBrushSize), &sizeSlider);
-
-  // The colour ring, placed by the picker above the finger.
-  GameObject* ring = Ui(canvas, "ColorRing", {0, 0}, {64, 64}, {0, 0});
-  Image* ringFill = AddImage(UiStretch(ring, "Fill", 6), Res("colorRingFill"), kWhite, false);
-  Image* ringBorder = AddImage(UiStretch(ring, "Border"), Res("colorRingBorder"), kWhite, false);
-  ring->SetActive(false);
-  picker->colorRing = ring;
-  picker->fill = ringFill;
-  picker->border = ringBorder;
-
-  // Zoom tutorial overlay.
-  GameObject* tutorial = UiStretch(canvas, "ZoomTutorial");
-  AddImage(tutorial, nullptr, {0.10f, 0.08f, 0.20f, 0.55f});
-  // Card and OK stay between the bars (the picture's band: 64 top, 150 bottom of a canvas at
-  // least 640 high), so that the finger lifted from OK is over no bar: leaving a bar switches
-  // painting on at once, and after OK it must come back 0.5 s later.
-  GameObject* tutorialCard = Ui(tutorial, "Card", {0.5f, 0.5f}, {300, 330}, {0, 90});
-  AddImage(tutorialCard, Res("zoomTutorial"));
-  IconButton(tutorial, "OkButton", "btnOk", {0.5f, 0.5f}, {72, 72}, {0, -125}, refs.press, tools,
-             VEL_NAME(ToolsControl, OnPressZoomTutorial));
-  tutorial->SetActive(false);
-
-  // The parental gate, over everything.
-  // The panel lies in the picture's band between the bars, like the tutorial's OK: the digit
-  // that completes the number is never over a bar, so painting comes back 0.5 s after it.
-  ParentalControl* gateComponent = kit::BuildParentalGate(scene, refs.press, errorSound, 43);
-  GameObject* gate = gateComponent->gameObject();
-
-  // The message dialog (the Back question), over the screen, below the gate.
-  GameObject* dialogCanvas = scene.CreateRoot("DialogCanvas");
-  kit::MakeCanvas(dialogCanvas, 8);
-  AlertModal* alert = kit::BuildAlertModal(dialogCanvas, "Voltar?", refs.press);
-  GameObject* dialog = alert->gameObject();
-  // The Back question's three answers look nothing alike: Yes (save) a big green check, No
-  // (leave without saving) a bin on orange, close (back to the picture) the small grey cross in
-  // the panel's corner.
-  alert->yesBtn->GetComponent<RectTransform>()->Place({0.5f, 0}, {84, 84}, {-60, 54});
-  alert->noBtn->GetComponent<RectTransform>()->Place({0.5f, 0}, {64, 64}, {64, 46});
-  alert->noBtn->GetComponent<Image>()->sprite = Res("btnLeave");
-
-  // The loading indicator: shown before the scene changes and while a share is prepared.
-  GameObject* loading = UiStretch(dialogCanvas, "Loading");
-  AddImage(loading, nullptr, {0.10f, 0.08f, 0.20f, 0.35f});
-  AddImage(Ui(loading, "Ring", {0.5f, 0.5f}, {96, 96}, {0, 0}), Res("loading"), kWhite, false);
-  loading->SetActive(false);
-
-  // The signature: part of the shared screenshot only (a world object, so the render sees it).
-  GameObject* signature = scene.CreateRoot("Signature");
-  // introTitle is 9.7 x 3.2 units at scale 1: a small word in the picture's bottom-right corner.
-  signature->SetPosition(
-      {kPictureW * kPictureScale / 2 - 1.2f, kPictureY - kPictureH * kPictureScale / 2 + 0.45f, 0});
-  signature->SetLocalScale({0.22f, 0.22f, 1});
-  auto* signatureRenderer = signature->AddComponent<SpriteRenderer>();
-  signatureRenderer->SetSprite(Res("introTitle"));
-  signatureRenderer->SetSortingOrder(5);
-  signature->SetActive(false);
-
-  exitControl->alert = alert;
-  exitControl->alertObject = dialog;
+void WireFlow(PaintParts& p) {
+  Brush* brush = p.brush;
+  PaintBucket* bucket = p.bucket;
+  std::shared_ptr<Picture> model = p.model;
+  uiControl* exitControl = p.exitControl;
+  exitControl->alert = p.alert;
+  exitControl->alertObject = p.alert->gameObject();
   exitControl->brushCanPaint = [brush](bool v) { brush->SetCanPaint(v); };
   exitControl->bucketCanPaint = [bucket](bool v) { bucket->SetCanPaint(v); };
   exitControl->paintOffCount = [bucket] { return bucket->paintOffCount(); };
-  exitControl->imageToPaint = colourRenderer;
-  exitControl->saveScreenShoot = screenShoot;
-  exitControl->loading = loading;
-  exitControl->parentalGate = gateComponent;
-  exitControl->errorAudio = errorSound;
-  exitControl->savedAudio = savedSound;
-  exitControl->draftKeeper = draftKeeper;
-  draftKeeper->imageToPaint = colourRenderer;
+  exitControl->imageToPaint = p.colourRenderer;
+  exitControl->saveScreenShoot = p.screenShoot;
+  exitControl->loading = p.loading;
+  exitControl->parentalGate = p.gate;
+  exitControl->errorAudio = p.error;
+  exitControl->savedAudio = p.saved;
+  exitControl->draftKeeper = p.draftKeeper;
+  DraftKeeper* draftKeeper = p.draftKeeper;
+  draftKeeper->imageToPaint = p.colourRenderer;
   draftKeeper->layerChanges = [model] { return model->changeCount(); };
   draftKeeper->strokeUnderWay = [brush] { return brush->IsStroking(); };
   draftKeeper->layerBeforeStroke = [model] {
     return model->snapshot().has() ? model->snapshot().pixels32() : std::span<const Rgba32>();
   };
-  screenShoot->share = shareComic;
+  SavePageScreenShoot* screenShoot = p.screenShoot;
+  CameraZoom* zoom = p.zoom;
+  screenShoot->share = p.shareComic;
   screenShoot->homeSize = [zoom] { return zoom->maxZoom; };
-  screenShoot->loading = loading;
-  screenShoot->signature = signature;
+  screenShoot->loading = p.loading;
+  screenShoot->signature = p.signature;
   // Frame the picture between its edges: its height, and the render's 4:5 width covers it.
   screenShoot->capturePosition = {0, kPictureY, -10};
   screenShoot->captureSize = kPictureH * kPictureScale / 2 + 0.08f;
+}
 
-  // Off-picture areas over the bars and pop-ups.
+void BuildOffPictureAreas(Scene& scene, PaintParts& p) {
   auto offScreen = [&](const std::string& name, GameObject* cover) {
     GameObject* o = scene.CreateRoot(name);
     o->AddComponent<BoxCollider>(Vec2(0, 0));
     auto* area = o->AddComponent<OffScreen>();
-    area->brushScript = brush;
-    area->bucketScript = bucket;
+    area->brushScript = p.brush;
+    area->bucketScript = p.bucket;
     area->cover = cover->GetComponent<RectTransform>();
     return area;
   };
-  offScreen("OffScreenTop", top);
-  offScreen("OffScreenBottom", bottom);
-  offScreen("OffScreenAlpha", alphaMenu);
-  offScreen("OffScreenSize", sizeMenu);
+  // Over the bars and pop-ups.
+  offScreen("OffScreenTop", p.topBar);
+  offScreen("OffScreenBottom", p.bottomBar);
+  offScreen("OffScreenAlpha", p.alphaMenu);
+  offScreen("OffScreenSize", p.sizeMenu);
   // The gate covers the picture while it is open: the presses that type its digits must not
   // paint (opening it switches painting off, but leaving the top bar's area switches it on).
   // These three only block: the gate, the tutorial and the dialog bring painting back 0.5 s
   // after they close, by their own timed call, not when the pointer leaves them.
-  offScreen("OffScreenGate", gate)->allowPaintOnExit = false;
+  offScreen("OffScreenGate", p.gate->gameObject())->allowPaintOnExit = false;
   // Likewise the zoom tutorial: its guard in the tool controller runs after the tools in a
   // frame, so a press that comes onto the picture from a bar must not paint under it.
-  offScreen("OffScreenTutorial", tutorial)->allowPaintOnExit = false;
+  offScreen("OffScreenTutorial", p.tutorial)->allowPaintOnExit = false;
   // And the dialog: a press on its buttons must not paint the picture behind it (leaving the
   // exit button's bar would otherwise switch painting on under the question).
-  offScreen("OffScreenDialog", dialog)->allowPaintOnExit = false;
+  offScreen("OffScreenDialog", p.alert->gameObject())->allowPaintOnExit = false;
+}
 
-  // ToolsControl's scene references.
-  tools->colourMenu.selectColorMenu = colourMenu;
-  tools->colourMenu.colorMenuContent = colourContent;
-  tools->colourMenu.colorBtnTemplate = colourTemplate;
-  tools->bottomBar.selectAlphaColorMenu = alphaBtn;
-  tools->bottomBar.chooseToolsBtn = chooser;
-  tools->toolMenu.toolsMenu = toolMenu;
-  tools->bottomBar.changeBrushSizeMenuBtn = sizeBtn;
-  tools->popups.changeBrushSizeMenu = sizeMenu;
-  tools->toolMenu.brushScrollView = toolScrollRect;
-  tools->toolMenu.brushMenuContent = toolContent->GetComponent<RectTransform>();
-  tools->painting.paintBucketScript = bucket;
-  tools->painting.brushScript = brush;
-  tools->bottomBar.toolsBtnImage = toolsBtnImage;
-  tools->bottomBar.toolsBtnColorImage = toolsBtnColorImage;
-  tools->bottomBar.colorMenuBtnImage = colourMenuBtn->GetComponent<Image>();
-  tools->bottomBar.closeMenuBtn = closeMenus;
-  tools->popups.changeColorAlphaMenu = alphaMenu;
-  tools->bottomBar.arrow = arrow;
-  tools->painting.onPressAudio = refs.press;
-  tools->popups.alphaSlider = alphaSlider;
-  tools->painting.picture = model;
-  tools->topBar.moveBtn = moveBtn;
-  tools->topBar.paintBtn = paintBtn;
-  tools->topBar.undoBtn = undo->GetComponent<Button>();
-  tools->topBar.lockBtn = lockBtn;
-  tools->topBar.unlockBtn = unlockBtn;
-  tools->topBar.exitBtn = exitBtn;
-  tools->topBar.shareBtn = shareBtn;
-  tools->overlays.parentalControl = gateComponent;
-  tools->overlays.zoomTutorial = tutorial;
+}  // namespace paint_scene
+
+void BuildPaintScene(Scene& scene) {
+  using namespace paint_scene;
+  PaintParts parts;
+  parts.level = &ToolLevelOptionsFor(Gamevars::currentInterfaceType);
+  BuildWorld(scene, parts);
+  BuildSounds(scene, parts);
+  BuildPaintingComponents(scene, parts);
+  BuildFlow(scene, parts);
+  BuildCanvas(scene, parts);
+  BuildTopBar(parts);
+  BuildBottomBar(scene, parts);
+  BuildSliderPopups(parts);
+  BuildColourRing(parts);
+  BuildZoomTutorial(parts);
+  BuildDialogs(scene, parts);
+  BuildSignature(scene, parts);
+  WireFlow(parts);
+  BuildOffPictureAreas(scene, parts);
 }
 
 }  // namespace vel
