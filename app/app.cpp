@@ -15,10 +15,10 @@
 #include "scenes/intro_scene.h"
 #include "scenes/paint_scene.h"
 #include "scenes/test_scene.h"
-#include "state/draft_return.h"
-#include "state/gamevars.h"
-#include "studio/draft_keeper.h"
-#include "studio/picture_draft.h"
+#include "session/draft_return.h"
+#include "session/gamevars.h"
+#include "store/draft_keeper.h"
+#include "store/picture_draft.h"
 
 #ifndef VELURIM_ASSETS_DIR
 #define VELURIM_ASSETS_DIR ""

@@ -11,7 +11,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/prefs_store.h"
-#include "studio/saved_pictures.h"
+#include "store/saved_pictures.h"
 
 namespace vel {
 

@@ -23,9 +23,9 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
-#include "state/gamevars.h"
-#include "studio/draft_keeper.h"
-#include "studio/picture_draft.h"
+#include "session/gamevars.h"
+#include "store/draft_keeper.h"
+#include "store/picture_draft.h"
 
 namespace vel {
 namespace {

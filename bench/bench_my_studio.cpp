@@ -51,11 +51,11 @@
 #include "platform/storage/png_codec.h"
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/rect_transform.h"
-#include "state/gamevars.h"
-#include "state/pref_keys.h"
+#include "session/gamevars.h"
+#include "session/pref_keys.h"
+#include "store/saved_pictures.h"
+#include "store/thumbnail_cache.h"
 #include "studio/my_studio.h"
-#include "studio/saved_pictures.h"
-#include "studio/thumbnail_cache.h"
 
 namespace vel {
 namespace {

@@ -31,7 +31,7 @@
 #include "reference/reference_brush.h"
 #include "reference/reference_fill.h"
 #include "reference/reference_snapshot.h"
-#include "state/gamevars.h"
+#include "session/gamevars.h"
 
 namespace {
 std::atomic<size_t> g_in_use{0};

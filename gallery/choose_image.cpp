@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gallery/alert_modal.h"
+#include "dialogs/alert_modal.h"
 #include "gallery/configs.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -10,17 +10,17 @@
 #include "platform/engine/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_library.h"
-#include "platform/services/web_view.h"
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "state/draft_return.h"
-#include "state/gamevars.h"
-#include "state/pref_keys.h"
-#include "state/tool_level.h"
+#include "platform/ui/web_view.h"
+#include "session/draft_return.h"
+#include "session/gamevars.h"
+#include "session/pref_keys.h"
+#include "session/tool_level.h"
 
 namespace vel {
 

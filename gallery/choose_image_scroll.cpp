@@ -3,7 +3,7 @@
 // a vertical gesture (the list moves) and a horizontal one (the pack rows scroll).
 #include <algorithm>
 
-#include "gallery/alert_modal.h"
+#include "dialogs/alert_modal.h"
 #include "gallery/choose_image.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"

@@ -19,9 +19,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
-#include "state/gamevars.h"
-#include "state/pref_keys.h"
-#include "state/tool_level.h"
+#include "session/gamevars.h"
+#include "session/pref_keys.h"
+#include "session/tool_level.h"
 
 namespace vel {
 

@@ -1,8 +1,8 @@
 #include "gallery/outbound_links.h"
 
+#include "dialogs/parental_gate.h"
 #include "platform/engine/log.h"
 #include "platform/services/system_services.h"
-#include "state/parental_gate.h"
 
 namespace vel {
 

@@ -4,7 +4,7 @@
 #include "platform/engine/log.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
-#include "state/gamevars.h"
+#include "session/gamevars.h"
 
 namespace vel {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/engine/color.h"
-#include "state/app_types.h"
+#include "session/app_types.h"
 
 namespace vel {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 
-#include "state/app_types.h"
+#include "session/app_types.h"
 
 namespace vel {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "dialogs/parental_gate.h"
 #include "painting/brush.h"
 #include "painting/button_tools_pressed.h"
 #include "painting/paint_bucket.h"
@@ -21,8 +22,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_animator.h"
-#include "state/gamevars.h"
-#include "state/parental_gate.h"
+#include "session/gamevars.h"
 
 namespace vel {
 namespace {

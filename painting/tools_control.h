@@ -20,7 +20,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/rect.h"
 #include "platform/render/sprite.h"
-#include "state/app_types.h"
+#include "session/app_types.h"
 
 namespace vel {
 

@@ -4,12 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "gallery/alert_modal.h"
-#include "gallery/button_text_pressed.h"
+#include "dialogs/alert_modal.h"
+#include "dialogs/parental_control.h"
 #include "gallery/choose_image.h"
 #include "gallery/configs.h"
 #include "gallery/outbound_links.h"
-#include "gallery/parental_control.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/log.h"
@@ -17,8 +16,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/texture.h"
-#include "platform/services/web_view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/button_text_pressed.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/horizontal_layout_group.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "platform/ui/web_view.h"
 #include "scenes/link_sites.h"
 #include "scenes/scene_kit.h"
 #include "studio/my_studio.h"

@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "intro/control_intro.h"
+#include "intro/intro_title.h"
 #include "platform/engine/scene.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/scene_kit.h"
-#include "state/control_intro.h"
-#include "state/intro_title.h"
 
 namespace vel {
 

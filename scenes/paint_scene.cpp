@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "gallery/alert_modal.h"
-#include "gallery/parental_control.h"
+#include "dialogs/alert_modal.h"
+#include "dialogs/parental_control.h"
 #include "painting/brush.h"
 #include "painting/camera_zoom.h"
 #include "painting/color_picker.h"
@@ -15,8 +15,11 @@
 #include "painting/off_screen.h"
 #include "painting/paint_bucket.h"
 #include "painting/picture.h"
+#include "painting/save_page_screen_shoot.h"
+#include "painting/share_comic.h"
 #include "painting/tool_levels.h"
 #include "painting/tools_control.h"
+#include "painting/ui_control.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/engine.h"
@@ -27,11 +30,8 @@
 #include "platform/ui/rect_transform.h"
 #include "scenes/paint_scene_parts.h"
 #include "scenes/scene_kit.h"
-#include "state/gamevars.h"
-#include "studio/draft_keeper.h"
-#include "studio/save_page_screen_shoot.h"
-#include "studio/share_comic.h"
-#include "studio/ui_control.h"
+#include "session/gamevars.h"
+#include "store/draft_keeper.h"
 
 namespace vel {
 namespace paint_scene {

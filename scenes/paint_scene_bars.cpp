@@ -6,25 +6,25 @@
 #include <cmath>
 #include <string>
 
-#include "gallery/disabled_button_feedback.h"
-#include "gallery/resize_canvas.h"
 #include "painting/button_tools_pressed.h"
 #include "painting/tool_levels.h"
 #include "painting/tools_control.h"
+#include "painting/ui_control.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/disabled_button_feedback.h"
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/resize_canvas.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_animator.h"
 #include "scenes/paint_scene_parts.h"
 #include "scenes/scene_kit.h"
-#include "studio/ui_control.h"
 
 namespace vel::paint_scene {
 namespace {

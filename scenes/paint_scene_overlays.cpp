@@ -4,8 +4,8 @@
 // BuildPaintScene (scenes/paint_scene_parts.h).
 #include <string>
 
-#include "gallery/alert_modal.h"
-#include "gallery/parental_control.h"
+#include "dialogs/alert_modal.h"
+#include "dialogs/parental_control.h"
 #include "painting/color_picker.h"
 #include "painting/tools_control.h"
 #include "platform/engine/scene.h"

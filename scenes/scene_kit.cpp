@@ -1,8 +1,7 @@
 #include "scenes/scene_kit.h"
 
-#include "gallery/alert_modal.h"
-#include "gallery/parental_control.h"
-#include "gallery/resize_canvas.h"
+#include "dialogs/alert_modal.h"
+#include "dialogs/parental_control.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/resize_canvas.h"
 #include "platform/ui/text.h"
 
 namespace vel::kit {

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "dialogs/parental_control.h"
 #include "gallery/outbound_links.h"
-#include "gallery/parental_control.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/services/web_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/web_view.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui_test_controller.h"
 

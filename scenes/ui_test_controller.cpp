@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/engine/engine.h"
-#include "platform/services/web_view.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/web_view.h"
 
 namespace vel {
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "dialogs/dialog.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -16,10 +17,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_geometry.h"
-#include "state/dialog.h"
-#include "state/gamevars.h"
-#include "studio/saved_pictures.h"
-#include "studio/thumbnail_cache.h"
+#include "session/gamevars.h"
+#include "store/saved_pictures.h"
+#include "store/thumbnail_cache.h"
 
 namespace vel {
 

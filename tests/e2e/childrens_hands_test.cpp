@@ -18,8 +18,8 @@
 #include "platform/render/texture.h"
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/rect_transform.h"
-#include "state/gamevars.h"
-#include "state/pref_keys.h"
+#include "session/gamevars.h"
+#include "session/pref_keys.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {

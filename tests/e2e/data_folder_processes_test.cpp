@@ -18,6 +18,7 @@
 
 #include "app/velurim_binary.h"
 #include "platform/storage/data_folder.h"
+#include "tests/support/child_process.h"
 
 namespace vel {
 namespace {
@@ -37,23 +38,11 @@ Finished RunVelurim(const fs::path& data, const fs::path& log, int frames,
                                    "ChooseImage",      "--frames",   std::to_string(frames),
                                    "--data-dir",       data.string()};
   args.insert(args.end(), more.begin(), more.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  EXPECT_GE(fd, 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    ::dup2(fd, 1);
-    ::dup2(fd, 2);
-    ::unsetenv("VELURIM_QUIET");
-    ::execv(argv[0], argv.data());
-    _exit(127);
-  }
-  ::close(fd);
+  const pid_t pid = StartLogged(args, log);
+  EXPECT_GT(pid, 0) << "could not start " << args[0];
   int status = 0;
   struct rusage usage {};
-  ::wait4(pid, &status, 0, &usage);
+  if (pid > 0) ::wait4(pid, &status, 0, &usage);
   Finished f;
   f.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   f.peakKb = usage.ru_maxrss;

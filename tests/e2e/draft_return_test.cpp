@@ -17,11 +17,11 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/png_codec.h"
 #include "platform/storage/prefs_store.h"
-#include "state/gamevars.h"
-#include "state/pref_keys.h"
-#include "studio/draft_keeper.h"
-#include "studio/picture_draft.h"
-#include "studio/saved_pictures.h"
+#include "session/gamevars.h"
+#include "session/pref_keys.h"
+#include "store/draft_keeper.h"
+#include "store/picture_draft.h"
+#include "store/saved_pictures.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {

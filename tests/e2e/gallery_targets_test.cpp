@@ -15,9 +15,9 @@
 #include "platform/ui/long_text.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "state/gamevars.h"
-#include "state/pref_keys.h"
-#include "studio/saved_pictures.h"
+#include "session/gamevars.h"
+#include "session/pref_keys.h"
+#include "store/saved_pictures.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {

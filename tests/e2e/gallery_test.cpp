@@ -14,9 +14,9 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "scenes/choose_image_scene.h"
-#include "state/gamevars.h"
-#include "state/pref_keys.h"
-#include "studio/saved_pictures.h"
+#include "session/gamevars.h"
+#include "session/pref_keys.h"
+#include "store/saved_pictures.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {

@@ -13,8 +13,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/link_sites.h"
-#include "state/gamevars.h"
-#include "state/pref_keys.h"
+#include "session/gamevars.h"
+#include "session/pref_keys.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "gallery/choose_image.h"
+#include "painting/ui_control.h"
 #include "platform/engine/scene.h"
 #include "platform/ui/text.h"
-#include "state/gamevars.h"
-#include "state/pref_keys.h"
-#include "studio/ui_control.h"
+#include "session/gamevars.h"
+#include "session/pref_keys.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {

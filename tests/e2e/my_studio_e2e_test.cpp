@@ -13,10 +13,10 @@
 #include "platform/storage/png_codec.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "state/gamevars.h"
-#include "state/pref_keys.h"
+#include "session/gamevars.h"
+#include "session/pref_keys.h"
+#include "store/saved_pictures.h"
 #include "studio/my_studio.h"
-#include "studio/saved_pictures.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {

@@ -13,10 +13,10 @@
 #include <variant>
 #include <vector>
 
+#include "dialogs/parental_control.h"
 #include "gallery/choose_image.h"
-#include "gallery/disabled_button_feedback.h"
-#include "gallery/parental_control.h"
 #include "painting/tools_control.h"
+#include "painting/ui_control.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
@@ -24,16 +24,16 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/services/system_services.h"
-#include "platform/services/web_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/disabled_button_feedback.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tree.h"
+#include "platform/ui/web_view.h"
 #include "scenes/link_sites.h"
-#include "state/gamevars.h"
-#include "studio/ui_control.h"
+#include "session/gamevars.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {

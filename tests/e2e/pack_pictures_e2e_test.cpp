@@ -15,8 +15,8 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/storage/png_codec.h"
 #include "scenes/choose_image_scene.h"
-#include "state/gamevars.h"
-#include "studio/saved_pictures.h"
+#include "session/gamevars.h"
+#include "store/saved_pictures.h"
 #include "tests/support/app_driver.h"
 #include "tools/linecheck/line_art.h"
 

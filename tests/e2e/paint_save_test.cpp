@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "gallery/parental_control.h"
+#include "dialogs/parental_control.h"
+#include "painting/ui_control.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/services/system_services.h"
 #include "platform/storage/png_codec.h"
 #include "platform/ui/text.h"
-#include "state/gamevars.h"
-#include "studio/saved_pictures.h"
-#include "studio/ui_control.h"
+#include "session/gamevars.h"
+#include "store/saved_pictures.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {

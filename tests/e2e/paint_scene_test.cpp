@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "gallery/parental_control.h"
+#include "dialogs/parental_control.h"
 #include "painting/camera_zoom.h"
 #include "painting/palette_tables.h"
+#include "painting/save_page_screen_shoot.h"
 #include "painting/tools_control.h"
+#include "painting/ui_control.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "state/gamevars.h"
-#include "studio/save_page_screen_shoot.h"
-#include "studio/ui_control.h"
+#include "session/gamevars.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {

@@ -17,23 +17,23 @@
 #include <string>
 #include <vector>
 
-#include "gallery/disabled_button_feedback.h"
-#include "gallery/parental_control.h"
+#include "dialogs/parental_control.h"
 #include "painting/brush.h"
 #include "painting/paint_bucket.h"
 #include "painting/palette_tables.h"
 #include "painting/tools_control.h"
+#include "painting/ui_control.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/services/system_services.h"
 #include "platform/ui/button.h"
+#include "platform/ui/disabled_button_feedback.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "state/gamevars.h"
-#include "studio/ui_control.h"
+#include "session/gamevars.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {

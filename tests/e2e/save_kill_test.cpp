@@ -32,9 +32,9 @@
 #include "app/velurim_binary.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/prefs_store.h"
-#include "state/gamevars.h"
-#include "state/pref_keys.h"
-#include "studio/saved_pictures.h"
+#include "session/gamevars.h"
+#include "session/pref_keys.h"
+#include "store/saved_pictures.h"
 #include "tests/support/app_driver.h"
 #include "tests/support/child_process.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gallery/parental_control.h"
+#include "dialogs/parental_control.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
 #include "platform/sdl/sdl_url_opener.h"

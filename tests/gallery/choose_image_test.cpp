@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "gallery/alert_modal.h"
+#include "dialogs/alert_modal.h"
 #include "gallery/configs.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -29,8 +29,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
-#include "state/gamevars.h"
-#include "state/pref_keys.h"
+#include "session/gamevars.h"
+#include "session/pref_keys.h"
 
 namespace vel {
 namespace {

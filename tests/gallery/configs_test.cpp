@@ -23,14 +23,14 @@
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/button.h"
 
+#include "dialogs/parental_gate.h"
 #include "platform/ui/image.h"
 #include "platform/ui/long_text.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
-#include "state/gamevars.h"
-#include "state/parental_gate.h"
-#include "state/pref_keys.h"
+#include "session/gamevars.h"
+#include "session/pref_keys.h"
 
 namespace vel {
 namespace {

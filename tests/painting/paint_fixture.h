@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/parental_gate.h"
 #include "painting/brush.h"
 #include "painting/camera_zoom.h"
 #include "painting/color_picker.h"
@@ -53,8 +54,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
-#include "state/gamevars.h"
-#include "state/parental_gate.h"
+#include "session/gamevars.h"
 
 namespace vel {
 inline void PrintTo(const Rgba32& c, std::ostream* os) {

@@ -14,7 +14,7 @@
 #include "platform/render/sprite_library.h"
 #include "platform/render/texture.h"
 #include "platform/storage/png_codec.h"
-#include "studio/thumbnail_cache.h"
+#include "store/thumbnail_cache.h"
 
 namespace vel {
 namespace {

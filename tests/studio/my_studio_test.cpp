@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dialog.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -14,9 +15,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "state/dialog.h"
-#include "state/pref_keys.h"
-#include "tests/studio/studio_fixture.h"
+#include "session/pref_keys.h"
+#include "tests/support/studio_fixture.h"
 
 namespace vel {
 namespace {

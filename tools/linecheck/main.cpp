@@ -14,7 +14,7 @@
 //       the gallery thumbnail (MakeThumbnail)
 //   reduce <lineart.png> <out.png> <max width> <max height>
 //       the line art reduced by the smallest whole factor that fits the bounds, with the box
-//       filter My Studio reduces saved pictures with (studio/thumbnail_downscale.h), so the
+//       filter My Studio reduces saved pictures with (store/thumbnail_downscale.h), so the
 //       two cover each other exactly on a thumbnail
 //   regions <lineart.png> <out.png>
 //       a picture of the regions, for finding a leak by eye (RegionsPicture)
@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "platform/storage/png_codec.h"
-#include "studio/thumbnail_downscale.h"
+#include "store/thumbnail_downscale.h"
 #include "tools/linecheck/catalog.h"
 #include "tools/linecheck/line_art.h"
 
