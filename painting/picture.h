@@ -7,7 +7,7 @@
 //   into them, the brush stamps into them), row 0 the bottom row;
 // - the line-art mask: the line art read once, when the layers are set, into the fill's
 //   open/line map (empty when the line art is missing or its size differs from the layer's);
-// - the pointer-to-picture mapping: three world points on the picture's corners (top-left,
+// - the pointer-to-picture mapping: three world objects on the picture's corners (top-left,
 //   right edge, bottom edge) seen through the main camera; the pointer's picture position is
 //   x from the left edge, y from the TOP edge, whole numbers, not clamped (0 on the top-left
 //   corner, W on the right edge, H on the bottom edge). Whether the pointer is over the
@@ -35,7 +35,6 @@
 
 namespace vel {
 
-class Camera;
 class GameObject;
 
 // The picture position of screen point `pointer` for a picture whose top-left corner, right
