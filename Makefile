@@ -19,7 +19,7 @@ WEB_PORT   ?= 8080
 WEB_HOST   ?= localhost
 
 .PHONY: run test setup build build-asan test-fast test-asan bench fuzz contact-sheet format clean \
-        web serve-web test-web test-web-deps
+        web serve-web test-web test-web-deps lint format-web
 
 run: build
 	./$(BUILD)/app/velurim $(ARGS)
@@ -81,9 +81,17 @@ web:
 serve-web: web
 	@python3 web/serve.py $(WEB_BUILD) $(WEB_PORT) --host $(WEB_HOST)
 
-# Drives the browser build in headless Chromium (web/test/).
-test-web: web
+# Drives the browser build in headless Chromium (web/test/), after the JavaScript's lint.
+test-web: lint web
 	@bash web/test/run.sh $(WEB_BUILD)
+
+# The JavaScript (the page's scripts, the service worker, the browser tests) checked by eslint
+# and prettier, pinned in web/test/package-lock.json; `make format-web` formats it.
+lint:
+	@bash web/test/lint.sh
+
+format-web:
+	@bash web/test/lint.sh --fix
 
 # Two builds of the web libraries started together into a new private cache (scripts/web-deps-test.sh).
 test-web-deps:

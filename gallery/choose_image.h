@@ -28,6 +28,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/vec.h"
 #include "platform/render/sprite.h"
+#include "session/picture_catalog.h"
 
 namespace vel {
 
@@ -45,7 +46,6 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   // Shown when another instance of the app owns the data folder.
   static constexpr const char* kFolderInUseText = "O Velurim já está aberto em outra janela.";
 
-  static constexpr int kPackCount = 7;
   static constexpr const char* kPaintSceneName = "Paint";
   static constexpr const char* kLineArtSuffix = "lineArt";
   // The web view's transition when the more-apps tab is shown or left.

@@ -51,7 +51,7 @@ bool PackIndexFromName(std::string_view name, int& index) {
   const char* end = name.data() + name.size();
   auto [ptr, ec] = std::from_chars(name.data(), end, value);
   if (name.empty() || ec != std::errc() || ptr != end) return false;
-  if (value < 0 || value >= Configs::kPackageCount) return false;
+  if (value < 0 || value >= kPackCount) return false;
   index = value;
   return true;
 }
@@ -102,7 +102,7 @@ void Configs::Awake() {
 void Configs::LoadPackages() {
   const bool hasStore = PrefsStore::HasInstance();
   if (!hasStore) Log::Error("Configs: no preference store; every pack is listed");
-  for (int i = 0; i < kPackageCount; ++i) {
+  for (int i = 0; i < kPackCount; ++i) {
     bool listed = true;
     if (hasStore) {
       const PrefsStore& prefs = PrefsStore::Instance();

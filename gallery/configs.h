@@ -50,6 +50,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/render/sprite.h"
+#include "session/picture_catalog.h"
 
 namespace vel {
 
@@ -61,8 +62,6 @@ class Text;
 
 class Configs : public ComponentOf<Configs> {
  public:
-  static constexpr int kPackageCount = 7;
-
   // The links' paths: the contact page on contactSite, privacy and terms on appSite.
   static constexpr const char* kContactPath = "/contato";
   static constexpr const char* kPrivacyPath = "/politicadeprivacidade/";
@@ -89,7 +88,7 @@ class Configs : public ComponentOf<Configs> {
   void RemapReferences(const CloneMap& map) override;
 
   // --- read by the gallery ---
-  const std::array<bool, kPackageCount>& ActivePackages() const { return activePackages; }
+  const std::array<bool, kPackCount>& ActivePackages() const { return activePackages; }
   GameObject* PackageScreen() const { return packageScreen; }
   GameObject* CreditsScreen() const { return creditsScreen; }
 
@@ -122,7 +121,7 @@ class Configs : public ComponentOf<Configs> {
   GameObject* configMenu = nullptr;
   GameObject* packageScreen = nullptr;
   GameObject* creditsScreen = nullptr;
-  std::array<Image*, kPackageCount> packagesToggleImages{};
+  std::array<Image*, kPackCount> packagesToggleImages{};
   // The gallery controller ChooseImage (on this object); messages go to its object.
   Component* chooseImageScript = nullptr;
   Button* nextInterface = nullptr;
@@ -139,7 +138,7 @@ class Configs : public ComponentOf<Configs> {
   std::string appSite;
 
   // ----- state -----
-  std::array<bool, kPackageCount> activePackages{};
+  std::array<bool, kPackCount> activePackages{};
   std::array<std::string, 4> allInterfaces;
   int currentInterface = 0;
 

@@ -29,4 +29,8 @@ void OutboundLinks::OpenAfterGate(const std::string& url) {
   OpenUrl(url);
 }
 
+void OutboundLinks::RemapReferences(const CloneMap& map) {
+  map.Remap(gate);
+}
+
 }  // namespace vel

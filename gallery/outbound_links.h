@@ -28,6 +28,7 @@ class OutboundLinks : public ComponentOf<OutboundLinks> {
 
   void Ask(const std::string& url);
   void OpenAfterGate(const std::string& url);
+  void RemapReferences(const CloneMap& map) override;
 
   // ----- scene data -----
   ParentalGate* gate = nullptr;

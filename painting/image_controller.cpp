@@ -69,4 +69,9 @@ void ImageController::OnMouseExit() {
   if (picture) picture->isMouseOverImage = false;
 }
 
+void ImageController::RemapReferences(const CloneMap& map) {
+  map.Remap(imageToPaint);
+  map.Remap(lineArt);
+}
+
 }  // namespace vel

@@ -26,10 +26,7 @@ class ImageController : public ComponentOf<ImageController>, public PointerHover
   void Awake() override;
   void OnMouseOver() override;
   void OnMouseExit() override;
-  void RemapReferences(const CloneMap& map) override {
-    map.Remap(imageToPaint);
-    map.Remap(lineArt);
-  }
+  void RemapReferences(const CloneMap& map) override;
 
   int ImageWidth() const { return imageWidth; }
   int ImageHeight() const { return imageHeight; }

@@ -1,5 +1,6 @@
 #include "painting/picture.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "platform/engine/engine.h"
@@ -47,14 +48,19 @@ std::span<const Rgba32> Picture::pixels() const {
   return std::span<const Rgba32>(colour_->data(), colour_->pixelCount());
 }
 
+void Picture::SetImagePointZero(const std::array<const GameObject*, 3>& points) {
+  assert(points[0] && points[1] && points[2] && "Picture: the three corner objects");
+  for (size_t i = 0; i < points.size(); ++i) imagePointZero_[i] = points[i]->position();
+  hasImagePointZero_ = true;
+}
+
 Vec2 Picture::ConvertMousePos() {
   Camera* camera = Camera::main();
-  const auto& p = imagePointZero;
-  if (!camera || !p[0] || !p[1] || !p[2]) return mousePosInImage;
+  if (!camera || !hasImagePointZero_) return mousePosInImage;
+  const auto& p = imagePointZero_;
   mousePosInImage = ScreenToPicture(
-      Engine::Current().input().mousePosition(), camera->WorldToScreenPoint(p[0]->position()),
-      camera->WorldToScreenPoint(p[1]->position()), camera->WorldToScreenPoint(p[2]->position()),
-      width(), height());
+      Engine::Current().input().mousePosition(), camera->WorldToScreenPoint(p[0]),
+      camera->WorldToScreenPoint(p[1]), camera->WorldToScreenPoint(p[2]), width(), height());
   return mousePosInImage;
 }
 

@@ -7,8 +7,11 @@
 //   into them, the brush stamps into them), row 0 the bottom row;
 // - the line-art mask: the line art read once, when the layers are set, into the fill's
 //   open/line map (empty when the line art is missing or its size differs from the layer's);
-// - the pointer-to-picture mapping: three world objects on the picture's corners (top-left,
-//   right edge, bottom edge) seen through the main camera; the pointer's picture position is
+// - the pointer-to-picture mapping: three world points on the picture's corners (top-left,
+//   right edge, bottom edge), taken from the scene's corner objects when it is built (the
+//   picture never moves; the camera does), seen through the main camera. The model keeps no
+//   pointer into the scene, so a copy of the scene that shares it points into nothing of the
+//   original's. The pointer's picture position is
 //   x from the left edge, y from the TOP edge, whole numbers, not clamped (0 on the top-left
 //   corner, W on the right edge, H on the bottom edge). Whether the pointer is over the
 //   picture is set by the image controller from the picture's collider;
@@ -60,11 +63,13 @@ class Picture {
 
   // --- the pointer ---
   // Converts the pointer's present screen position through the main camera into
-  // mousePosInImage and returns it; without a camera or the corner objects, the last one.
+  // mousePosInImage and returns it; without a camera or the corners, the last one.
   Vec2 ConvertMousePos();
-  // Set in the scene data: the world objects on the picture's top-left corner, right edge and
-  // bottom edge.
-  std::array<GameObject*, 3> imagePointZero{};
+  // Takes the corners' world positions from the objects on the picture's top-left corner,
+  // right edge and bottom edge (all three must be given).
+  void SetImagePointZero(const std::array<const GameObject*, 3>& points);
+  // The corners' world positions (top-left, right edge, bottom edge).
+  const std::array<Vec3, 3>& imagePointZero() const { return imagePointZero_; }
   // The last position ConvertMousePos gave.
   Vec2 mousePosInImage;
   // The pointer is over the picture (its collider), as the image controller last saw it.
@@ -90,6 +95,8 @@ class Picture {
  private:
   std::shared_ptr<Texture> colour_;
   FillMap mask_;
+  std::array<Vec3, 3> imagePointZero_{};
+  bool hasImagePointZero_ = false;
   RectInt pending_;
   PixelSnapshot snapshot_;
   uint64_t changeCount_ = 0;

@@ -23,6 +23,7 @@ void SavePageScreenShoot::RemapReferences(const CloneMap& map) {
   map.Remap(share);
   map.Remap(loading);
   map.Remap(signature);
+  homeSize.Remap(map);
 }
 
 DataFolder* SavePageScreenShoot::Folder() const {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_call.h"
 #include "platform/engine/vec.h"
 
 namespace vel {
@@ -46,7 +47,7 @@ class SavePageScreenShoot : public ComponentOf<SavePageScreenShoot> {
   GameObject* signature = nullptr;  // visible only while a screenshot is taken
   // The camera's home size to return to after the capture (the scene's zoom knows it: it is
   // larger on screens narrower than 9:16); kHomeSize without it.
-  std::function<float()> homeSize;
+  ComponentCall<float()> homeSize;
   // The capture framing: the camera's centre and half-height while capturing.
   Vec3 capturePosition{0, 1.23f, -10};
   float captureSize = 3.2f;

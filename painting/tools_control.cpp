@@ -119,6 +119,7 @@ void ToolsControl::Popups::Remap(const CloneMap& map) {
 
 void ToolsControl::Overlays::Remap(const CloneMap& map) {
   map.Remap(zoomTutorial);
+  map.Remap(parentalControl);
 }
 
 void ToolsControl::Painting::Remap(const CloneMap& map) {

@@ -149,8 +149,8 @@ class ToolsControl : public ComponentOf<ToolsControl> {
     GameObject* changeBrushSizeMenu = nullptr;
     void Remap(const CloneMap& map);
   };
-  // What lies over the picture: the zoom tutorial and the unlock gate. The gate is reached
-  // through its interface and is not remapped by a clone.
+  // What lies over the picture: the zoom tutorial and the unlock gate (reached through its
+  // interface).
   struct Overlays {
     GameObject* zoomTutorial = nullptr;
     ParentalGate* parentalControl = nullptr;

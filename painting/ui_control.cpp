@@ -35,6 +35,11 @@ void uiControl::RemapReferences(const CloneMap& map) {
   map.Remap(errorAudio);
   map.Remap(parentalGate);
   map.Remap(draftKeeper);
+  map.Remap(alert);
+  map.Remap(savedAudio);
+  brushCanPaint.Remap(map);
+  bucketCanPaint.Remap(map);
+  paintOffCount.Remap(map);
 }
 
 void uiControl::Update() {

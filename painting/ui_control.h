@@ -28,10 +28,10 @@
 // failure on, the phase is "back", so the Back key can never leave as if the save had happened.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_call.h"
 
 namespace vel {
 
@@ -81,11 +81,11 @@ class uiControl : public ComponentOf<uiControl> {
   GameObject* alertObject = nullptr;  // the dialog's own object, hidden directly by Back
   // canPaint of the brush and of the bucket (painting/ is not visible from here; the scene
   // binds them to Brush::SetCanPaint and PaintBucket::SetCanPaint).
-  std::function<void(bool)> brushCanPaint;
-  std::function<void(bool)> bucketCanPaint;
+  ComponentCall<void(bool)> brushCanPaint;
+  ComponentCall<void(bool)> bucketCanPaint;
   // How many times painting has been switched off on this screen (optional; the scene binds
   // PaintBucket::paintOffCount). Without it the delayed AllowPaint always applies.
-  std::function<unsigned()> paintOffCount;
+  ComponentCall<unsigned()> paintOffCount;
   SpriteRenderer* imageToPaint = nullptr;  // the colour layer: what a save writes
   SavePageScreenShoot* saveScreenShoot = nullptr;
   GameObject* loading = nullptr;

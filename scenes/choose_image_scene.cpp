@@ -56,19 +56,12 @@ struct GroupLook {
   Rgba color;
 };
 constexpr GroupLook kFreeLook{"Para começar", {1.00f, 0.84f, 0.86f, 1}};
-constexpr GroupLook kPackLooks[7] = {
+constexpr GroupLook kPackLooks[kPackCount] = {
     {"Fazenda", {1.00f, 0.90f, 0.62f, 1}},        {"Fundo do mar", {0.72f, 0.88f, 1.00f, 1}},
     {"Veículos", {1.00f, 0.78f, 0.66f, 1}},       {"Dinossauros", {0.76f, 0.93f, 0.72f, 1}},
     {"Comidas", {1.00f, 0.80f, 0.90f, 1}},        {"Espaço", {0.80f, 0.78f, 1.00f, 1}},
     {"Contos de fadas", {0.95f, 0.80f, 1.00f, 1}}};
 constexpr Rgba kLimitedColor{0.85f, 0.95f, 0.95f, 1};
-
-bool IsPlainName(const std::string& name) {
-  if (name.empty()) return false;
-  for (char c : name)
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-  return true;
-}
 
 // A pill-shaped text button: a solid plate, its label on the child "Text" (which sinks while
 // pressed).
@@ -279,7 +272,7 @@ void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, Outb
   IconButton(packs, "BackButton", "btnBack", {0, 1}, {56, 56}, {36, -34}, press, config,
              VEL_NAME(Configs, OnPressBackConfig));
   AddText(Ui(packs, "Heading", {0.5f, 1}, {240, 40}, {10, -34}), "Pacotes", 26, kInk, true);
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < kPackCount; ++i) {
     GameObject* r = row(packs, std::to_string(i), kPackLooks[i].title, 58,
                         -68.0f - 62.0f * static_cast<float>(i), kPackLooks[i].color);
     config->packagesToggleImages[static_cast<size_t>(i)] =
@@ -427,54 +420,13 @@ void BuildStudio(GameObject* area, GameObject* holder, AlertModal* alert, GameOb
 
 }  // namespace
 
-PictureCatalog ParsePictureCatalog(const std::string& text) {
-  PictureCatalog catalog;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    std::string kind;
-    if (!(words >> kind) || kind[0] == '#') continue;
-    std::vector<std::string>* target = nullptr;
-    if (kind == "simple" || kind == "free") {
-      // The pictures for the youngest open the free group (their line comes first).
-      target = &catalog.free;
-    } else if (kind == "limited" || kind == "pack") {
-      int index = -1;
-      if (!(words >> index) || index < 0 || (kind == "pack" && index >= 7) || index > 64) {
-        Log::Error("picture catalogue: bad group line '" + line + "'");
-        continue;
-      }
-      if (kind == "pack") {
-        target = &catalog.packs[static_cast<size_t>(index)];
-      } else {
-        if (catalog.limited.size() <= static_cast<size_t>(index))
-          catalog.limited.resize(static_cast<size_t>(index) + 1);
-        target = &catalog.limited[static_cast<size_t>(index)];
-      }
-    } else {
-      Log::Error("picture catalogue: unknown group '" + kind + "'");
-      continue;
-    }
-    std::string name;
-    while (words >> name) {
-      if (IsPlainName(name)) {
-        target->push_back(name);
-      } else {
-        Log::Error("picture catalogue: '" + name + "' is not a plain picture name; left out");
-      }
-    }
-  }
-  return catalog;
-}
-
 PictureCatalog LoadPictureCatalog() {
   const std::string path = SpriteLibrary::Instance().assetsRoot() + "/pictures.txt";
   std::ifstream in(path);
   if (!in) {
     Log::Error("picture catalogue: cannot read '" + path + "'; listing the default picture");
     PictureCatalog fallback;
-    fallback.free.push_back("trelvo00");
+    fallback.free.emplace_back(kDefaultPicture);
     return fallback;
   }
   std::stringstream text;
@@ -535,7 +487,7 @@ void BuildChooseImageScene(Scene& scene) {
     gallery->limitedImagesGroups.push_back(c->parent()->parent()->parent());
   }
   gallery->freeImagesHolder = BuildGroup(list, "Free", kFreeLook, catalog.free, gallery);
-  for (int i = 0; i < 7; ++i)
+  for (int i = 0; i < kPackCount; ++i)
     gallery->allCategoriesContent[static_cast<size_t>(i)] =
         BuildGroup(list, "Pack" + std::to_string(i), kPackLooks[i],
                    catalog.packs[static_cast<size_t>(i)], gallery);

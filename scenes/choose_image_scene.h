@@ -7,24 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "session/picture_catalog.h"
+
 namespace vel {
 
 class Scene;
 
 inline constexpr const char* kChooseImageSceneName = "ChooseImage";
 
-// The picture catalogue (assets/pictures.txt): the free group (its "simple" pictures for the
-// youngest first, then the "free" line's), the limited groups and the seven packs, each a list
-// of picture names. Names that are not plain resource names
-// (lower-case a-z and 0-9) are left out with a log line.
-struct PictureCatalog {
-  std::vector<std::string> free;
-  std::vector<std::vector<std::string>> limited;
-  std::vector<std::vector<std::string>> packs = std::vector<std::vector<std::string>>(7);
-};
-PictureCatalog ParsePictureCatalog(const std::string& text);
-// Reads the catalogue under the assets root; without it, the free group holds the default
-// picture alone.
+// Reads the picture catalogue (session/picture_catalog.h) under the assets root, each problem
+// logged; without it, the free group holds the default picture alone.
 PictureCatalog LoadPictureCatalog();
 
 void BuildChooseImageScene(Scene& scene);

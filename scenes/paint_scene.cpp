@@ -77,7 +77,7 @@ void BuildWorld(Scene& scene, PaintParts& p) {
   // The picture model the painting components share: the layers (set by the image controller
   // once loaded), the pointer mapping through the corner points, the undo snapshot.
   p.model = std::make_shared<Picture>();
-  p.model->imagePointZero = points;
+  p.model->SetImagePointZero({points[0], points[1], points[2]});
   controller->picture = p.model;
 }
 
@@ -142,13 +142,12 @@ void BuildFlow(Scene& scene, PaintParts& p) {
 void WireFlow(PaintParts& p) {
   Brush* brush = p.brush;
   PaintBucket* bucket = p.bucket;
-  std::shared_ptr<Picture> model = p.model;
   uiControl* exitControl = p.exitControl;
   exitControl->alert = p.alert;
   exitControl->alertObject = p.alert->gameObject();
-  exitControl->brushCanPaint = [brush](bool v) { brush->SetCanPaint(v); };
-  exitControl->bucketCanPaint = [bucket](bool v) { bucket->SetCanPaint(v); };
-  exitControl->paintOffCount = [bucket] { return bucket->paintOffCount(); };
+  exitControl->brushCanPaint = {brush, [](Brush& b, bool v) { b.SetCanPaint(v); }};
+  exitControl->bucketCanPaint = {bucket, [](PaintBucket& b, bool v) { b.SetCanPaint(v); }};
+  exitControl->paintOffCount = {bucket, [](PaintBucket& b) { return b.paintOffCount(); }};
   exitControl->imageToPaint = p.colourRenderer;
   exitControl->saveScreenShoot = p.screenShoot;
   exitControl->loading = p.loading;
@@ -158,15 +157,23 @@ void WireFlow(PaintParts& p) {
   exitControl->draftKeeper = p.draftKeeper;
   DraftKeeper* draftKeeper = p.draftKeeper;
   draftKeeper->imageToPaint = p.colourRenderer;
-  draftKeeper->layerChanges = [model] { return model->changeCount(); };
-  draftKeeper->strokeUnderWay = [brush] { return brush->IsStroking(); };
-  draftKeeper->layerBeforeStroke = [model] {
-    return model->snapshot().has() ? model->snapshot().pixels32() : std::span<const Rgba32>();
-  };
+  // The picture's changes and snapshot, through the tool controller that holds it (a call on
+  // a component, which a copy re-points).
+  draftKeeper->layerChanges = {p.tools, [](ToolsControl& t) {
+                                 return t.painting.picture ? t.painting.picture->changeCount()
+                                                           : uint64_t{0};
+                               }};
+  draftKeeper->strokeUnderWay = {brush, [](Brush& b) { return b.IsStroking(); }};
+  draftKeeper->layerBeforeStroke = {p.tools, [](ToolsControl& t) {
+                                      const Picture* picture = t.painting.picture.get();
+                                      return picture && picture->snapshot().has()
+                                                 ? picture->snapshot().pixels32()
+                                                 : std::span<const Rgba32>();
+                                    }};
   SavePageScreenShoot* screenShoot = p.screenShoot;
   CameraZoom* zoom = p.zoom;
   screenShoot->share = p.shareComic;
-  screenShoot->homeSize = [zoom] { return zoom->maxZoom; };
+  screenShoot->homeSize = {zoom, [](CameraZoom& z) { return z.maxZoom; }};
   screenShoot->loading = p.loading;
   screenShoot->signature = p.signature;
   // Frame the picture between its edges: its height, and the render's 4:5 width covers it.

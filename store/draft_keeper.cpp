@@ -30,6 +30,9 @@ void DraftKeeper::WriteCurrentNow(const char* why) {
 
 void DraftKeeper::RemapReferences(const CloneMap& map) {
   map.Remap(imageToPaint);
+  layerChanges.Remap(map);
+  strokeUnderWay.Remap(map);
+  layerBeforeStroke.Remap(map);
 }
 
 DraftKeeper::Moment DraftKeeper::Now() const {

@@ -37,6 +37,7 @@
 
 #include "platform/engine/color.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_call.h"
 #include "platform/services/background_job.h"
 
 namespace vel {
@@ -68,13 +69,13 @@ class DraftKeeper : public ComponentOf<DraftKeeper> {
 
   // ----- scene data -----
   SpriteRenderer* imageToPaint = nullptr;  // the colour layer
-  // How many changes the layer has had (Picture::changeCount).
-  std::function<uint64_t()> layerChanges;
+  // How many changes the layer has had (the Picture's changeCount).
+  ComponentCall<uint64_t()> layerChanges;
   // A stroke is under way (Brush::IsStroking).
-  std::function<bool()> strokeUnderWay;
+  ComponentCall<bool()> strokeUnderWay;
   // The layer as it was when the stroke under way began (the undo snapshot); empty when there
   // is none.
-  std::function<std::span<const Rgba32>()> layerBeforeStroke;
+  ComponentCall<std::span<const Rgba32>()> layerBeforeStroke;
 
   // ----- kept by the component -----
   uint64_t draftsWritten = 0;  // successful writes on this screen, for tests and the log

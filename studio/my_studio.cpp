@@ -38,6 +38,16 @@ void MyStudio::RemapReferences(const CloneMap& map) {
   map.Remap(separatorTemplate);
   map.Remap(loading);
   map.Remap(onPressAudio);
+  map.Remap(alert);
+  for (Thumbnail& t : thumbnails_) {
+    map.Remap(t.picture);
+    map.Remap(t.lineArt);
+    map.Remap(t.object);
+  }
+  for (Row& r : rows_) {
+    map.Remap(r.object);
+    map.Remap(r.strip);
+  }
 }
 
 void MyStudio::Awake() {

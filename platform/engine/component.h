@@ -14,9 +14,11 @@
 //   OnDestroy   once, when its object is destroyed or its scene is replaced.
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/engine/named_method.h"
@@ -27,19 +29,33 @@ class Engine;
 class GameObject;
 
 // Old-to-new pointer map of one instantiation; components use it to re-point references
-// that lead into the copied subtree. References that lead outside stay as they are.
+// that lead into the copied subtree. References that lead outside stay as they are. A
+// reference may have any type of the component it points at, an interface it implements
+// included (Dialog*, a second base): components are looked up by their whole object.
 class CloneMap {
  public:
-  void Add(const void* from, void* to) { map_[from] = to; }
+  void Add(const GameObject* from, GameObject* to) { objects_[from] = to; }
+  void Add(const Component* from, Component* to);
   template <class T>
   void Remap(T*& ref) const {
     if (!ref) return;
-    auto it = map_.find(static_cast<const void*>(ref));
-    if (it != map_.end()) ref = static_cast<T*>(it->second);
+    if constexpr (std::is_polymorphic_v<T>) {
+      auto it = components_.find(dynamic_cast<const void*>(ref));
+      if (it == components_.end()) return;
+      T* to = dynamic_cast<T*>(it->second);
+      assert(to && "a component's copy has the original's type");
+      ref = to;
+    } else {
+      static_assert(std::is_same_v<std::remove_cv_t<T>, GameObject>,
+                    "a reference is to a GameObject or to a component");
+      auto it = objects_.find(ref);
+      if (it != objects_.end()) ref = it->second;
+    }
   }
 
  private:
-  std::unordered_map<const void*, void*> map_;
+  std::unordered_map<const void*, Component*> components_;
+  std::unordered_map<const GameObject*, GameObject*> objects_;
 };
 
 class Component {
@@ -92,6 +108,10 @@ class Component {
   bool destroyed_ = false;
   uint64_t order_ = 0;  // creation order, the order of Update calls
 };
+
+inline void CloneMap::Add(const Component* from, Component* to) {
+  components_[dynamic_cast<const void*>(from)] = to;
+}
 
 // Base for concrete components: supplies Clone through the copy constructor.
 template <class Derived, class Base = Component>

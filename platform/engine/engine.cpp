@@ -243,6 +243,16 @@ GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent) 
   return raw;
 }
 
+std::vector<std::unique_ptr<GameObject>> Engine::CopyDetached(
+    const std::vector<const GameObject*>& originals) {
+  CloneMap map;
+  std::vector<Component*> copies;
+  std::vector<std::unique_ptr<GameObject>> trees;
+  for (const GameObject* o : originals) trees.push_back(CopyTree(*o, map, copies));
+  for (Component* c : copies) c->RemapReferences(map);
+  return trees;
+}
+
 void Engine::Destroy(GameObject* object) {
   if (!object || object->destroyed_) return;
   MarkDestroyed(object);

@@ -92,6 +92,11 @@ class Engine {
   // A deep copy of `original` and its subtree, appended to `parent`'s children (a new root
   // when parent is null). References inside the subtree are re-pointed at the copies.
   GameObject* Instantiate(const GameObject& original, GameObject* parent);
+  // Deep copies of `originals` with their subtrees, re-pointed as Instantiate re-points one:
+  // a reference into any of the subtrees leads to its copy. The copies are in no scene, so
+  // they are not awoken and nothing runs on them (the reference test copies whole scenes).
+  static std::vector<std::unique_ptr<GameObject>> CopyDetached(
+      const std::vector<const GameObject*>& originals);
   // Deferred to the end of the frame; the object and its subtree stop updating at once.
   void Destroy(GameObject* object);
   // Scene lookup by name anywhere in the current scene.

@@ -162,6 +162,7 @@ void ScrollRect::LateUpdate() {
 void ScrollRect::RemapReferences(const CloneMap& map) {
   map.Remap(content);
   map.Remap(viewport);
+  onFlickedToEnd.RemapReferences(map);
 }
 
 }  // namespace vel

@@ -36,13 +36,17 @@ Module.velurimShare = function (path, name, subject, text) {
   document.body.appendChild(a);
   a.click();
   a.remove();
-  setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+  setTimeout(function () {
+    URL.revokeObjectURL(url);
+  }, 10000);
   console.log('velurim: downloaded ' + name);
 };
 
 (function () {
   var started = false;
-  Module.onRuntimeInitialized = function () { started = true; };
+  Module.onRuntimeInitialized = function () {
+    started = true;
+  };
 
   // A hidden page gets no more frames, and a phone may drop it at any time: the app saves what
   // it keeps (the preferences, the draft of the picture in progress) at once. A page being
@@ -76,7 +80,8 @@ Module.velurimShare = function (path, name, subject, text) {
   var kGuardEntries = 3;
   function guardHistory() {
     var depth = history.state && history.state.velurim ? history.state.depth || 1 : 0;
-    for (var d = depth + 1; d <= kGuardEntries; ++d) history.pushState({ velurim: true, depth: d }, '');
+    for (var d = depth + 1; d <= kGuardEntries; ++d)
+      history.pushState({ velurim: true, depth: d }, '');
   }
   window.addEventListener('popstate', function () {
     guardHistory();
@@ -100,8 +105,9 @@ Module.velurimShare = function (path, name, subject, text) {
     if (screenAsked || (navigator.userActivation && !navigator.userActivation.isActive)) return;
     screenAsked = true;
     var touch = window.matchMedia('(pointer: coarse)').matches;
-    var installed = window.matchMedia('(display-mode: standalone)').matches ||
-                    window.matchMedia('(display-mode: fullscreen)').matches;
+    var installed =
+      window.matchMedia('(display-mode: standalone)').matches ||
+      window.matchMedia('(display-mode: fullscreen)').matches;
     var el = document.documentElement;
     if (touch && !installed && !document.fullscreenElement && el.requestFullscreen) {
       el.requestFullscreen({ navigationUI: 'hide' }).then(lockPortrait, function () {});
@@ -118,13 +124,18 @@ Module.velurimShare = function (path, name, subject, text) {
   var wakeLock = null;
   function keepAwake() {
     if (!navigator.wakeLock || wakeLock || document.visibilityState !== 'visible') return;
-    navigator.wakeLock.request('screen').then(function (lock) {
-      wakeLock = lock;
-      console.log('velurim: the screen stays on');
-      lock.addEventListener('release', function () { wakeLock = null; });
-    }, function (e) {
-      console.log('velurim: the screen may turn off: ' + (e && e.name));
-    });
+    navigator.wakeLock.request('screen').then(
+      function (lock) {
+        wakeLock = lock;
+        console.log('velurim: the screen stays on');
+        lock.addEventListener('release', function () {
+          wakeLock = null;
+        });
+      },
+      function (e) {
+        console.log('velurim: the screen may turn off: ' + (e && e.name));
+      },
+    );
   }
   // The browser drops the lock when the page is hidden: taken again when it is shown.
   document.addEventListener('visibilitychange', function () {
@@ -143,9 +154,21 @@ Module.velurimShare = function (path, name, subject, text) {
   // No browser gesture competes with the app's: no context menu or callout on a long press
   // (that is the eyedropper), no pinch or double-tap zoom, no pull to refresh (the CSS of the
   // page does the rest).
-  document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-  ['gesturestart', 'gesturechange', 'dblclick', 'selectstart', 'dragstart'].forEach(function (type) {
-    document.addEventListener(type, function (e) { e.preventDefault(); });
+  document.addEventListener('contextmenu', function (e) {
+    e.preventDefault();
   });
-  document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+  ['gesturestart', 'gesturechange', 'dblclick', 'selectstart', 'dragstart'].forEach(
+    function (type) {
+      document.addEventListener(type, function (e) {
+        e.preventDefault();
+      });
+    },
+  );
+  document.addEventListener(
+    'touchmove',
+    function (e) {
+      e.preventDefault();
+    },
+    { passive: false },
+  );
 })();

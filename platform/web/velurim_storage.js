@@ -24,19 +24,28 @@
 'use strict';
 
 var velurimStorage = (function () {
-  var kDbName = '/libsdl', kDbVersion = 21, kStoreName = 'FILE_DATA', kRoot = '/libsdl';
+  var kDbName = '/libsdl',
+    kDbVersion = 21,
+    kStoreName = 'FILE_DATA',
+    kRoot = '/libsdl';
   var kLockName = 'velurim-data-folder';
   var kTakeOverKey = 'velurim-take-over';
-  var db = null;         // the open connection, or null
-  var owner = false;     // this page holds the lock
-  var lost = false;      // the lock was taken by another page: nothing is stored from now on
-  var storedFolders = {};  // folder records known to be in IndexedDB
+  var db = null; // the open connection, or null
+  var owner = false; // this page holds the lock
+  var lost = false; // the lock was taken by another page: nothing is stored from now on
+  var storedFolders = {}; // folder records known to be in IndexedDB
   var toldFailure = false;
   var chain = Promise.resolve(1);
 
-  function log(t) { console.log('velurim: ' + t); }
-  function error(t) { console.error('velurim: ' + t); }
-  function errorName(e) { return e ? (e.name || String(e)) + (e.message ? ' (' + e.message + ')' : '') : 'unknown'; }
+  function log(t) {
+    console.log('velurim: ' + t);
+  }
+  function error(t) {
+    console.error('velurim: ' + t);
+  }
+  function errorName(e) {
+    return e ? (e.name || String(e)) + (e.message ? ' (' + e.message + ')' : '') : 'unknown';
+  }
 
   function open() {
     if (db) return Promise.resolve(db);
@@ -48,15 +57,23 @@ var velurimStorage = (function () {
         return reject(e);
       }
       req.onupgradeneeded = function (e) {
-        var d = req.result, tx = e.target.transaction;
-        var store = d.objectStoreNames.contains(kStoreName) ? tx.objectStore(kStoreName)
-                                                            : d.createObjectStore(kStoreName);
-        if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', { unique: false });
+        var d = req.result,
+          tx = e.target.transaction;
+        var store = d.objectStoreNames.contains(kStoreName)
+          ? tx.objectStore(kStoreName)
+          : d.createObjectStore(kStoreName);
+        if (!store.indexNames.contains('timestamp'))
+          store.createIndex('timestamp', 'timestamp', { unique: false });
       };
       req.onsuccess = function () {
         var d = req.result;
-        d.onclose = function () { onLost(d, 'the browser closed the stored data (cleared, or evicted)'); };
-        d.onversionchange = function () { d.close(); onLost(d, 'another page changes the stored data\'s version'); };
+        d.onclose = function () {
+          onLost(d, 'the browser closed the stored data (cleared, or evicted)');
+        };
+        d.onversionchange = function () {
+          d.close();
+          onLost(d, "another page changes the stored data's version");
+        };
         db = d;
         resolve(d);
       };
@@ -73,7 +90,8 @@ var velurimStorage = (function () {
   function stat(path) {
     try {
       var slash = path.lastIndexOf('/');
-      if (slash > 0 && FS.readdir(path.slice(0, slash)).indexOf(path.slice(slash + 1)) < 0) return null;
+      if (slash > 0 && FS.readdir(path.slice(0, slash)).indexOf(path.slice(slash + 1)) < 0)
+        return null;
       return FS.stat(path);
     } catch (e) {
       return null;
@@ -82,16 +100,19 @@ var velurimStorage = (function () {
 
   // The folders between the root and `path`, outermost first ("/libsdl/a", "/libsdl/a/b").
   function foldersAbove(path) {
-    var out = [], parts = path.slice(kRoot.length + 1).split('/');
+    var out = [],
+      parts = path.slice(kRoot.length + 1).split('/');
     for (var i = 1; i < parts.length; ++i) out.push(kRoot + '/' + parts.slice(0, i).join('/'));
     return out;
   }
 
   // Every file of the tree, for writing the whole folder back.
   function allFiles() {
-    var out = [], todo = [kRoot];
+    var out = [],
+      todo = [kRoot];
     while (todo.length) {
-      var dir = todo.pop(), names;
+      var dir = todo.pop(),
+        names;
       try {
         names = FS.readdir(dir);
       } catch (e) {
@@ -99,7 +120,8 @@ var velurimStorage = (function () {
       }
       names.forEach(function (n) {
         if (n === '.' || n === '..') return;
-        var p = dir + '/' + n, st = stat(p);
+        var p = dir + '/' + n,
+          st = stat(p);
         if (!st) return;
         if (FS.isDir(st.mode)) todo.push(p);
         else if (FS.isFile(st.mode)) out.push(p);
@@ -119,7 +141,9 @@ var velurimStorage = (function () {
       } catch (e) {
         return reject(e);
       }
-      var store = tx.objectStore(kStoreName), newFolders = [], answered = false;
+      var store = tx.objectStore(kStoreName),
+        newFolders = [],
+        answered = false;
       var answer = function (v) {
         if (answered) return;
         answered = true;
@@ -135,7 +159,10 @@ var velurimStorage = (function () {
               store.put({ timestamp: fs ? fs.mtime : new Date(), mode: fs ? fs.mode : 16877 }, f);
               newFolders.push(f);
             });
-            store.put({ timestamp: new Date(st.mtime.getTime()), mode: st.mode, contents: FS.readFile(p) }, p);
+            store.put(
+              { timestamp: new Date(st.mtime.getTime()), mode: st.mode, contents: FS.readFile(p) },
+              p,
+            );
           } else if (!st) {
             log('removing the record of ' + p);
             store.delete(p);
@@ -149,11 +176,18 @@ var velurimStorage = (function () {
         return answer(0);
       }
       tx.oncomplete = function () {
-        newFolders.forEach(function (f) { storedFolders[f] = true; });
+        newFolders.forEach(function (f) {
+          storedFolders[f] = true;
+        });
         answer(1);
       };
       tx.onerror = function (e) {
-        error('IndexedDB refused to store ' + paths.join(', ') + ': ' + errorName(tx.error || (e.target && e.target.error)));
+        error(
+          'IndexedDB refused to store ' +
+            paths.join(', ') +
+            ': ' +
+            errorName(tx.error || (e.target && e.target.error)),
+        );
       };
       tx.onabort = function () {
         error('IndexedDB did not store ' + paths.join(', ') + ': ' + errorName(tx.error));
@@ -166,19 +200,25 @@ var velurimStorage = (function () {
   // with every file written back first.
   function write(paths) {
     if (!owner || lost) {
-      error('this window does not own the pictures (the app is open in another one); nothing stored');
+      error(
+        'this window does not own the pictures (the app is open in another one); nothing stored',
+      );
       return Promise.resolve(0);
     }
-    return open().then(function (d) {
-      return writeOnce(d, paths).catch(function (e) {
-        if (e && e.name !== 'InvalidStateError') throw e;
-        onLost(d, 'the connection to the stored data is closed');
-        return writeBack().then(function (ok) { return ok ? writeOnce(db, paths) : 0; });
+    return open()
+      .then(function (d) {
+        return writeOnce(d, paths).catch(function (e) {
+          if (e && e.name !== 'InvalidStateError') throw e;
+          onLost(d, 'the connection to the stored data is closed');
+          return writeBack().then(function (ok) {
+            return ok ? writeOnce(db, paths) : 0;
+          });
+        });
+      })
+      .catch(function (e) {
+        error('cannot store ' + paths.join(', ') + ': ' + errorName(e));
+        return 0;
       });
-    }).catch(function (e) {
-      error('cannot store ' + paths.join(', ') + ': ' + errorName(e));
-      return 0;
-    });
   }
 
   // After the stored data went away: opens it again and writes back every file of the tree.
@@ -190,36 +230,43 @@ var velurimStorage = (function () {
     var last = null;
     var attempt = function (tries) {
       var files = allFiles();
-      return open().then(function (d) { return writeOnce(d, files); }).catch(function (e) {
-        last = e;
-        if (db) {
-          try {
-            db.close();
-          } catch (ignored) {}
-          db = null;
-        }
-        return 0;
-      }).then(function (ok) {
-        if (ok) {
-          log('the ' + files.length + ' files this window holds are stored again');
-          return 1;
-        }
-        if (tries > 1) {
-          return new Promise(function (r) { setTimeout(r, 250 * (9 - tries)); }).then(function () {
-            return attempt(tries - 1);
-          });
-        }
-        error('cannot store the files again' + (last ? ': ' + errorName(last) : ''));
-        tellGrownUp();
-        return 0;
-      });
+      return open()
+        .then(function (d) {
+          return writeOnce(d, files);
+        })
+        .catch(function (e) {
+          last = e;
+          if (db) {
+            try {
+              db.close();
+            } catch (ignored) {}
+            db = null;
+          }
+          return 0;
+        })
+        .then(function (ok) {
+          if (ok) {
+            log('the ' + files.length + ' files this window holds are stored again');
+            return 1;
+          }
+          if (tries > 1) {
+            return new Promise(function (r) {
+              setTimeout(r, 250 * (9 - tries));
+            }).then(function () {
+              return attempt(tries - 1);
+            });
+          }
+          error('cannot store the files again' + (last ? ': ' + errorName(last) : ''));
+          tellGrownUp();
+          return 0;
+        });
     };
     log('the stored data is gone: writing back what this window holds');
     return attempt(8);
   }
 
   function onLost(d, why) {
-    if (db !== d) return;  // already handled
+    if (db !== d) return; // already handled
     db = null;
     error(why);
     if (!owner || lost) return;
@@ -234,44 +281,51 @@ var velurimStorage = (function () {
 
   // Reads every record back into the tree, each file with its date.
   function load() {
-    return open().then(function (d) {
-      return new Promise(function (resolve) {
-        var tx = d.transaction([kStoreName], 'readonly');
-        var files = 0, req = tx.objectStore(kStoreName).openCursor();
-        req.onsuccess = function () {
-          var c = req.result;
-          if (!c) return;
-          var key = String(c.key), v = c.value || {};
-          if (key.indexOf(kRoot + '/') === 0 && key.indexOf('/../') < 0) {
-            try {
-              if (v.contents === undefined) {
-                FS.mkdirTree(key);
-                storedFolders[key] = true;
-              } else {
-                foldersAbove(key).forEach(function (f) { if (!stat(f)) FS.mkdir(f); });
-                FS.writeFile(key, new Uint8Array(v.contents), { canOwn: true });
-                ++files;
+    return open().then(
+      function (d) {
+        return new Promise(function (resolve) {
+          var tx = d.transaction([kStoreName], 'readonly');
+          var files = 0,
+            req = tx.objectStore(kStoreName).openCursor();
+          req.onsuccess = function () {
+            var c = req.result;
+            if (!c) return;
+            var key = String(c.key),
+              v = c.value || {};
+            if (key.indexOf(kRoot + '/') === 0 && key.indexOf('/../') < 0) {
+              try {
+                if (v.contents === undefined) {
+                  FS.mkdirTree(key);
+                  storedFolders[key] = true;
+                } else {
+                  foldersAbove(key).forEach(function (f) {
+                    if (!stat(f)) FS.mkdir(f);
+                  });
+                  FS.writeFile(key, new Uint8Array(v.contents), { canOwn: true });
+                  ++files;
+                }
+                var t = v.timestamp instanceof Date ? v.timestamp.getTime() : Date.now();
+                FS.utime(key, t, t);
+              } catch (e) {
+                error('cannot read back ' + key + ': ' + errorName(e));
               }
-              var t = v.timestamp instanceof Date ? v.timestamp.getTime() : Date.now();
-              FS.utime(key, t, t);
-            } catch (e) {
-              error('cannot read back ' + key + ': ' + errorName(e));
             }
-          }
-          c.continue();
-        };
-        tx.oncomplete = function () {
-          log('read ' + files + ' stored files');
-          resolve();
-        };
-        tx.onabort = tx.onerror = function () {
-          error('cannot read the stored data: ' + errorName(tx.error));
-          resolve();
-        };
-      });
-    }, function (e) {
-      error('cannot open the stored data: ' + errorName(e));
-    });
+            c.continue();
+          };
+          tx.oncomplete = function () {
+            log('read ' + files + ' stored files');
+            resolve();
+          };
+          tx.onabort = tx.onerror = function () {
+            error('cannot read the stored data: ' + errorName(tx.error));
+            resolve();
+          };
+        });
+      },
+      function (e) {
+        error('cannot open the stored data: ' + errorName(e));
+      },
+    );
   }
 
   // The folder's lock; resolves to true once this page owns it (`steal`: taken from the page
@@ -284,21 +338,27 @@ var velurimStorage = (function () {
     }
     return new Promise(function (resolve) {
       var got = false;
-      navigator.locks.request(kLockName, steal ? { steal: true } : { ifAvailable: true }, function (lock) {
-        if (!lock) return resolve(false);
-        got = true;
-        owner = true;
-        log('this window owns the pictures' + (steal ? ' (taken over)' : ''));
-        resolve(true);
-        return new Promise(function () {});  // held while the page lives
-      }).catch(function (e) {
-        if (!got) return resolve(false);
-        // Another page took the folder over: from now on this one stores nothing.
-        lost = true;
-        owner = false;
-        error('another window took over the pictures (' + errorName(e) + '); this one stores nothing from now on');
-        velurimNotice.show('taken');
-      });
+      navigator.locks
+        .request(kLockName, steal ? { steal: true } : { ifAvailable: true }, function (lock) {
+          if (!lock) return resolve(false);
+          got = true;
+          owner = true;
+          log('this window owns the pictures' + (steal ? ' (taken over)' : ''));
+          resolve(true);
+          return new Promise(function () {}); // held while the page lives
+        })
+        .catch(function (e) {
+          if (!got) return resolve(false);
+          // Another page took the folder over: from now on this one stores nothing.
+          lost = true;
+          owner = false;
+          error(
+            'another window took over the pictures (' +
+              errorName(e) +
+              '); this one stores nothing from now on',
+          );
+          velurimNotice.show('taken');
+        });
     });
   }
 
@@ -313,7 +373,11 @@ var velurimStorage = (function () {
       sessionStorage.removeItem(kTakeOverKey);
     } catch (e) {}
     acquire(steal).then(function (owned) {
-      if (owned) return load().then(function () { storedUpTo = Date.now(); removeRunDependency('velurim-data'); });
+      if (owned)
+        return load().then(function () {
+          storedUpTo = Date.now();
+          removeRunDependency('velurim-data');
+        });
       log('the app is open in another window: waiting for the grown-up');
       velurimNotice.show('other', function () {
         return acquire(true).then(function (ok) {
@@ -333,10 +397,14 @@ var velurimStorage = (function () {
   var persisted = null;
   function askPersistence() {
     if (persisted || !navigator.storage || !navigator.storage.persist) return;
-    navigator.storage.persist().then(function (granted) {
-      if (persisted !== granted) log('persistent storage ' + (granted ? 'granted' : 'not granted'));
-      persisted = granted;
-    }, function () {});
+    navigator.storage.persist().then(
+      function (granted) {
+        if (persisted !== granted)
+          log('persistent storage ' + (granted ? 'granted' : 'not granted'));
+        persisted = granted;
+      },
+      function () {},
+    );
   }
 
   // The files changed since the last store that completed, as the tree has them now: for a page
@@ -372,7 +440,9 @@ var velurimStorage = (function () {
       return chain;
     },
     // 1 granted, 0 not granted, -1 not known (yet, or the browser cannot say).
-    persisted: function () { return persisted === null ? -1 : persisted ? 1 : 0; },
+    persisted: function () {
+      return persisted === null ? -1 : persisted ? 1 : 0;
+    },
     takeOverAfterReload: function () {
       try {
         sessionStorage.setItem(kTakeOverKey, '1');
@@ -412,8 +482,11 @@ var velurimNotice = (function () {
   var kTexts = {
     other: ['O Velurim já está aberto em outra janela.', 'Usar aqui', kPicture],
     taken: ['O Velurim foi aberto em outra janela.', 'Usar aqui', kPicture],
-    failed: ['Os desenhos não puderam ser guardados neste navegador. Libere espaço e abra o Velurim de novo.',
-             'OK', kFailedPicture],
+    failed: [
+      'Os desenhos não puderam ser guardados neste navegador. Libere espaço e abra o Velurim de novo.',
+      'OK',
+      kFailedPicture,
+    ],
   };
   function show(kind, onButton) {
     if (el) el.remove();
@@ -421,19 +494,32 @@ var velurimNotice = (function () {
     el = document.createElement('div');
     el.id = 'velurim-notice';
     el.setAttribute('data-kind', kind);
-    el.style.cssText = 'position:fixed;inset:0;z-index:10;display:flex;flex-direction:column;' +
-        'align-items:center;justify-content:center;gap:28px;padding:24px;box-sizing:border-box;' +
-        'background:#ffc94d;font:600 22px sans-serif;color:#5a3e9a;text-align:center;touch-action:none';
-    el.innerHTML = t[2] + '<p style="margin:0;max-width:22em;line-height:1.35"></p>' +
-        '<button type="button" style="min-width:200px;min-height:64px;padding:0 32px;border:0;' +
-        'border-radius:32px;background:#7a5cc4;color:#fff;font:700 24px sans-serif;' +
-        'box-shadow:0 6px 0 #5a3e9a;touch-action:manipulation"></button>';
+    el.style.cssText =
+      'position:fixed;inset:0;z-index:10;display:flex;flex-direction:column;' +
+      'align-items:center;justify-content:center;gap:28px;padding:24px;box-sizing:border-box;' +
+      'background:#ffc94d;font:600 22px sans-serif;color:#5a3e9a;text-align:center;touch-action:none';
+    el.innerHTML =
+      t[2] +
+      '<p style="margin:0;max-width:22em;line-height:1.35"></p>' +
+      '<button type="button" style="min-width:200px;min-height:64px;padding:0 32px;border:0;' +
+      'border-radius:32px;background:#7a5cc4;color:#fff;font:700 24px sans-serif;' +
+      'box-shadow:0 6px 0 #5a3e9a;touch-action:manipulation"></button>';
     el.querySelector('p').textContent = t[0];
     var button = el.querySelector('button');
     button.textContent = t[1];
     // The app's own touches stop at the notice.
-    ['pointerdown', 'pointerup', 'touchstart', 'touchend', 'mousedown', 'mouseup', 'keydown'].forEach(function (type) {
-      el.addEventListener(type, function (e) { e.stopPropagation(); });
+    [
+      'pointerdown',
+      'pointerup',
+      'touchstart',
+      'touchend',
+      'mousedown',
+      'mouseup',
+      'keydown',
+    ].forEach(function (type) {
+      el.addEventListener(type, function (e) {
+        e.stopPropagation();
+      });
     });
     button.addEventListener('click', function () {
       if (kind === 'taken') return velurimStorage.takeOverAfterReload();

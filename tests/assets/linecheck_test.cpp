@@ -226,48 +226,6 @@ TEST(LineCheck, SimpleRuleCountsRegionsSmallestAndLines) {
   }
 }
 
-TEST(Catalog, ReadsGroupsInOrder) {
-  std::vector<std::string> errors;
-  const Catalog c = ParseCatalog(
-      "# comment\n\nsimple sun01\nfree trelvo00 ball01\nlimited 0 star01\n"
-      "pack 0 a1\npack 1 a2\npack 2 a3\npack 3 a4\npack 4 a5\npack 5 a6\npack 6 a7 a8\n",
-      &errors);
-  EXPECT_TRUE(errors.empty()) << errors.front();
-  ASSERT_EQ(c.groups.size(), 10u);
-  EXPECT_EQ(c.groups[0].kind, "simple");
-  EXPECT_EQ(c.groups[1].kind, "free");
-  EXPECT_EQ(c.groups[2].kind, "limited");
-  EXPECT_EQ(c.groups[9].index, 6);
-  EXPECT_EQ(c.AllNames().size(), 12u);
-}
-
-TEST(Catalog, ReportsEachProblem) {
-  const std::string packs =
-      "pack 0 a1\npack 1 a2\npack 2 a3\npack 3 a4\npack 4 a5\npack 5 a6\npack 6 a7\n";
-  struct Case {
-    std::string text;
-    std::string error;
-  };
-  const Case cases[] = {
-      {"free trelvo00\n" + packs + "pack 7 z\n", "from 0 to 6"},
-      {"free trelvo00\n" + packs + "shelf x\n", "unknown group 'shelf'"},
-      {"free trelvo00 Cow\n" + packs, "'Cow' is not a picture name"},
-      {"free trelvo00 a1\n" + packs, "'a1' is listed twice"},
-      {"free trelvo00\npack 0 b\n", "pack 6 is missing"},
-      {"free ball\n" + packs, "default picture 'trelvo00'"},
-      {packs + "pack 0 trelvo00\n", "'pack 0' is listed twice"},
-      {"free trelvo00\nsimple sun01\n" + packs, "comes before the 'free' line"},
-      {"simple trelvo00\nfree ball\nsimple sun01\n" + packs, "'simple' is listed twice"},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> errors;
-    ParseCatalog(c.text, &errors);
-    bool found = false;
-    for (const std::string& e : errors) found = found || e.find(c.error) != std::string::npos;
-    EXPECT_TRUE(found) << "no error containing \"" << c.error << "\" for:\n" << c.text;
-  }
-}
-
 TEST(Catalog, ProbeFiles) {
   std::vector<std::string> errors;
   const std::vector<Probe> probes = ParseProbes("# eyes\n10 20 eye\n\n 3 4 body\n", &errors);

@@ -263,30 +263,5 @@ TEST(GalleryE2E, ThePackListEndsAtItsLastRowOnTallPhones) {
   }
 }
 
-TEST(PictureCatalogTest, GroupsAndOnlyPlainPictureNames) {
-  const PictureCatalog c = ParsePictureCatalog(
-      "# comment\n"
-      "\n"
-      "simple first01ball\n"
-      "free trelvo00 shapes01heart\n"
-      "limited 1 extra01\n"
-      "pack 3 dino01trex ../../etc/passwd Dino02 dino03longneck\n"
-      "pack 7 nope01\n"
-      "bogus line\n");
-  EXPECT_EQ(c.free, (std::vector<std::string>{"first01ball", "trelvo00", "shapes01heart"}))
-      << "the pictures for the youngest open the free group";
-  ASSERT_EQ(c.limited.size(), 2u);
-  EXPECT_TRUE(c.limited[0].empty());
-  EXPECT_EQ(c.limited[1], (std::vector<std::string>{"extra01"}));
-  ASSERT_EQ(c.packs.size(), 7u);
-  EXPECT_EQ(c.packs[3], (std::vector<std::string>{"dino01trex", "dino03longneck"}))
-      << "a name that is not lower-case letters and digits is left out";
-  for (size_t i = 0; i < 7; ++i) {
-    if (i != 3) {
-      EXPECT_TRUE(c.packs[i].empty()) << i;
-    }
-  }
-}
-
 }  // namespace
 }  // namespace vel

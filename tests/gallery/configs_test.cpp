@@ -123,7 +123,7 @@ class ConfigsTest : public ::testing::Test {
         configs->licensesText->scroll = configs->licensesView->AddComponent<ScrollRect>();
         configs->noticesPath = dir + "/NOTICES";
         GameObject* list = configs->packageScreen->AddChild("List");
-        for (int i = 0; i < Configs::kPackageCount; ++i) {
+        for (int i = 0; i < kPackCount; ++i) {
           GameObject* sw = list->AddChild(std::to_string(i))->AddChild("Toggle");
           configs->packagesToggleImages[static_cast<size_t>(i)] = sw->AddComponent<Image>();
           auto* b = sw->AddComponent<Button>();

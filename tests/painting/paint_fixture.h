@@ -326,7 +326,7 @@ class PaintScreen {
       brush->allBrushsStamps.push_back(SpriteLibrary::Instance().Load(name));
     }
     model = std::make_shared<Picture>();
-    model->imagePointZero = points;
+    model->SetImagePointZero({points[0], points[1], points[2]});
     controller->picture = model;
     brush->picture = model;
     brush->tools = tools;

@@ -211,6 +211,48 @@ TEST_F(EngineTest, TemplateCopyIsIndependentAndItsReferencesPointInside) {
   EXPECT_EQ(content->Find("0/check"), copy_check);
 }
 
+// An interface a component implements, as a second base: a pointer to it is not the
+// component's address.
+class Greeter {
+ public:
+  virtual ~Greeter() = default;
+  virtual int Greet() const = 0;
+};
+class Greeting : public ComponentOf<Greeting>, public Greeter {
+ public:
+  int Greet() const override { return 1; }
+};
+class GreeterUser : public ComponentOf<GreeterUser> {
+ public:
+  void RemapReferences(const CloneMap& map) override {
+    map.Remap(greeter);
+    map.Remap(greeting);
+  }
+  Greeter* greeter = nullptr;
+  Greeting* greeting = nullptr;
+};
+
+TEST_F(EngineTest, ACopysReferenceThroughAnInterfaceLeadsToTheCopy) {
+  GameObject* tmpl = nullptr;
+  engine.RegisterScene("s", [&](Scene& s) {
+    tmpl = s.CreateRoot("template");
+    auto* greeting = tmpl->AddChild("greeting")->AddComponent<Greeting>();
+    auto* user = tmpl->AddComponent<GreeterUser>();
+    user->greeter = greeting;
+    user->greeting = greeting;
+  });
+  engine.LoadScene("s");
+  engine.Step();
+  ASSERT_NE(static_cast<const void*>(
+                static_cast<Greeter*>(tmpl->Find("greeting")->GetComponent<Greeting>())),
+            static_cast<const void*>(tmpl->Find("greeting")->GetComponent<Greeting>()))
+      << "the interface is a second base, at another address";
+  GameObject* copy = engine.Instantiate(*tmpl, nullptr);
+  auto* copied = copy->Find("greeting")->GetComponent<Greeting>();
+  EXPECT_EQ(copy->GetComponent<GreeterUser>()->greeting, copied);
+  EXPECT_EQ(copy->GetComponent<GreeterUser>()->greeter, static_cast<Greeter*>(copied));
+}
+
 TEST_F(EngineTest, SceneLoadReplacesTheSceneAfterTheFrame) {
   // The loader dies with its scene, so what it saw is kept outside it.
   static std::string seen_scene_after_request;

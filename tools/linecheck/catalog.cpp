@@ -1,8 +1,7 @@
-// Catalogue and probe-file parsing; the formats are described in catalog.h.
+// Probe-file parsing; the format is described in catalog.h.
 #include "tools/linecheck/catalog.h"
 
 #include <charconv>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -44,79 +43,6 @@ void ForEachLine(std::string_view text, Fn fn) {
 }
 
 }  // namespace
-
-bool IsPictureName(std::string_view name) {
-  if (name.empty()) return false;
-  for (char c : name) {
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
-}
-
-std::vector<std::string> Catalog::AllNames() const {
-  std::vector<std::string> names;
-  for (const PictureGroup& g : groups) names.insert(names.end(), g.names.begin(), g.names.end());
-  return names;
-}
-
-Catalog ParseCatalog(std::string_view text, std::vector<std::string>* errors) {
-  Catalog catalog;
-  std::set<std::string> names, groups;
-  ForEachLine(text, [&](int number, const std::vector<std::string_view>& words) {
-    const std::string where = "catalogue line " + std::to_string(number) + ": ";
-    PictureGroup group;
-    group.kind = std::string(words[0]);
-    size_t first_name = 1;
-    if (group.kind == "limited" || group.kind == "pack") {
-      if (words.size() < 2 || !ParseInt(words[1], &group.index) || group.index < 0 ||
-          (group.kind == "pack" && group.index >= kPackCount)) {
-        errors->push_back(where + "'" + group.kind + "' needs a number" +
-                          (group.kind == "pack" ? " from 0 to 6" : " from 0 up"));
-        return;
-      }
-      first_name = 2;
-    } else if (group.kind == "simple") {
-      if (groups.contains("free -1")) {
-        errors->push_back(where +
-                          "the 'simple' pictures open the free group, so their line "
-                          "comes before the 'free' line");
-      }
-    } else if (group.kind != "free") {
-      errors->push_back(where + "unknown group '" + group.kind +
-                        "' (simple, free, limited <n> or pack <0..6>)");
-      return;
-    }
-    const std::string key = group.kind + " " + std::to_string(group.index);
-    if (!groups.insert(key).second) {
-      errors->push_back(where + "the group '" + (group.index < 0 ? group.kind : key) +
-                        "' is listed twice");
-      return;
-    }
-    for (size_t i = first_name; i < words.size(); ++i) {
-      const std::string name(words[i]);
-      if (!IsPictureName(name)) {
-        errors->push_back(where + "'" + name + "' is not a picture name (a-z, 0-9 only)");
-      } else if (!names.insert(name).second) {
-        errors->push_back(where + "'" + name + "' is listed twice");
-      } else {
-        group.names.push_back(name);
-      }
-    }
-    if (group.names.empty()) errors->push_back(where + "a group without pictures");
-    catalog.groups.push_back(std::move(group));
-  });
-  if (!groups.contains("free -1")) errors->push_back("catalogue: no 'free' group");
-  for (int p = 0; p < kPackCount; ++p) {
-    if (!groups.contains("pack " + std::to_string(p))) {
-      errors->push_back("catalogue: pack " + std::to_string(p) + " is missing");
-    }
-  }
-  if (!names.contains(std::string(kDefaultPicture))) {
-    errors->push_back("catalogue: the default picture '" + std::string(kDefaultPicture) +
-                      "' is missing");
-  }
-  return catalog;
-}
 
 std::vector<Probe> ParseProbes(std::string_view text, std::vector<std::string>* errors) {
   std::vector<Probe> probes;

@@ -179,7 +179,7 @@ int CatalogCheck(const std::string& catalog_path, const std::string* art_dir,
     return 1;
   }
   std::vector<std::string> errors;
-  const lc::Catalog catalog = lc::ParseCatalog(*text, &errors);
+  const vel::PictureCatalog catalog = vel::ParsePictureCatalog(*text, &errors);
   for (const std::string& e : errors) Fail(catalog_path + ": " + e);
   bool ok = errors.empty();
   if (art_dir) {
@@ -187,7 +187,7 @@ int CatalogCheck(const std::string& catalog_path, const std::string* art_dir,
     size_t checked = 0;
     std::printf("%-8s %-22s %7s %9s %9s %5s\n", "group", "picture", "regions", "smallest",
                 "pockets", "lines");
-    for (const lc::PictureGroup& group : catalog.groups) {
+    for (const vel::PictureGroup& group : catalog.groups) {
       const bool simple = group.kind == "simple";
       const std::string label =
           group.index < 0 ? group.kind : group.kind + " " + std::to_string(group.index);

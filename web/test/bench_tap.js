@@ -21,8 +21,11 @@ const kStarts = 3;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const fmt = (xs) => xs.map((x) => x.toFixed(2)).join(', ');
-const tapsIn = (lines) => lines.map((l) => l.match(/bucket tap: ([\d.]+) ms, (\d+) pixels/))
-  .filter(Boolean).map((m) => ({ ms: Number(m[1]), pixels: Number(m[2]) }));
+const tapsIn = (lines) =>
+  lines
+    .map((l) => l.match(/bucket tap: ([\d.]+) ms, (\d+) pixels/))
+    .filter(Boolean)
+    .map((m) => ({ ms: Number(m[1]), pixels: Number(m[2]) }));
 
 async function visible(dev, p) {
   const o = await b.app.probe(dev, p);
@@ -47,7 +50,8 @@ async function visible(dev, p) {
       const dev = await b.openDevice(browser, phone, log);
       const t0 = Date.now();
       await dev.page.goto(server.url);
-      if (!(await b.until(() => b.app.ready(dev.page), 30000, 20))) throw new Error('no first frame');
+      if (!(await b.until(() => b.app.ready(dev.page), 30000, 20)))
+        throw new Error('no first frame');
       firstFrames.push(Date.now() - t0);
       if (run === kStarts - 1) {
         // The taps, in the last run: a colour, the sky, the other colour, the sky, ...
@@ -67,13 +71,18 @@ async function visible(dev, p) {
         // (there it shows on opening).
         const ok = await b.app.probe(dev, 'Canvas/ZoomTutorial/OkButton');
         if (ok.found) tutorialOk = [ok.x * dev.dpr, ok.y * dev.dpr];
-        if (await visible(dev, 'Canvas/ZoomTutorial')) await tap('Canvas/ZoomTutorial/OkButton', false);
+        if (await visible(dev, 'Canvas/ZoomTutorial'))
+          await tap('Canvas/ZoomTutorial/OkButton', false);
         const a = await b.app.probe(dev, 'Picture/PointTopLeft');
         const r = await b.app.probe(dev, 'Picture/PointRight');
         const c = await b.app.probe(dev, 'Picture/PointBottom');
-        const sky = { x: a.x + (r.x - a.x) * (100.5 / 1024), y: a.y + (c.y - a.y) * (100.5 / 1285) };
+        const sky = {
+          x: a.x + (r.x - a.x) * (100.5 / 1024),
+          y: a.y + (c.y - a.y) * (100.5 / 1285),
+        };
         for (let i = 0; i < kTaps; ++i) {
-          if (!(await visible(dev, 'Canvas/BottomBar/ColorMenu'))) await tap('Canvas/BottomBar/ChooseColorButton');
+          if (!(await visible(dev, 'Canvas/BottomBar/ColorMenu')))
+            await tap('Canvas/BottomBar/ChooseColorButton');
           await tap(kColours + '/' + (1 + (i % 2)));
           await b.touch.tap(dev, sky);
           replay.push([sky.x * dev.dpr, sky.y * dev.dpr]);
@@ -89,24 +98,43 @@ async function visible(dev, p) {
   }
 
   // The same taps into the native app, at the same device pixels (the layout follows the size).
-  const w = Math.round(phone.width * phone.dpr), h = Math.round(phone.height * phone.dpr);
+  const w = Math.round(phone.width * phone.dpr),
+    h = Math.round(phone.height * phone.dpr);
   const lines = ['wait 2s'];
   if (tutorialOk) {
     const [x, y] = tutorialOk.map(Math.round);
     lines.push(`press ${x} ${y}`, 'wait 4', `release ${x} ${y}`, 'wait 1s');
   }
   for (const [x, y] of replay) {
-    lines.push(`press ${Math.round(x)} ${Math.round(y)}`, 'wait 4', `release ${Math.round(x)} ${Math.round(y)}`, 'wait 1s');
+    lines.push(
+      `press ${Math.round(x)} ${Math.round(y)}`,
+      'wait 4',
+      `release ${Math.round(x)} ${Math.round(y)}`,
+      'wait 1s',
+    );
   }
   lines.push('quit');
   fs.writeFileSync(path.join(work, 'taps.replay'), lines.join('\n') + '\n');
   const quietOff = { ...process.env };
-  delete quietOff.VELURIM_QUIET;  // the tap times are debug lines
+  delete quietOff.VELURIM_QUIET; // the tap times are debug lines
   const data = path.join(work, 'native-data');
   fs.mkdirSync(data);
-  const out = spawnSync(native, ['--headless', '--mobile', '--window', `${w}x${h}`, '--data-dir', data,
-                                 '--paint', 'first01ball', '--replay', path.join(work, 'taps.replay')],
-                        { encoding: 'utf8', env: quietOff });
+  const out = spawnSync(
+    native,
+    [
+      '--headless',
+      '--mobile',
+      '--window',
+      `${w}x${h}`,
+      '--data-dir',
+      data,
+      '--paint',
+      'first01ball',
+      '--replay',
+      path.join(work, 'taps.replay'),
+    ],
+    { encoding: 'utf8', env: quietOff },
+  );
   const nativeTaps = tapsIn((out.stdout + out.stderr).split('\n'));
   const nativeStarts = [];
   for (let i = 0; i < kStarts; ++i) {
@@ -115,26 +143,62 @@ async function visible(dev, p) {
     nativeStarts.push(Number(process.hrtime.bigint() - t0) / 1e6);
   }
   if (!nativeTaps.length) {
-    console.log('native run (exit ' + out.status + '), replay and log in ' + work + ':\n' + (out.stdout + out.stderr).split('\n').slice(-15).join('\n'));
+    console.log(
+      'native run (exit ' +
+        out.status +
+        '), replay and log in ' +
+        work +
+        ':\n' +
+        (out.stdout + out.stderr).split('\n').slice(-15).join('\n'),
+    );
     fs.writeFileSync(path.join(work, 'native.txt'), out.stdout + out.stderr);
   } else {
     fs.rmSync(work, { recursive: true, force: true });
   }
 
   const big = (taps) => taps.filter((t) => t.pixels > 100000);
-  const bt = big(browserTaps), nt = big(nativeTaps);
-  console.log('bucket tap, browser (ms): ' + fmt(bt.map((t) => t.ms)) + ' (' + [...new Set(bt.map((t) => t.pixels))].join('/') + ' pixels)');
-  console.log('bucket tap, native  (ms): ' + fmt(nt.map((t) => t.ms)) + ' (' + [...new Set(nt.map((t) => t.pixels))].join('/') + ' pixels)');
+  const bt = big(browserTaps),
+    nt = big(nativeTaps);
+  console.log(
+    'bucket tap, browser (ms): ' +
+      fmt(bt.map((t) => t.ms)) +
+      ' (' +
+      [...new Set(bt.map((t) => t.pixels))].join('/') +
+      ' pixels)',
+  );
+  console.log(
+    'bucket tap, native  (ms): ' +
+      fmt(nt.map((t) => t.ms)) +
+      ' (' +
+      [...new Set(nt.map((t) => t.pixels))].join('/') +
+      ' pixels)',
+  );
   if (bt.length && nt.length) {
     const ratio = median(bt.map((t) => t.ms)) / median(nt.map((t) => t.ms));
     const best = (ts) => Math.min(...ts.map((t) => t.ms)).toFixed(2);
     console.log('fastest: browser ' + best(bt) + ' ms, native ' + best(nt) + ' ms');
-    console.log('median: browser ' + median(bt.map((t) => t.ms)).toFixed(2) + ' ms, native ' +
-                median(nt.map((t) => t.ms)).toFixed(2) + ' ms, ratio ' + ratio.toFixed(2) + ' (goal under 2.5)');
+    console.log(
+      'median: browser ' +
+        median(bt.map((t) => t.ms)).toFixed(2) +
+        ' ms, native ' +
+        median(nt.map((t) => t.ms)).toFixed(2) +
+        ' ms, ratio ' +
+        ratio.toFixed(2) +
+        ' (goal under 2.5)',
+    );
   } else {
-    console.log('not enough big-region taps (browser ' + browserTaps.length + ', native ' + nativeTaps.length + ')');
+    console.log(
+      'not enough big-region taps (browser ' +
+        browserTaps.length +
+        ', native ' +
+        nativeTaps.length +
+        ')',
+    );
     process.exitCode = 1;
   }
   console.log('first frame, browser from navigation (ms): ' + firstFrames.join(', '));
   console.log('first frame, native --headless --frames 1 (ms): ' + fmt(nativeStarts));
-})().catch((e) => { console.error(e); process.exit(1); });
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

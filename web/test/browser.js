@@ -34,12 +34,14 @@ function serve(dir, port = 0) {
       const m = text.match(/^(http:\/\/localhost:\d+\/)/m);
       if (m) {
         resolve({
-          url: m[1], port: Number(m[1].split(':')[2].replace('/', '')),
-          stop: () => new Promise((done) => {
-            if (child.exitCode !== null || child.signalCode !== null) return done();
-            child.once('exit', () => done());
-            child.kill();
-          }),
+          url: m[1],
+          port: Number(m[1].split(':')[2].replace('/', '')),
+          stop: () =>
+            new Promise((done) => {
+              if (child.exitCode !== null || child.signalCode !== null) return done();
+              child.once('exit', () => done());
+              child.kill();
+            }),
         });
       }
     });
@@ -55,8 +57,12 @@ function launch(chromium, profile, extra = []) {
     headless: true,
     userDataDir: profile,
     args: [
-      '--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
-      '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
+      '--no-sandbox',
+      '--enable-unsafe-swiftshader',
+      '--use-angle=swiftshader',
+      '--no-first-run',
+      '--no-default-browser-check',
+      '--disable-background-networking',
       '--autoplay-policy=user-gesture-required',
       ...extra,
     ],
@@ -67,8 +73,11 @@ function launch(chromium, profile, extra = []) {
 async function openDevice(browser, device, log) {
   const page = await browser.newPage();
   await page.setViewport({
-    width: device.width, height: device.height, deviceScaleFactor: device.dpr,
-    isMobile: true, hasTouch: true,
+    width: device.width,
+    height: device.height,
+    deviceScaleFactor: device.dpr,
+    isMobile: true,
+    hasTouch: true,
   });
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
@@ -82,15 +91,23 @@ async function openDevice(browser, device, log) {
 // instead of this call's, so the question is asked again a moment later.
 async function ask(page, fn, argTypes, args) {
   for (let i = 0; i < 200; ++i) {
-    const answer = await page.evaluate((fn, argTypes, args) => {
-      if (typeof Module === 'undefined' || typeof Asyncify !== 'object' || !Module.calledRun) return null;
-      if (Asyncify.currData) return null;
-      return String(Module.ccall(fn, 'string', argTypes, args));
-    }, fn, argTypes, args);
+    const answer = await page.evaluate(
+      (fn, argTypes, args) => {
+        if (typeof Module === 'undefined' || typeof Asyncify !== 'object' || !Module.calledRun)
+          return null;
+        if (Asyncify.currData) return null;
+        return String(Module.ccall(fn, 'string', argTypes, args));
+      },
+      fn,
+      argTypes,
+      args,
+    );
     if (answer !== null) return answer;
     await sleep(25);
   }
-  throw new Error(fn + ': the program did not answer within 5 s (still loading, or a save never ended)');
+  throw new Error(
+    fn + ': the program did not answer within 5 s (still loading, or a save never ended)',
+  );
 }
 
 // The app's view of itself, through the exported probe.
@@ -100,7 +117,7 @@ const app = {
       try {
         return Module._vel_web_frames() > 0;
       } catch (e) {
-        return false;  // not loaded yet
+        return false; // not loaded yet
       }
     });
   },
@@ -110,7 +127,7 @@ const app = {
         if (!Module.calledRun || Asyncify.currData) return '';
         return Module.ccall('vel_web_scene', 'string', [], []);
       } catch (e) {
-        return '';  // not loaded yet
+        return ''; // not loaded yet
       }
     });
   },
@@ -123,8 +140,15 @@ const app = {
     const text = await ask(dev.page, 'vel_web_probe', ['string'], [objectPath]);
     const f = text.split(' ').map(Number);
     if (f[0] !== 1) return { found: false, active: false };
-    return { found: true, active: f[1] === 1, x: f[2] / dev.dpr, y: f[3] / dev.dpr,
-             w: f[4] / dev.dpr, h: f[5] / dev.dpr, children: f[6] };
+    return {
+      found: true,
+      active: f[1] === 1,
+      x: f[2] / dev.dpr,
+      y: f[3] / dev.dpr,
+      w: f[4] / dev.dpr,
+      h: f[5] / dev.dpr,
+      children: f[6],
+    };
   },
 };
 
@@ -132,7 +156,8 @@ const app = {
 const touch = {
   async send(dev, type, points) {
     await dev.cdp.send('Input.dispatchTouchEvent', {
-      type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i })),
+      type,
+      touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i })),
     });
   },
   async tap(dev, p, holdMs = 60) {
@@ -143,11 +168,14 @@ const touch = {
   },
   // Two fingers either side of `centre`, from `from` to `to` CSS pixels apart, in `steps`.
   async pinch(dev, centre, from, to, steps = 10) {
-    const at = (d) => [{ x: centre.x - d / 2, y: centre.y, id: 0 }, { x: centre.x + d / 2, y: centre.y, id: 1 }];
+    const at = (d) => [
+      { x: centre.x - d / 2, y: centre.y, id: 0 },
+      { x: centre.x + d / 2, y: centre.y, id: 1 },
+    ];
     await this.send(dev, 'touchStart', at(from));
     await sleep(50);
     for (let i = 1; i <= steps; ++i) {
-      await this.send(dev, 'touchMove', at(from + (to - from) * i / steps));
+      await this.send(dev, 'touchMove', at(from + ((to - from) * i) / steps));
       await sleep(35);
     }
     await this.send(dev, 'touchEnd', []);
@@ -155,7 +183,9 @@ const touch = {
   },
 };
 
-function sleep(ms) { return new Promise((r) => setTimeout(r, ms)); }
+function sleep(ms) {
+  return new Promise((r) => setTimeout(r, ms));
+}
 
 // Polls `fn` until it returns a truthy value or `ms` pass; the value, or null.
 async function until(fn, ms, every = 100) {
@@ -171,39 +201,55 @@ async function until(fn, ms, every = 100) {
 // A PNG (8-bit RGB or RGBA, not interlaced: what chromium's screenshots are) as
 // { width, height, pixel(x, y) -> [r, g, b] }.
 function decodePng(buf) {
-  let pos = 8, width = 0, height = 0, type = 0;
+  let pos = 8,
+    width = 0,
+    height = 0,
+    type = 0;
   const idat = [];
   while (pos < buf.length) {
-    const len = buf.readUInt32BE(pos), kind = buf.toString('ascii', pos + 4, pos + 8);
+    const len = buf.readUInt32BE(pos),
+      kind = buf.toString('ascii', pos + 4, pos + 8);
     const data = buf.subarray(pos + 8, pos + 8 + len);
     if (kind === 'IHDR') {
-      width = data.readUInt32BE(0); height = data.readUInt32BE(4); type = data[9];
-      if (data[8] !== 8 || (type !== 2 && type !== 6) || data[12] !== 0) throw new Error('unsupported PNG');
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      type = data[9];
+      if (data[8] !== 8 || (type !== 2 && type !== 6) || data[12] !== 0)
+        throw new Error('unsupported PNG');
     } else if (kind === 'IDAT') idat.push(data);
     pos += 12 + len;
   }
-  const bpp = type === 6 ? 4 : 3, stride = width * bpp;
+  const bpp = type === 6 ? 4 : 3,
+    stride = width * bpp;
   const raw = zlib.inflateSync(Buffer.concat(idat));
   const px = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
-    const f = raw[y * (stride + 1)], src = y * (stride + 1) + 1, dst = y * stride;
+    const f = raw[y * (stride + 1)],
+      src = y * (stride + 1) + 1,
+      dst = y * stride;
     for (let i = 0; i < stride; ++i) {
-      const a = i >= bpp ? px[dst + i - bpp] : 0, b = y > 0 ? px[dst - stride + i] : 0;
-      const c = i >= bpp && y > 0 ? px[dst - stride + i - bpp] : 0, x = raw[src + i];
+      const a = i >= bpp ? px[dst + i - bpp] : 0,
+        b = y > 0 ? px[dst - stride + i] : 0;
+      const c = i >= bpp && y > 0 ? px[dst - stride + i - bpp] : 0,
+        x = raw[src + i];
       let v;
       if (f === 0) v = x;
       else if (f === 1) v = x + a;
       else if (f === 2) v = x + b;
       else if (f === 3) v = x + ((a + b) >> 1);
       else {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        const p = a + b - c,
+          pa = Math.abs(p - a),
+          pb = Math.abs(p - b),
+          pc = Math.abs(p - c);
         v = x + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
       }
       px[dst + i] = v & 255;
     }
   }
   return {
-    width, height,
+    width,
+    height,
     pixel(x, y) {
       const o = Math.round(y) * stride + Math.round(x) * bpp;
       return [px[o], px[o + 1], px[o + 2]];
@@ -218,4 +264,15 @@ async function screenshot(dev, file) {
   return decodePng(buf);
 }
 
-module.exports = { args, serve, launch, openDevice, app, touch, sleep, until, screenshot, decodePng };
+module.exports = {
+  args,
+  serve,
+  launch,
+  openDevice,
+  app,
+  touch,
+  sleep,
+  until,
+  screenshot,
+  decodePng,
+};

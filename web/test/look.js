@@ -58,4 +58,7 @@ const devices = [
   } finally {
     server.stop();
   }
-})().catch((e) => { console.error(e); process.exit(1); });
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

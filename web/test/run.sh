@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `make test-web`: serves the browser build and drives it in Debian's headless chromium through
 # the DevTools protocol (web_test.js). puppeteer-core (npm, pinned by package-lock.json) is
-# installed once into the cache beside the web libraries, outside the clone; it talks to the
-# system chromium and never downloads a browser.
+# installed once into the cache beside the web libraries, outside the clone (modules.sh); it
+# talks to the system chromium and never downloads a browser.
 #
 #   web/test/run.sh [WEB_BUILD]          screenshots and logs go to $WEB_BUILD/test-web/
 #   web/test/run.sh WEB_BUILD --look     screenshots at a phone's and a tablet's size, for a
@@ -12,24 +12,13 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 web_build="$(cd "${1:-build-web}" && pwd)"
-cache="${VELURIM_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velurim-web}"
-
-key="$(cat "$here/package.json" "$here/package-lock.json" | sha256sum | cut -c1-12)"
-modules="$cache/npm-$key"
-if [ ! -d "$modules/node_modules/puppeteer-core" ]; then
-  echo "test-web: installing puppeteer-core into $modules (once)"
-  rm -rf "$modules"
-  mkdir -p "$modules"
-  cp "$here/package.json" "$here/package-lock.json" "$modules/"
-  (cd "$modules" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
-fi
+source "$here/modules.sh"
 
 chromium="${CHROMIUM:-$(command -v chromium || true)}"
 if [ -z "$chromium" ]; then
   echo "test-web: no chromium (scripts/setup-web.sh installs Debian's)" >&2
   exit 1
 fi
-export NODE_PATH="$modules/node_modules"
 if [ "${2:-}" = "--look" ]; then
   exec node "$here/look.js" --build "$web_build" --chromium "$chromium" --out "$web_build/look"
 fi
