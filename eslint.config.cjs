@@ -1,6 +1,6 @@
 // ESLint's settings for the project's JavaScript (web/test/lint.sh, run by `make lint` and
 // `make test-web`): the page's script run before the program, the data folder's IndexedDB side,
-// the service worker and the browser tests. The packages come from web/test/package-lock.json,
+// the service worker, the browser tests and the browser benchmark. The packages come from web/test/package-lock.json,
 // installed outside the clone; lint.sh points NODE_PATH at them.
 'use strict';
 const js = require('@eslint/js');
@@ -20,6 +20,7 @@ const emscripten = {
   removeRunDependency: 'readonly',
   ccall: 'readonly',
   cwrap: 'readonly',
+  ENV: 'readonly',
 };
 
 module.exports = [
@@ -44,7 +45,7 @@ module.exports = [
   },
   {
     // Node scripts; the functions they hand to the page run in the browser, beside the program.
-    files: ['web/test/*.js'],
+    files: ['web/test/*.js', 'bench/*.js'],
     languageOptions: {
       sourceType: 'commonjs',
       globals: { ...globals.node, ...globals.browser, ...emscripten },

@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -71,6 +72,10 @@ bool App::Start(const AppOptions& options) {
     clock = std::make_unique<FixedClock>();
   } else {
     clock = std::make_unique<RealClock>();
+    // A recording counts frames between events: it needs every frame, as a replay plays it.
+    // VELURIM_EVERY_FRAME=1 draws every frame as before, the idle benchmark's reference.
+    const char* every = std::getenv("VELURIM_EVERY_FRAME");
+    frames_on_demand_ = options.record.empty() && !(every && std::string(every) == "1");
   }
   engine_ = std::make_unique<Engine>(std::move(clock));
 
@@ -164,6 +169,10 @@ void App::Step() {
   }
 }
 
+bool App::FrameWanted() {
+  return engine_ && (engine_->NextFrameNeed().now || platform_.HasPendingEvents());
+}
+
 int App::Run(const AppOptions& options) {
   if (!Start(options)) {
     Finish();
@@ -172,6 +181,11 @@ int App::Run(const AppOptions& options) {
   int code = 0;
   Platform::RunMainLoop(
       [this] {
+        // Nothing can change: sleep until an event or the next due time (in the browser the
+        // page's frame loop pauses instead, and this frame is skipped).
+        if (frames_on_demand_ && running() && !FrameWanted() &&
+            !platform_.WaitForFrame(engine_->NextFrameNeed()))
+          return running();
         Step();
         return running();
       },

@@ -29,6 +29,12 @@ class App {
   bool Start(const AppOptions& options);
   // One frame; quits by itself after --frames N and at the end of a headless replay.
   void Step();
+  // Whether the main loop runs the next frame now: the engine says it can differ from the last
+  // one, or events wait in the platform's queue. The loop of a run with the real clock sleeps
+  // while it does not (frames on demand); headless runs, replays and recordings step every
+  // frame, as they always did, so that they stay the same frame for frame.
+  bool FrameWanted();
+  bool framesOnDemand() const { return frames_on_demand_; }
   bool running() const;
   // Saves the screenshot (--screenshot) and the preferences, closes the platform; the exit
   // code for main().
@@ -66,6 +72,7 @@ class App {
   bool started_ = false;
   bool finished_ = false;
   bool failed_ = false;
+  bool frames_on_demand_ = false;
 };
 
 }  // namespace vel

@@ -51,6 +51,7 @@ void ChooseImage::MovePreviewMenu() {
     pos.y = maxMenuY;
   }
   packagesContent->anchoredPosition = pos;
+  if (moveForce != 0) Engine::Current().RequestFrame();  // the list still glides
 }
 
 float ChooseImage::DefineForce() {

@@ -53,8 +53,14 @@ void IntroTitle::Start() {
 }
 
 void IntroTitle::Update() {
-  elapsed_ += Engine::Current().deltaTime();
+  Engine& engine = Engine::Current();
+  elapsed_ += engine.deltaTime();
   Apply();
+  // Under way until the last splash has popped.
+  const float end = SplashStart(letters.size()) +
+                    static_cast<float>(splashes.empty() ? 0 : splashes.size() - 1) * 0.25f +
+                    kPopSeconds;
+  if (elapsed_ < end) engine.RequestFrame();
 }
 
 void IntroTitle::Apply() {

@@ -48,6 +48,7 @@ void ColorPicker::Update() {
   if (canAnimate) {
     timeAnimation += maxTimeAnimation * Engine::Current().deltaTime();
     float t = std::clamp(timeAnimation, 0.0f, 1.0f);
+    if (timeAnimation < 1.0f) Engine::Current().RequestFrame();  // the ring still fades in
     if (border) border->color = Lerp(initialBorderColor, finalBorderColor, t);
     if (fill) fill->color = Lerp(initialFillColor, finalFillColor, t);
   }

@@ -446,6 +446,7 @@ void ToolsControl::SetColorMenuPosition(int idColorSelected) {
 
 void ToolsControl::AnimateColorMenu() {
   lerpColorMenuAnimation += Engine::Current().deltaTime() * 2.5f;
+  Engine::Current().RequestFrame();  // the palette glides to the chosen colour
   float t = std::clamp(lerpColorMenuAnimation, 0.0f, 1.0f);
   float x = initialPosColorMenu + (finalPosColorMenu - initialPosColorMenu) * t;
   if (auto* rt = colourMenu.colorMenuContent

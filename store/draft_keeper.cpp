@@ -1,5 +1,6 @@
 #include "store/draft_keeper.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -85,15 +86,25 @@ void DraftKeeper::LateUpdate() {
     traced_ = seen_;
     Trace("change");
   }
+  Engine& engine = Engine::Current();
   if (writing_) {
-    if (job_->Busy()) return;
+    if (job_->Busy()) {
+      engine.RequestFrameIn(kPollSeconds);  // to collect the write when it is done
+      return;
+    }
     Collect();
   }
   if (seen_ == held_ || (failed_ && seen_ == failedAt_)) return;
-  if (strokeUnderWay && strokeUnderWay()) return;
-  if (!Elapsed(lastChange_, now, kQuietSeconds) && !Elapsed(firstUnheld_, now, kLongestWaitSeconds))
+  if (strokeUnderWay && strokeUnderWay()) return;  // input is under way: every frame runs
+  if (!Elapsed(lastChange_, now, kQuietSeconds) &&
+      !Elapsed(firstUnheld_, now, kLongestWaitSeconds)) {
+    // Frames may stop meanwhile: look again when the first of the two waits ends.
+    engine.RequestFrameIn(std::min(kQuietSeconds - (now.engine - lastChange_.engine),
+                                   kLongestWaitSeconds - (now.engine - firstUnheld_.engine)));
     return;
+  }
   StartWrite(seen_, false);
+  if (writing_) engine.RequestFrameIn(kPollSeconds);
 }
 
 void DraftKeeper::WriteNow(const char* why) {

@@ -48,6 +48,8 @@ class DraftKeeper : public ComponentOf<DraftKeeper> {
  public:
   static constexpr double kQuietSeconds = 0.5;
   static constexpr double kLongestWaitSeconds = 1.0;
+  // How often a write in flight is looked at while nothing else runs frames.
+  static constexpr double kPollSeconds = 0.05;
 
   void Start() override;
   void LateUpdate() override;

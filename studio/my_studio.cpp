@@ -322,7 +322,9 @@ void MyStudio::UpdateThumbnails() {
   // costs the same whatever the number of pictures; the loads start on the next one.
   const bool firstFrame = !loadsStarted_;
   loadsStarted_ = true;
-  if (wanted.empty() || firstFrame) return;
+  if (wanted.empty()) return;
+  Engine::Current().RequestFrame();  // pictures still to load near the screen
+  if (firstFrame) return;
   std::sort(wanted.begin(), wanted.end(),
             [](const Wanted& a, const Wanted& b) { return a.distance < b.distance; });
   const auto start = std::chrono::steady_clock::now();

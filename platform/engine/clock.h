@@ -11,6 +11,9 @@ class Clock {
   virtual ~Clock() = default;
   // Seconds since the previous call (the first call returns the nominal frame time).
   virtual double NextDelta() = 0;
+  // The next NextDelta returns at most `seconds` (the loop slept on purpose: see
+  // Engine::Step). A fixed clock ignores it.
+  virtual void LimitNextDelta(double /*seconds*/) {}
 };
 
 class FixedClock : public Clock {
@@ -37,11 +40,15 @@ class RealClock : public Clock {
     }
     double d = std::chrono::duration<double>(now - last_).count();
     last_ = now;
-    return d > max_delta_ ? max_delta_ : d;
+    const double limit = next_limit_ > 0 ? next_limit_ : max_delta_;
+    next_limit_ = 0;
+    return d > limit ? limit : d;
   }
+  void LimitNextDelta(double seconds) override { next_limit_ = seconds; }
 
  private:
   double max_delta_;
+  double next_limit_ = 0;
   bool started_ = false;
   std::chrono::steady_clock::time_point last_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/engine/log.h"
 
@@ -67,6 +68,7 @@ void Engine::RemoveSystem(EngineSystem* system) {
 }
 
 void Engine::RegisterComponent(Component* c) {
+  scene_changed_ = true;
   c->order_ = next_order_++;
   components_.push_back(c);
   if (scene_live_) {
@@ -88,6 +90,14 @@ void Engine::AwakeAll(std::vector<Component*>& list) {
 void Engine::Step() {
   if (!scene_ && !pending_scene_.empty()) ReplaceScene();
 
+  // After a sleep the frame's time covers the sleep when something was due at its end (so the
+  // due call runs now), and one frame when only an event ended an open-ended sleep (nothing was
+  // under way, so nothing should jump forward).
+  if (!need_.now)
+    clock_->LimitNextDelta(std::isfinite(need_.waitSeconds) ? need_.waitSeconds + kFrameSeconds
+                                                            : kFrameSeconds);
+  frame_requested_ = false;
+  scene_changed_ = false;
   delta_ = clock_->NextDelta();
   const bool advanced = !first_frame_;
   if (first_frame_) {
@@ -96,6 +106,7 @@ void Engine::Step() {
     time_ += delta_;
   }
   ++frame_count_;
+  if (requested_at_ <= time_ + kTimeSlack) requested_at_ = FrameNeed::kForever;
 
   for (EngineSystem* s : systems_) s->PollInput(*this);
   if (held_) {
@@ -104,6 +115,7 @@ void Engine::Step() {
     input_.CancelAll();
     was_held_ = true;
     for (EngineSystem* s : systems_) s->RenderHeld(*this);
+    DecideNextFrameNeed();
     return;
   }
   if (was_held_) {
@@ -140,6 +152,34 @@ void Engine::Step() {
 
   DestroyMarked();
   if (!pending_scene_.empty()) ReplaceScene();
+  DecideNextFrameNeed();
+}
+
+void Engine::RequestFrameIn(double seconds) {
+  requested_at_ = std::min(requested_at_, time_ + std::max(0.0, seconds));
+}
+
+void Engine::DecideNextFrameNeed() {
+  FrameSignals s;
+  s.input = input_.Busy();
+  s.requested = frame_requested_ ||
+                std::any_of(systems_.begin(), systems_.end(),
+                            [this](const EngineSystem* sys) { return sys->WantsFrame(*this); });
+  s.textureChanged = std::any_of(systems_.begin(), systems_.end(), [this](const EngineSystem* sys) {
+    return sys->HasUndrawnChanges(*this);
+  });
+  s.sceneChanged = scene_changed_ || !pending_scene_.empty();
+  double due = requested_at_;
+  if (!held_)
+    for (const TimedCall& t : timed_) due = std::min(due, t.due);
+  s.untilDue = due - time_;
+  need_ = DecideNextFrame(s, kFrameSeconds);
+  if (need_.now) {
+    settle_ = kSettleFrames;
+  } else if (settle_ > 0) {
+    --settle_;
+    need_ = {true, 0};
+  }
 }
 
 void Engine::RunTimedCalls() {
@@ -255,6 +295,7 @@ std::vector<std::unique_ptr<GameObject>> Engine::CopyDetached(
 
 void Engine::Destroy(GameObject* object) {
   if (!object || object->destroyed_) return;
+  scene_changed_ = true;
   MarkDestroyed(object);
   to_destroy_.push_back(object);
 }

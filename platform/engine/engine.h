@@ -12,6 +12,7 @@
 //   8. systems' Render
 //   9. objects destroyed during the frame are removed (OnDestroy)
 //  10. a requested scene load replaces the current scene as a whole
+//  11. whether the next frame can differ (NextFrameNeed): the loop sleeps until it can
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/engine/clock.h"
+#include "platform/engine/frame_need.h"
 #include "platform/engine/input.h"
 #include "platform/engine/named_method.h"
 #include "platform/engine/scene.h"
@@ -41,6 +43,11 @@ class EngineSystem {
   virtual void RenderHeld(Engine&) {}
   // The current scene is about to be destroyed; drop every pointer into it.
   virtual void OnSceneUnloading(Engine&) {}
+  // Asked after each frame: whether the next one must run because of this system (events it
+  // took in, pixels it has not drawn yet, a replay it is playing).
+  virtual bool WantsFrame(const Engine&) const { return false; }
+  // The same for pixels that changed since they were last drawn (the renderer).
+  virtual bool HasUndrawnChanges(const Engine&) const { return false; }
 };
 
 class Engine {
@@ -76,6 +83,23 @@ class Engine {
   float deltaTime() const { return static_cast<float>(delta_); }
   double time() const { return time_; }
   uint64_t frameCount() const { return frame_count_; }
+  // The nominal length of a frame, for the sleep decisions.
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+  // --- frames on demand ---
+  // Frames run only while one can differ from the one before (docs/ARCHITECTURE.md, "Frames on
+  // demand"). Whatever changes the picture by itself as time goes on reports it: a component
+  // that animates, glides or counts a wait in Update calls RequestFrame in every frame in which
+  // it is still under way; one that only needs to look again later calls RequestFrameIn.
+  // Input, timed calls, texture changes and scene changes are seen by the engine itself.
+  void RequestFrame() { frame_requested_ = true; }
+  // The next frame runs no later than `seconds` of engine time from now (once).
+  void RequestFrameIn(double seconds);
+  // After Step: whether the next frame can differ from this one, and if not how long the loop
+  // may sleep. A few frames run after the last change, so that what a change sets off a frame
+  // later (a layout, a component's Start) is drawn too.
+  FrameNeed NextFrameNeed() const { return need_; }
+  static constexpr int kSettleFrames = 3;
 
   // --- input and platform ---
   Input& input() { return input_; }
@@ -123,6 +147,7 @@ class Engine {
                                               std::vector<Component*>& new_components);
   void ReplaceScene();
   void RunTimedCalls();
+  void DecideNextFrameNeed();
   void DestroyMarked();
   void MarkDestroyed(GameObject* o);
   void CompactComponents();
@@ -149,6 +174,12 @@ class Engine {
   bool is_mobile_ = false;
   bool quit_requested_ = false;
   bool first_frame_ = true;
+  // Frames on demand.
+  bool frame_requested_ = false;
+  double requested_at_ = FrameNeed::kForever;  // engine time of the earliest RequestFrameIn
+  bool scene_changed_ = true;
+  int settle_ = kSettleFrames;
+  FrameNeed need_;
 };
 
 }  // namespace vel

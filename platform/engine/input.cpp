@@ -256,6 +256,19 @@ void Input::NewFrame(float dt) {
     (e.down ? keys_down_ : keys_up_)[k] = true;
   }
   pending_keys_ = std::move(later);
+  moved_ = !(pointer_pos_ == last_frame_pointer_);
+  last_frame_pointer_ = pointer_pos_;
+}
+
+bool Input::Busy() const {
+  auto any = [](const auto& keys) {
+    for (bool k : keys)
+      if (k) return true;
+    return false;
+  };
+  return moved_ || down_ || held_ || up_ || canceled_ || scroll_ != 0 || !touches_.empty() ||
+         any(keys_down_) || any(keys_held_) || any(keys_up_) || !pending_buttons_.empty() ||
+         !pending_touches_.empty() || !pending_keys_.empty() || pending_scroll_ != 0;
 }
 
 }  // namespace vel

@@ -111,6 +111,11 @@ class Input {
   bool touchDrivesPointer() const { return touch_drives_pointer_; }
   // Marks the finger that holds the pointer as resting while it stays within the slop.
   void MarkPointerResting();
+  // Whether input is under way: something changed in this frame (the pointer moved, a press,
+  // a release, a wheel step, a key), something is held (a button, a finger, a key), or events
+  // wait for the next frame. While it is, every frame runs (a held finger counts its long
+  // press, a resting one its rest).
+  bool Busy() const;
 
   // --- feeding, between frames ---
   void PushPointerMove(Vec2 pos);
@@ -162,6 +167,8 @@ class Input {
   bool block_next_ = false;
   Vec2 pointer_pos_;
   bool down_ = false, held_ = false, up_ = false, canceled_ = false;
+  bool moved_ = false;  // the pointer moved in this frame
+  Vec2 last_frame_pointer_;
   float tap_slop_ = kDefaultTapSlop;
   bool touch_drives_pointer_ = false;
   int pointer_finger_ = -1;  // the finger that holds the pointer, or -1

@@ -97,6 +97,8 @@ class ReplayPlayer : public EngineSystem {
  public:
   explicit ReplayPlayer(ReplayScript script) : script_(std::move(script)) {}
   void PollInput(Engine& engine) override;
+  // Every frame runs until the script has played out.
+  bool WantsFrame(const Engine&) const override { return !finished(); }
   // Every step ran.
   bool finished() const {
     return next_ >= script_.steps.size() && frames_left_ == 0 && seconds_left_ <= 0;

@@ -32,6 +32,9 @@ class RenderService {
   // screen's size and read back.
   virtual ScreenCapture CaptureScreenRgba() = 0;
 
+  // Frames presented to the window so far (0 without a window).
+  virtual uint64_t presentedFrames() const { return 0; }
+
   // The installed service or the fallback (never null).
   static RenderService& Get();
   static void Set(RenderService* service);  // not owned; null restores the fallback

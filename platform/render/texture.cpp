@@ -9,6 +9,8 @@
 
 namespace vel {
 namespace {
+// Bumped by every Apply that marks pixels, on any texture (see Texture::ChangeCount).
+std::atomic<uint64_t> g_changes{0};
 
 uint64_t NextId() {
   static std::atomic<uint64_t> next{1};
@@ -94,12 +96,19 @@ bool Texture::SetPixels(std::span<const Rgba> pixels) {
   return true;
 }
 
+uint64_t Texture::ChangeCount() {
+  return g_changes.load(std::memory_order_relaxed);
+}
+
 void Texture::Apply() {
+  g_changes.fetch_add(1, std::memory_order_relaxed);
   pending_full_ = true;
   pending_rect_ = {};
 }
 
 void Texture::Apply(const RectInt& changed) {
+  if (changed.empty()) return;
+  g_changes.fetch_add(1, std::memory_order_relaxed);
   if (pending_full_) return;
   pending_rect_ = RectInt::Union(pending_rect_, RectInt::Clip(changed, width_, height_));
 }

@@ -64,6 +64,9 @@ class Texture {
   // Marks everything, or a rectangle (clipped to the texture), for upload.
   void Apply();
   void Apply(const RectInt& changed);
+  // How many times any texture was marked so far: the renderer compares it with what it has
+  // drawn, so that pixels changed outside a frame's drawing still get a frame.
+  static uint64_t ChangeCount();
 
   // Changes the size; pixels become transparent black; uploads in full.
   void Resize(int width, int height);

@@ -42,6 +42,10 @@ void SdlAudio::Close() {
   open_ = false;
 }
 
+bool SdlAudio::isPlaying() const {
+  return open_ && Mix_Playing(-1) > 0;
+}
+
 Mix_Chunk* SdlAudio::Chunk(const AudioClip& clip) {
   if (!open_ || clip.isSilent()) return nullptr;
   auto it = chunks_.find(clip.path());

@@ -23,6 +23,8 @@ class SdlAudio : public AudioOutput {
   bool Open();
   void Close();
   bool isOpen() const { return open_; }
+  // A clip is still sounding.
+  bool isPlaying() const;
 
   void Preload(const AudioClip& clip) override;
   void Play(const AudioClip& clip) override;

@@ -56,7 +56,11 @@ void SdlEventPump::Emit(Engine& engine, const InputEvent& e) {
 void SdlEventPump::PollInput(Engine& engine) {
   if (recorder_) recorder_->BeginFrame(engine.frameCount());
   SDL_Event e;
-  while (SDL_PollEvent(&e)) Handle(e, engine);
+  had_events_ = false;
+  while (SDL_PollEvent(&e)) {
+    had_events_ = true;
+    Handle(e, engine);
+  }
   engine.SetHeld(Sideways());
 }
 

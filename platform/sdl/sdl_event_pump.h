@@ -57,6 +57,9 @@ class SdlEventPump : public EngineSystem {
   // About 500 density-independent pixels.
   static constexpr float kSidewaysMaxHeightMm = 80.0f;
 
+  // Events came in this frame (input, the window resized or shown again): the next frame runs.
+  bool WantsFrame(const Engine&) const override { return had_events_; }
+
  private:
   void Handle(const SDL_Event& e, Engine& engine);
   void Emit(Engine& engine, const InputEvent& e);
@@ -70,6 +73,7 @@ class SdlEventPump : public EngineSystem {
   int screen_w_ = 1, screen_h_ = 1;
   float mouse_scale_x_ = 1, mouse_scale_y_ = 1;
   std::map<int64_t, int> fingers_;  // SDL finger id -> our touch id
+  bool had_events_ = false;
   bool mobile_ = false;
   float pixels_per_mm_ = kDpPerMm;
 };

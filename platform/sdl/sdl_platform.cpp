@@ -311,6 +311,29 @@ void Platform::PaceFrame() {
   m.last_pace = SDL_GetPerformanceCounter();
 }
 
+bool Platform::HasPendingEvents() {
+  if (!impl_->sdl_started) return false;
+  SDL_PumpEvents();
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
+bool Platform::WaitForFrame(const FrameNeed& need) {
+  if (need.now || !impl_->sdl_started) return true;
+#ifdef __EMSCRIPTEN__
+  return WaitInBrowser(need.waitSeconds, !impl_->audio.isPlaying());
+#else
+  if (std::isfinite(need.waitSeconds)) {
+    // Rounded up: woken before the due time, the frame would find nothing due and sleep again.
+    const double ms = std::ceil(need.waitSeconds * 1000.0);
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 3600.0 * 1000.0)));
+  } else {
+    SDL_WaitEvent(nullptr);
+  }
+  impl_->last_pace = 0;  // the sleep was the pause
+  return true;
+#endif
+}
+
 void Platform::RunMainLoop(std::function<bool()> frame, std::function<void()> done) {
 #ifdef __EMSCRIPTEN__
   RunBrowserMainLoop(std::move(frame), std::move(done));

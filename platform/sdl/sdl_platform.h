@@ -71,6 +71,14 @@ class Platform {
   // When the renderer does not wait for the display, sleeps what is left of a 60 Hz frame so a
   // window does not spin a core. Does nothing when headless.
   void PaceFrame();
+  // Frames on demand, when the next frame cannot differ from the last one (need.now false).
+  // On the desktop: waits on the event queue for at most need.waitSeconds (kForever: until an
+  // event), returning true: run the frame now. In the browser: pauses the page's frame loop
+  // until an input or page event or that time, and returns false: skip this frame (the next
+  // animation frame after the wake runs it, and then true is returned at once).
+  bool WaitForFrame(const FrameNeed& need);
+  // Events wait in the queue (input, window events) for the next frame to take.
+  bool HasPendingEvents();
 
   // Calls `frame` until it returns false, then `done`. On the desktop a plain loop that returns
   // after `done`; in the browser each frame is one animation frame of the page and the call

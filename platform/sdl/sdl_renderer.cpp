@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/engine/log.h"
@@ -35,9 +37,18 @@ constexpr int kMaxSide = 8192;
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer)
     : window_(window), renderer_(renderer), textures_(renderer) {
   RenderService::Set(this);
+  if (const char* path = std::getenv("VELURIM_FRAME_LOG"); path && *path) {
+    frame_log_ = std::fopen(path, "w");
+    if (frame_log_) {
+      std::setvbuf(frame_log_, nullptr, _IOLBF, 0);
+    } else {
+      Log::Warning(std::string("frame log: cannot write '") + path + "'");
+    }
+  }
 }
 
 SdlRenderer::~SdlRenderer() {
+  if (frame_log_) std::fclose(frame_log_);
   if (&RenderService::Get() == this) RenderService::Set(nullptr);
   textures_.Clear();
   if (frame_) SDL_DestroyTexture(frame_);
@@ -158,7 +169,22 @@ void SdlRenderer::DrawFrame(Engine& engine, int w, int h) {
   }
 }
 
+void SdlRenderer::Present() {
+  SDL_RenderPresent(renderer_);
+  ++presented_;
+  if (frame_log_) {
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::fprintf(frame_log_, "%.6f\n", now);
+  }
+}
+
+bool SdlRenderer::HasUndrawnChanges(const Engine& /*engine*/) const {
+  return Texture::ChangeCount() != drawn_changes_;
+}
+
 void SdlRenderer::Render(Engine& engine) {
+  drawn_changes_ = Texture::ChangeCount();
   int w = 0, h = 0;
   OutputSize(&w, &h);
   if (w <= 0 || h <= 0) return;
@@ -166,14 +192,14 @@ void SdlRenderer::Render(Engine& engine) {
     // No target: draw straight to the window; captures then have nothing to read.
     SDL_SetRenderTarget(renderer_, nullptr);
     DrawFrame(engine, w, h);
-    SDL_RenderPresent(renderer_);
+    Present();
     return;
   }
   SDL_SetRenderTarget(renderer_, frame_);
   DrawFrame(engine, w, h);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  Present();
   frame_valid_ = true;
   if (++frames_drawn_ % 120 == 0) textures_.Sweep();
 }
@@ -203,7 +229,7 @@ void SdlRenderer::RenderHeld(Engine& /*engine*/) {
     SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     frame_valid_ = true;
   }
-  SDL_RenderPresent(renderer_);
+  Present();
 }
 
 void SdlRenderer::OnSceneUnloading(Engine& /*engine*/) {

@@ -7,6 +7,7 @@
 // window shows (also on drivers whose back buffer cannot be read after presenting).
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ class SdlRenderer : public EngineSystem, public RenderService {
   void RenderHeld(Engine& engine) override;
   static constexpr const char* kTurnPhoneSprite = "turnPhone";
   void OnSceneUnloading(Engine& engine) override;
+  // A texture was marked for upload since the last frame was drawn.
+  bool HasUndrawnChanges(const Engine& engine) const override;
+  uint64_t presentedFrames() const override { return presented_; }
 
   std::vector<uint8_t> RenderCameraToRgb(const Camera& camera, int w, int h) override;
   ScreenCapture CaptureScreenRgba() override;
@@ -58,6 +62,9 @@ class SdlRenderer : public EngineSystem, public RenderService {
   // Screen-space quads on a target h pixels high.
   void DrawQuads(const RenderQueue& queue, int h);
   void DrawFrame(Engine& engine, int w, int h);
+  // Presents and counts the frame; with VELURIM_FRAME_LOG set, also writes the moment (seconds
+  // of the steady clock, one line each) into that file, for the idle benchmark.
+  void Present();
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
@@ -68,6 +75,9 @@ class SdlRenderer : public EngineSystem, public RenderService {
   int frame_w_ = 0, frame_h_ = 0;
   bool frame_valid_ = false;
   uint64_t frames_drawn_ = 0;
+  uint64_t presented_ = 0;
+  uint64_t drawn_changes_ = 0;
+  std::FILE* frame_log_ = nullptr;
   std::shared_ptr<Sprite> turn_phone_;
 };
 

@@ -85,6 +85,9 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
 void EventSystem::HoldPresses(float seconds) {
   if (!Engine::HasCurrent()) return;
   hold_until_ = std::max(hold_until_, Engine::Current().time() + seconds);
+  // Counted in the engine's time: a frame at its end lets that time reach it even when
+  // nothing else runs frames meanwhile.
+  Engine::Current().RequestFrameIn(seconds);
 }
 
 bool EventSystem::pressesHeld() const {

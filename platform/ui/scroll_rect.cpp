@@ -96,6 +96,8 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
   pointer_start_ = ParentGeometryOf(*content->gameObject()).ToLocal(e.position);
   content_start_ = content->anchoredPosition;
   previous_position_ = content->anchoredPosition;
+  // Gliding on, or pulled back inside its bounds: the next frame moves it again.
+  if (!dragging_ && !(velocity_ == Vec2{})) Engine::Current().RequestFrame();
 }
 
 void ScrollRect::OnDrag(const PointerEventData& e) {

@@ -105,6 +105,7 @@ void UiAnimator::Update() {
     playing_ = false;
   }
   Sample(it->second, time_);
+  if (playing_) Engine::Current().RequestFrame();
 }
 
 void UiAnimator::Sample(const UiClip& clip, float t) {

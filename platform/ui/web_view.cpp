@@ -114,6 +114,7 @@ void WebView::Update() {
   transition_.t += Engine::Current().deltaTime() / std::max(transition_.seconds, 1e-3f);
   const float k = std::clamp(transition_.t, 0.0f, 1.0f);
   Apply(transition_.from + (transition_.to - transition_.from) * k);
+  if (transition_.t < 1) Engine::Current().RequestFrame();
 }
 
 void WebView::Apply(float shown) {

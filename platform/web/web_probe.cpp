@@ -9,6 +9,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_service.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -35,6 +36,11 @@ EMSCRIPTEN_KEEPALIVE const char* vel_web_scene() {
 
 EMSCRIPTEN_KEEPALIVE double vel_web_frames() {
   return vel::Engine::HasCurrent() ? static_cast<double>(vel::Engine::Current().frameCount()) : 0;
+}
+
+// Frames presented so far (frames on demand: it stands still while the app is left alone).
+EMSCRIPTEN_KEEPALIVE double vel_web_presented() {
+  return static_cast<double>(vel::RenderService::Get().presentedFrames());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vel_web_text(const char* path) {

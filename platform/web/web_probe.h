@@ -9,4 +9,5 @@
 //                          the main camera), w, h the UI rectangle's size (0 for world objects)
 //   vel_web_text(path)     the text of the Text component at `path` ("" when there is none)
 //   vel_web_frames()       frames run so far
+//   vel_web_presented()    frames presented so far (none while the app is left alone)
 #pragma once

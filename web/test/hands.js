@@ -85,14 +85,6 @@ async function doubleTap(dev, p) {
   await b.sleep(120);
 }
 
-// The app's frames a second over `ms`.
-async function frameRate(dev, ms = 1000) {
-  const f0 = await dev.page.evaluate(() => Module._vel_web_frames());
-  await b.sleep(ms);
-  const f1 = await dev.page.evaluate(() => Module._vel_web_frames());
-  return ((f1 - f0) * 1000) / ms;
-}
-
 // Paces the page's animation frames (and so the app's) at one every `ms` (0: the display's).
 async function paceFrames(dev, ms) {
   await dev.page.evaluate((ms) => {
@@ -245,7 +237,6 @@ async function onDevice(s, opt, url, device) {
         ];
         for (const c of cases) {
           await paceFrames(dev, c.pace);
-          const fps = await frameRate(dev, 400);
           const home = await pictureFrame(dev);
           const centre = at(home, 0.45, 0.4);
           const u = (centre.x - home.x) / home.w,
@@ -256,6 +247,8 @@ async function onDevice(s, opt, url, device) {
             { x: centre.x - d / 2, y: centre.y, id: 0 },
             { x: centre.x + d / 2, y: centre.y, id: 1 },
           ];
+          // Frames run only while something changes: the rate is the pinch's own.
+          const f0 = await dev.page.evaluate(() => Module._vel_web_frames());
           await b.touch.send(dev, 'touchStart', pair(from));
           await b.sleep(60);
           // The fingers' distance follows the clock, so the pinch lasts c.ms whatever each event
@@ -266,6 +259,8 @@ async function onDevice(s, opt, url, device) {
             t = Math.min(1, (Date.now() - t0) / c.ms);
             await b.touch.send(dev, 'touchMove', pair(from + (to - from) * t));
           }
+          const f1 = await dev.page.evaluate(() => Module._vel_web_frames());
+          const fps = ((f1 - f0) * 1000) / (Date.now() - t0 + 60);
           await b.sleep(200);
           await b.touch.send(dev, 'touchEnd', []);
           await b.sleep(400);

@@ -11,7 +11,7 @@ repo="$(cd "$here/../.." && pwd)"
 source "$here/modules.sh"
 
 cd "$repo"
-files=(platform/web/*.js web/sw.js.in web/test/*.js eslint.config.cjs)
+files=(platform/web/*.js web/sw.js.in web/test/*.js bench/*.js eslint.config.cjs)
 eslint=(node "$modules/node_modules/eslint/bin/eslint.js" --max-warnings 0)
 prettier=(node "$modules/node_modules/prettier/bin/prettier.cjs")
 if [ "${1:-}" = "--fix" ]; then

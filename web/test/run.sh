@@ -9,6 +9,8 @@
 #                                        person to look at, into $WEB_BUILD/look/
 #   web/test/run.sh WEB_BUILD --bench [NATIVE_VELURIM]   the bucket tap and the first frame in
 #                                        the browser beside the native app (bench_tap.js)
+#   web/test/run.sh WEB_BUILD --bench-idle [SECONDS]     frames and CPU while the app is left
+#                                        alone and while a stroke is drawn (bench/idle_frames_web.js)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 web_build="$(cd "${1:-build-web}" && pwd)"
@@ -25,6 +27,10 @@ fi
 if [ "${2:-}" = "--bench" ]; then
   exec node "$here/bench_tap.js" --build "$web_build" --chromium "$chromium" \
     --native "${3:-build/app/velurim}"
+fi
+if [ "${2:-}" = "--bench-idle" ]; then
+  exec node "$here/../../bench/idle_frames_web.js" --build "$web_build" --chromium "$chromium" \
+    --seconds "${3:-10}" ${4:+--shot "$4"}
 fi
 exec node "$here/web_test.js" --build "$web_build" --chromium "$chromium" \
   --out "$web_build/test-web" "${@:2}"

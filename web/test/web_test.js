@@ -242,6 +242,30 @@ async function firstVisit(s, opt, url, profile) {
       expect(near(f, faceColour), 'the face is ' + rgb(f) + ', not ' + rgb(faceColour));
       expect(near(k, skyColour), 'the sky is ' + rgb(k) + ', not ' + rgb(skyColour));
     });
+    await s.step(
+      'left alone, the painting screen presents no frame; a tap then fills at once',
+      dev,
+      async () => {
+        await chooseColour(dev, shown[1]);
+        await b.sleep(2000); // the draft of the fills written, the screen settled
+        const presented = () => dev.page.evaluate(() => Module._vel_web_presented());
+        const p0 = await presented();
+        await b.sleep(2000);
+        const p1 = await presented();
+        expect(p1 === p0, p1 - p0 + ' frames presented in 2 s while nobody touched the screen');
+        await b.touch.tap(dev, sky);
+        const { png } = await s.shot(dev, 'woken-by-a-tap');
+        const k = png.pixel(sky.x * dev.dpr, sky.y * dev.dpr);
+        expect(
+          near(k, faceColour),
+          'after the tap the sky is ' + rgb(k) + ', not ' + rgb(faceColour),
+        );
+        expect((await presented()) > p1, 'the tap presented no frame');
+        await chooseColour(dev, shown[2]); // the sky as it was, for the steps below
+        await b.touch.tap(dev, sky);
+        await b.sleep(300);
+      },
+    );
     await s.step('a pinch zooms about the fingers', dev, async () => {
       const before = countOnRow(
         (await s.shot(dev, 'before-pinch')).png,
