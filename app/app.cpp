@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/audio/audio_clip.h"
 #include "platform/engine/log.h"
 #include "platform/render/render_service.h"
 #include "platform/render/sprite.h"
@@ -17,7 +16,6 @@
 #include "scenes/paint_scene.h"
 #include "scenes/test_scene.h"
 #include "session/draft_return.h"
-#include "session/gamevars.h"
 #include "store/draft_keeper.h"
 #include "store/picture_draft.h"
 
@@ -49,19 +47,17 @@ bool App::Start(const AppOptions& options) {
   started_ = true;
 
   assets_dir_ = FindAssetsDir();
-  SpriteLibrary::Instance().SetAssetsRoot(assets_dir_);
-  AudioClip::SetAssetsRoot(assets_dir_);
+  sprites_.SetAssetsRoot(assets_dir_);
+  sounds_.SetAssetsRoot(assets_dir_);
 
   const DataFolder::Choice folder = DataFolder::Resolve(options.dataDir);
   data_folder_ = std::make_unique<DataFolder>(folder.dir);
   // Nowhere that lasts: nothing is written (every save fails and says so), and the gallery
   // tells the child once that pictures cannot be kept.
   if (!folder.lasting) data_folder_->SetReadOnly(true);
-  Gamevars::picturesAreKept = folder.lasting;
+  context_.settings.picturesAreKept = folder.lasting;
   prefs_ = std::make_unique<PrefsStore>(*data_folder_);
-  PrefsStore::SetInstance(prefs_.get());
   saved_pictures_ = std::make_unique<SavedPictures>(*prefs_, *data_folder_);
-  SavedPictures::SetInstance(saved_pictures_.get());
   Log::Info("data folder: " + data_folder_->dir() + "; assets: " + assets_dir_);
 
   // Replays and headless runs step a fixed clock so that they do the same every time.
@@ -90,16 +86,18 @@ bool App::Start(const AppOptions& options) {
     return false;
   }
   platform_.Attach(*engine_);
+  platform_.KeepDurably(*data_folder_);
+  InstallServices();
   // Before anything is written, and once the platform makes writes durable (the browser's
   // IndexedDB): a newer build's folder is left as it is.
   StoredFormat::Open(*data_folder_);
   platform_.SetLifecycleHandler([this](AppLifecycle event) {
     if (event == AppLifecycle::kBackground) {
-      DraftKeeper::WriteCurrentNow("going to the background");
+      DraftKeeper::WriteAllNow(*engine_, "going to the background");
       SavePrefs("going to the background");
     }
     if (event == AppLifecycle::kQuit) {
-      DraftKeeper::WriteCurrentNow("quitting");
+      DraftKeeper::WriteAllNow(*engine_, "quitting");
       SavePrefs("quitting");
     }
   });
@@ -131,17 +129,21 @@ bool App::Start(const AppOptions& options) {
     platform_.SetRecorder(recorder_.get());
   }
 
-  engine_->RegisterScene(kUiTestSceneName, BuildUiTestScene);
-  engine_->RegisterScene(kPaintSceneName, BuildPaintScene);
-  engine_->RegisterScene(kIntroSceneName, BuildIntroScene);
-  engine_->RegisterScene(kChooseImageSceneName, BuildChooseImageScene);
+  // Every scene is built over the one context.
+  const auto withContext = [this](void (*build)(Scene&, AppContext&)) {
+    return [this, build](Scene& scene) { build(scene, context_); };
+  };
+  engine_->RegisterScene(kUiTestSceneName, withContext(BuildUiTestScene));
+  engine_->RegisterScene(kPaintSceneName, withContext(BuildPaintScene));
+  engine_->RegisterScene(kIntroSceneName, withContext(BuildIntroScene));
+  engine_->RegisterScene(kChooseImageSceneName, withContext(BuildChooseImageScene));
   std::string first = options.scene.empty() ? kStartScene : options.scene;
   if (!options.paint.empty()) {
-    Gamevars::currentSelectedImage = options.paint;
-    Gamevars::isLoadingImage = false;
+    context_.paint = PaintRequest::NewPicture(options.paint);
     first = kPaintSceneName;
   }
-  if (options.level) Gamevars::currentInterfaceType = static_cast<interfaceType>(*options.level);
+  if (options.level)
+    context_.settings.currentInterfaceType = static_cast<interfaceType>(*options.level);
   // A picture in progress is offered only to a start that shows the intro and the gallery:
   // --paint names the picture to open.
   if (options.paint.empty()) OfferDraft();
@@ -193,6 +195,25 @@ int App::Run(const AppOptions& options) {
   return code;
 }
 
+void App::InstallServices() {
+  // The one place where the services are put together: the app's own objects and the
+  // backends', which the platform made. The engine's components are lent the platform's part.
+  AppServices& s = context_.services;
+  s.engine = engine_.get();
+  s.prefs = prefs_.get();
+  s.pictures = saved_pictures_.get();
+  sounds_.SetOutput(platform_.audioOutput());
+  s.platform.render = platform_.renderService();
+  s.platform.text = platform_.textRasterizer();
+  s.platform.sounds = &sounds_;
+  s.platform.sprites = &sprites_;
+  s.platform.events = platform_.eventSystem();
+  s.platform.urls = platform_.urlOpener();
+  s.platform.share = platform_.shareSheet();
+  s.platform.webView = nullptr;  // no platform embeds a browser yet
+  engine_->UseServices(s.platform);
+}
+
 void App::OfferDraft() {
   PictureDraft draft(*data_folder_);
   std::string why;
@@ -202,11 +223,11 @@ void App::OfferDraft() {
     return;
   }
   const std::string lineArt = contents->lineArtName + "lineArt";
-  if (!SpriteLibrary::Instance().Exists(lineArt)) {
+  if (!sprites_.Exists(lineArt)) {
     draft.SetAside("its line art '" + contents->lineArtName + "' no longer exists");
     return;
   }
-  const SpritePtr lines = SpriteLibrary::Instance().Load(lineArt);
+  const SpritePtr lines = sprites_.Load(lineArt);
   if (!lines || !lines->texture || lines->texture->width() != contents->image.width ||
       lines->texture->height() != contents->image.height) {
     draft.SetAside("its size does not match its line art");
@@ -221,7 +242,7 @@ void App::OfferDraft() {
     pending.number = 0;
   }
   Log::Info("picture draft: a picture in progress waits (" + pending.lineArtName + ")");
-  DraftReturn::Offer(std::move(pending));
+  context_.pendingDraft = std::move(pending);
 }
 
 void App::SavePrefs(const char* why) {
@@ -232,7 +253,11 @@ void App::SavePrefs(const char* why) {
 }
 
 bool App::SaveScreenshot(const std::string& path) {
-  ScreenCapture shot = RenderService::Get().CaptureScreenRgba();
+  if (!context_.services.platform.render) {
+    Log::Error("screenshot: no renderer");
+    return false;
+  }
+  ScreenCapture shot = context_.services.platform.render->CaptureScreenRgba();
   if (shot.pixels.empty()) return false;
   std::vector<uint8_t> png = EncodePngRgba(shot.pixels, shot.width, shot.height);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -249,7 +274,7 @@ int App::Finish() {
   if (finished_) return failed_ ? 1 : 0;
   finished_ = true;
   bool ok = !failed_;
-  DraftKeeper::WriteCurrentNow("quitting");
+  if (engine_) DraftKeeper::WriteAllNow(*engine_, "quitting");
   if (ok && !options_.screenshot.empty()) ok = SaveScreenshot(options_.screenshot);
   SavePrefs("quitting");
   if (recorder_) {
@@ -260,9 +285,9 @@ int App::Finish() {
   if (engine_) platform_.Detach(*engine_);
   engine_.reset();  // the scene goes before the platform that draws and plays it
   platform_.Shutdown();
-  AudioClip::ClearCache();
-  if (prefs_ && PrefsStore::HasInstance() && &PrefsStore::Instance() == prefs_.get())
-    PrefsStore::SetInstance(nullptr);
+  context_.services = {};
+  sounds_.SetOutput(nullptr);
+  sounds_.ClearCache();
   return ok ? 0 : 1;
 }
 

@@ -6,11 +6,15 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "platform/audio/sound_library.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/platform_services.h"
 #include "platform/engine/replay.h"
+#include "platform/render/sprite_library.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/prefs_store.h"
+#include "session/app_context.h"
 #include "store/saved_pictures.h"
 
 namespace vel {
@@ -49,6 +53,10 @@ class App {
   PrefsStore& prefs() { return *prefs_; }
   const std::string& assetsDir() const { return assets_dir_; }
   ReplayPlayer* replay() { return player_.get(); }
+  // The one app context (session/app_context.h): the settings, the services, the request the
+  // painting screen opens. It lives as long as the App; a test may set its settings before
+  // Start, as a new process would find them.
+  AppContext& context() { return context_; }
 
   // The built assets: "<exe dir>/../assets" when it exists, else the build's folder.
   static std::string FindAssetsDir();
@@ -59,8 +67,14 @@ class App {
   // unusable one is set aside (logged).
   void OfferDraft();
   bool SaveScreenshot(const std::string& path);
+  // Puts the platform's objects and the app's libraries into services_ (after Attach).
+  void InstallServices();
 
   AppOptions options_;
+  // The app's own libraries, lent to the engine's components through the context.
+  SpriteLibrary sprites_;
+  SoundLibrary sounds_;
+  AppContext context_;
   Platform platform_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<DataFolder> data_folder_;

@@ -23,7 +23,6 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
-#include "session/gamevars.h"
 #include "store/draft_keeper.h"
 #include "store/picture_draft.h"
 
@@ -39,11 +38,6 @@ struct Session {
 
 Session PaintSession(bool drafts) {
   Session result;
-  DraftKeeper::enabledForTesting = drafts;
-  Gamevars::ResetForNewProcess();
-  Gamevars::currentInterfaceType = interfaceType::complex;
-  Gamevars::hasSeenZoomTutorial = true;
-  Gamevars::currentSelectedImage = "trelvo00";
   const std::string dir = (std::filesystem::temp_directory_path() / "velurim-bench-draft").string();
   std::filesystem::remove_all(dir);
   AppOptions options;
@@ -55,6 +49,9 @@ Session PaintSession(bool drafts) {
   options.mobile = false;
   {
     App app;
+    app.context().settings.currentInterfaceType = interfaceType::complex;
+    app.context().settings.hasSeenZoomTutorial = true;
+    app.context().paint = PaintRequest::NewPicture("trelvo00");
     if (!app.Start(options)) return result;
     Engine& engine = app.engine();
     Input& input = engine.input();
@@ -68,6 +65,8 @@ Session PaintSession(bool drafts) {
     };
     frames(3);
     result.frameMs.clear();  // the scene's start is not painting
+    DraftKeeper* keeper = engine.FirstActive<DraftKeeper>();
+    if (keeper) keeper->enabledForTesting = drafts;
     auto* tools = engine.Find("Control")->GetComponent<ToolsControl>();
     for (int round = 0; round < 12; ++round) {
       tools->OnSelectTool(1);
@@ -92,12 +91,10 @@ Session PaintSession(bool drafts) {
       input.PushPointerButton(false, to);
       frames(45);  // the child looks: the draft is written meanwhile (0.5 s after the change)
     }
-    if (DraftKeeper* keeper = DraftKeeper::Current()) result.drafts = keeper->draftsWritten;
+    if (keeper) result.drafts = keeper->draftsWritten;
     app.Finish();
   }
   std::filesystem::remove_all(dir);
-  DraftKeeper::enabledForTesting = true;
-  Gamevars::ResetForNewProcess();
   return result;
 }
 

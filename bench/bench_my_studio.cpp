@@ -51,7 +51,6 @@
 #include "platform/storage/png_codec.h"
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/rect_transform.h"
-#include "session/gamevars.h"
 #include "session/pref_keys.h"
 #include "store/saved_pictures.h"
 #include "store/thumbnail_cache.h"
@@ -154,8 +153,7 @@ std::string PreparedFolder(int count, bool thumbnails, const std::string& tag = 
 
 // The app on the UI test scene over `dir`, headless, 540 x 960, a touch device.
 bool StartApp(App& app, const std::string& dir) {
-  Gamevars::ResetForNewProcess();
-  Gamevars::hasSettedAge = true;
+  app.context().settings.hasSettedAge = true;
   AppOptions options;
   options.headless = true;
   options.windowWidth = kScreenW;
@@ -197,7 +195,7 @@ void GalleryFirstFrame(benchmark::State& state, int count, bool thumbnails, bool
     return;
   }
   // Once untimed: the sprites that every gallery shows are then in the sprite cache.
-  Gamevars::isReloadingGallery = onStudio;
+  app.context().settings.isReloadingGallery = onStudio;
   OpenGallery(app);
   for (int i = 0; i < 120; ++i) app.Step();
   for (auto _ : state) {
@@ -208,7 +206,7 @@ void GalleryFirstFrame(benchmark::State& state, int count, bool thumbnails, bool
       break;
     }
     state.ResumeTiming();
-    Gamevars::isReloadingGallery = onStudio;
+    app.context().settings.isReloadingGallery = onStudio;
     if (!OpenGallery(app)) {
       state.SkipWithError("the gallery did not open");
       break;
@@ -254,7 +252,7 @@ void Flick(benchmark::State& state, int count, bool thumbnails) {
     }
     state.ResumeTiming();
     ResetPeakMemory();
-    Gamevars::isReloadingGallery = true;
+    app.context().settings.isReloadingGallery = true;
     if (!OpenGallery(app)) {
       state.SkipWithError("the gallery did not open");
       return;
@@ -315,16 +313,14 @@ void Flick(benchmark::State& state, int count, bool thumbnails) {
 
 void Save(benchmark::State& state, int count) {
   const std::string dir = PreparedFolder(count, true, "save");
-  Gamevars::ResetForNewProcess();
   DataFolder folder(dir);
   PrefsStore prefs(folder);
   SavedPictures store(prefs, folder);
   store.Enumerate();  // as the gallery does before the painting screen opens
   Texture layer(kWidth, kHeight);
   layer.SetPixels32(ColourLayer());
-  Gamevars::isLoadingImage = false;
   for (auto _ : state) {
-    if (!store.Save(layer, "farm01cow")) {
+    if (!store.Save(layer, "farm01cow", SaveTarget::NewPicture())) {
       state.SkipWithError("the save failed");
       break;
     }

@@ -31,7 +31,6 @@
 #include "reference/reference_brush.h"
 #include "reference/reference_fill.h"
 #include "reference/reference_snapshot.h"
-#include "session/gamevars.h"
 
 namespace {
 std::atomic<size_t> g_in_use{0};
@@ -88,10 +87,6 @@ constexpr Vec2 kTaps[] = {{270, 480}, {200, 600}, {340, 360}, {150, 420}, {390, 
 void BM_PaintSession_App(benchmark::State& state) {
   double peak = 0, held = 0;
   for (auto _ : state) {
-    Gamevars::ResetForNewProcess();
-    Gamevars::currentInterfaceType = interfaceType::complex;
-    Gamevars::hasSeenZoomTutorial = true;
-    Gamevars::currentSelectedImage = "trelvo00";
     std::string dir = (std::filesystem::temp_directory_path() / "velurim-bench-session").string();
     AppOptions options;
     options.headless = true;
@@ -101,6 +96,9 @@ void BM_PaintSession_App(benchmark::State& state) {
     options.scene = "Paint";
     options.mobile = false;
     App app;
+    app.context().settings.currentInterfaceType = interfaceType::complex;
+    app.context().settings.hasSeenZoomTutorial = true;
+    app.context().paint = PaintRequest::NewPicture("trelvo00");
     PeakMeter meter;
     if (!app.Start(options)) {
       state.SkipWithError("the app did not start");

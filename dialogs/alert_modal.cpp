@@ -66,7 +66,7 @@ void AlertModal::Send(const std::string& method) {
     Log::Error("AlertModal: no receiver for \"" + method + "\"");
     return;
   }
-  Engine::Current().SendMessage(receiver, method);
+  engine().SendMessage(receiver, method);
 }
 
 void AlertModal::OnPressYes() {
@@ -86,7 +86,7 @@ void AlertModal::OnPressClose() {
 
 void AlertModal::CloseBanner() {
   gameObject()->SetActive(false);
-  EventSystem::HoldPressesNow();
+  EventSystem::HoldPressesNow(engine());
 }
 
 }  // namespace vel

@@ -32,7 +32,7 @@ void ParentalControl::RemapReferences(const CloneMap& map) {
 
 void ParentalControl::Update() {
   // Read unblocked: the gate's own block hides the key from everyone else.
-  if (Engine::Current().input().RawKeyUp(Key::kBack)) {
+  if (engine().input().RawKeyUp(Key::kBack)) {
     Log::Info("parental gate: closed by the Back key");
     Hide();
     SendClosed();
@@ -41,19 +41,19 @@ void ParentalControl::Update() {
 
 void ParentalControl::LateUpdate() {
   // Renewed every frame while open: a gate that is gone blocks nothing after it.
-  Engine::Current().input().BlockNextFrame();
+  engine().input().BlockNextFrame();
 }
 
 void ParentalControl::Hide() {
   gameObject()->SetActive(false);
-  Engine::Current().input().ConsumeAll();
-  EventSystem::HoldPressesNow();
+  engine().input().ConsumeAll();
+  EventSystem::HoldPressesNow(engine());
 }
 
 void ParentalControl::SendClosed() {
   std::string method;
   method.swap(closedFunction);  // once: a second close of the same opening sends nothing
-  if (!method.empty() && messageReceiver) Engine::Current().SendMessage(messageReceiver, method);
+  if (!method.empty() && messageReceiver) engine().SendMessage(messageReceiver, method);
 }
 
 void ParentalControl::ActivateParentalControl(GameObject* caller, const std::string& toCall,
@@ -61,7 +61,7 @@ void ParentalControl::ActivateParentalControl(GameObject* caller, const std::str
                                               const std::string& closedMethod) {
   Log::Info("parental gate: opened for " + toCall);
   CancelInvoke();  // a retry pending from an earlier opening would redraw this number
-  Engine::Current().input().ConsumeAll();
+  engine().input().ConsumeAll();
   funcionToCall = toCall;
   gameObject()->SetActive(true);
   ChangePassword();
@@ -120,9 +120,9 @@ void ParentalControl::OnPressNumber(int numberPressed) {
     Log::Info("parental gate: passed; running " + funcionToCall);
     Hide();
     if (functionParameter.empty()) {
-      Engine::Current().SendMessage(messageReceiver, funcionToCall);
+      engine().SendMessage(messageReceiver, funcionToCall);
     } else {
-      Engine::Current().SendMessage(messageReceiver, funcionToCall, functionParameter);
+      engine().SendMessage(messageReceiver, funcionToCall, functionParameter);
     }
     SendClosed();
     return;

@@ -18,7 +18,6 @@
 #include "platform/ui/text.h"
 #include "platform/ui/web_view.h"
 #include "session/draft_return.h"
-#include "session/gamevars.h"
 #include "session/pref_keys.h"
 #include "session/tool_level.h"
 
@@ -66,25 +65,25 @@ void ChooseImage::RemapReferences(const CloneMap& map) {
 }
 
 void ChooseImage::Start() {
-  if (Camera* camera = Camera::main()) {
-    if (camera->aspect() >= 0.7f) Gamevars::is3_4 = true;
+  if (Camera* camera = Camera::main(engine())) {
+    if (camera->aspect() >= 0.7f) ctx().settings.is3_4 = true;
   }
   config = GetComponent<Configs>();
   if (!config) Log::Error("ChooseImage: no Configs on the gallery's object; every pack is listed");
 
-  PrefsStore& prefs = PrefsStore::Instance();
+  PrefsStore& prefs = *ctx().services.prefs;
   if (prefs.HasKey(prefkeys::kAgeSelected)) {
-    Gamevars::hasSettedAge = true;
+    ctx().settings.hasSettedAge = true;
     currentAge = prefs.GetInt(prefkeys::kAgeSelected, currentAge);
     OnPressOK();
   }
-  if (selectAgeMenu) selectAgeMenu->SetActive(!Gamevars::hasSettedAge);
+  if (selectAgeMenu) selectAgeMenu->SetActive(!ctx().settings.hasSettedAge);
 
-  if (Gamevars::isReloadingGallery) {
+  if (ctx().settings.isReloadingGallery) {
     SelectCategory(1);
-    Gamevars::isReloadingGallery = false;
-  } else if (Gamevars::hasSeenWebView || !prefs.HasKey(prefkeys::kInitializedApp) || !moreAppsBtn ||
-             !moreAppsBtn->activeSelf()) {
+    ctx().settings.isReloadingGallery = false;
+  } else if (ctx().settings.hasSeenWebView || !prefs.HasKey(prefkeys::kInitializedApp) ||
+             !moreAppsBtn || !moreAppsBtn->activeSelf()) {
     // With no more-apps tab (no app site) a start opens on the pictures.
     SelectCategory(0);
   } else {
@@ -92,15 +91,15 @@ void ChooseImage::Start() {
   }
   HidePackages();
   started_ = true;
-  if (!Gamevars::picturesAreKept && !Gamevars::hasToldPicturesAreNotKept) {
+  if (!ctx().settings.picturesAreKept && !ctx().settings.hasToldPicturesAreNotKept) {
     // Once a process: the untitled look with a single OK that only closes it.
-    Gamevars::hasToldPicturesAreNotKept = true;
+    ctx().settings.hasToldPicturesAreNotKept = true;
     Log::Warning("ChooseImage: no folder keeps anything; telling the child once");
     if (errorSoundSource) errorSoundSource->Play();
     if (alert) alert->ShowBannner("", kPicturesNotKeptText, "", "", gameObject(), "");
-  } else if (!prefs.ownsFolder() && !Gamevars::toldFolderInUse) {
+  } else if (!prefs.ownsFolder() && !ctx().settings.toldFolderInUse) {
     // A second instance over the same data folder saves nothing: the grown-up is told once.
-    Gamevars::toldFolderInUse = true;
+    ctx().settings.toldFolderInUse = true;
     Log::Warning("gallery: another Velurim owns the data folder; told on screen");
     if (alert) alert->ShowBannner("", kFolderInUseText, "", "", gameObject(), "");
   }
@@ -113,8 +112,7 @@ void ChooseImage::OnRowFlickedToEnd() {
 void ChooseImage::Update() {
   MovePreviewMenu();
   OnChekPress();
-  if (Engine::Current().input().GetKeyUp(Key::kBack) && currentSelectedCategory != 2)
-    SelectCategory(0);
+  if (engine().input().GetKeyUp(Key::kBack) && currentSelectedCategory != 2) SelectCategory(0);
 }
 
 // ------------------------------------------------------------------ tabs
@@ -128,8 +126,9 @@ void ChooseImage::HighlightTab(GameObject* tab, bool on) {
   if (!tab) return;
   Tint(tab, on ? 1.0f : 0.0f);
   if (!on) return;
-  if (auto* button = tab->GetComponentInChildren<Button>())
-    EventSystem::Select(button->gameObject());
+  Engine* engine = tab->engine();
+  if (auto* button = tab->GetComponentInChildren<Button>(); button && engine)
+    EventSystem::Select(*engine, button->gameObject());
 }
 
 void ChooseImage::SelectCategory(int currentCategory) {
@@ -168,7 +167,7 @@ void ChooseImage::SelectCategory(int currentCategory) {
   if (menu) menu->SetActive(true);
   if (currentCategory == 3) {
     if (refWebView) refWebView->Show(false, WebViewEdge::kNone, kWebViewSeconds);
-    Gamevars::hasSeenWebView = true;
+    ctx().settings.hasSeenWebView = true;
   }
 }
 
@@ -179,7 +178,7 @@ void ChooseImage::OnPressImage(GameObject* imageObject) {
   GameObject* frame = imageObject ? imageObject->GetChild(0) : nullptr;
   GameObject* thumb = frame ? frame->GetChild(0) : nullptr;
   Image* image = thumb ? thumb->GetComponent<Image>() : nullptr;
-  SpriteLibrary& sprites = SpriteLibrary::Instance();
+  SpriteLibrary& sprites = SpritesOf(engine());
   const bool named = image && image->sprite && !image->sprite->name.empty() &&
                      image->sprite != sprites.Placeholder();
   const std::string name = named ? image->sprite->name : std::string();
@@ -192,13 +191,11 @@ void ChooseImage::OnPressImage(GameObject* imageObject) {
     return;
   }
   if (onPressSoundSource) onPressSoundSource->Play();
-  PrefsStore& prefs = PrefsStore::Instance();
+  PrefsStore& prefs = *ctx().services.prefs;
   prefs.SetInt(prefkeys::kInitializedApp, 1);
   prefs.Save();
-  Gamevars::isLoadingImage = false;
-  Gamevars::currentSelectedImage = name;
   if (loading) loading->SetActive(true);
-  Engine::Current().LoadScene(kPaintSceneName);
+  OpenPaintScreen(ctx(), PaintRequest::NewPicture(name));
 }
 
 // ------------------------------------------------------------------ help and hover
@@ -209,7 +206,7 @@ void ChooseImage::OnPressHelp() {
 
 void ChooseImage::OnPressOkHelp() {
   if (helpBanner) helpBanner->SetActive(false);
-  EventSystem::HoldPressesNow();  // a second tap of the OK does not reach what lay beneath
+  EventSystem::HoldPressesNow(engine());  // a second tap of the OK does not reach what lay beneath
 }
 
 void ChooseImage::OnEnterCategory(GameObject* currentCat) {
@@ -253,23 +250,23 @@ void ChooseImage::ChangeAgeInterface() {
 }
 
 void ChooseImage::OnPressOK() {
-  Gamevars::currentInterfaceType = LevelForAge(currentAge);
-  Gamevars::hasSettedAge = true;
-  PrefsStore& prefs = PrefsStore::Instance();
+  ctx().settings.currentInterfaceType = LevelForAge(currentAge);
+  ctx().settings.hasSettedAge = true;
+  PrefsStore& prefs = *ctx().services.prefs;
   prefs.SetInt(prefkeys::kAgeSelected, currentAge);
   if (config) {
     config->OnPressTools(0);
   } else {
     // Without the settings component, store the representative age ourselves so the stored
     // age keeps its meaning.
-    currentAge = RepresentativeAge(Gamevars::currentInterfaceType);
+    currentAge = RepresentativeAge(ctx().settings.currentInterfaceType);
     prefs.SetInt(prefkeys::kAgeSelected, currentAge);
     prefs.Save();
   }
   if (selectAgeMenu) selectAgeMenu->SetActive(false);
-  EventSystem::HoldPressesNow();  // a double tap on the OK opens no picture under it
+  EventSystem::HoldPressesNow(engine());  // a double tap on the OK opens no picture under it
   // A picture in progress waiting for the age (a first start's question) opens now.
-  DraftReturn::OpenPending();
+  DraftReturn::OpenPending(ctx());
 }
 
 // ------------------------------------------------------------------ pack list layout
@@ -303,7 +300,7 @@ void ChooseImage::HidePackages() {
     if (auto* rt = allActivePackeges[k]->GetComponent<RectTransform>())
       rt->anchoredPosition = {rt->anchoredPosition.x, -kRowHeight * static_cast<float>(k + 1)};
   }
-  packagesContent->sizeDelta.y += Gamevars::is3_4 ? kTailHeight3x4 : kTailHeight;
+  packagesContent->sizeDelta.y += ctx().settings.is3_4 ? kTailHeight3x4 : kTailHeight;
   maxMenuY = allActivePackeges.size() == 1 ? kSingleGroupMaxY
                                            : packagesContent->sizeDelta.y - kScrollVisible;
   // The fixed numbers assume one canvas height; on a shorter or differently shaped canvas they

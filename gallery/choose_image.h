@@ -4,7 +4,7 @@
 //
 // Scene data (all references set by the scene builder, none created here):
 //   - Configs on the same object; Start finds it there. Configs calls HidePackages,
-//     SelectCategory and SetCurrentAge by message to this object.
+//     SelectCategory and SetCurrentAge through SettingsGallery.
 //   - Each pack group is an object holding a horizontal scroll view whose first child is the
 //     viewport, whose first child is the content holder with the picture entries; so a group
 //     is the third ancestor of its holder. Groups are direct children of packagesContent.
@@ -25,9 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "gallery/settings_gallery.h"
 #include "platform/engine/component.h"
 #include "platform/engine/vec.h"
 #include "platform/render/sprite.h"
+#include "session/app_context.h"
 #include "session/picture_catalog.h"
 
 namespace vel {
@@ -41,12 +43,12 @@ class RectTransform;
 class Text;
 class WebView;
 
-class ChooseImage : public ComponentOf<ChooseImage> {
+// Its builder gives it the app context (the settings, the painting screen's opening).
+class ChooseImage : public ComponentOf<ChooseImage>, public ContextLink, public SettingsGallery {
  public:
   // Shown when another instance of the app owns the data folder.
   static constexpr const char* kFolderInUseText = "O Velurim já está aberto em outra janela.";
 
-  static constexpr const char* kPaintSceneName = "Paint";
   static constexpr const char* kLineArtSuffix = "lineArt";
   // The web view's transition when the more-apps tab is shown or left.
   static constexpr float kWebViewSeconds = 0.4f;
@@ -70,7 +72,7 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   static constexpr float kHorizontalSlopFactor = 2.5f;
   static constexpr float kForceDivisor = 750;
   static constexpr float kDecayPerSecond = 0.025f * 30;
-  // Told once a process when no folder keeps anything (Gamevars::picturesAreKept).
+  // Told once a process when no folder keeps anything (Settings::picturesAreKept).
   static constexpr const char* kPicturesNotKeptText =
       "Os desenhos não podem ser guardados neste aparelho.";
 
@@ -84,7 +86,7 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   void RemapReferences(const CloneMap& map) override;
 
   // --- tabs, pictures, help, hover (bound in the scene data) ---
-  void SelectCategory(int currentCategory);
+  void SelectCategory(int currentCategory) override;
   void OnPressImage(GameObject* imageObject);
   void OnPressHelp();
   void OnPressOkHelp();
@@ -99,11 +101,11 @@ class ChooseImage : public ComponentOf<ChooseImage> {
   void OnPressOK();
   void ChangeAgeInterface();
   int CurrentAge() const { return currentAge; }
-  void SetCurrentAge(int age) { currentAge = age; }
+  void SetCurrentAge(int age) override { currentAge = age; }
 
   // --- pack list ---
   // Lays the pack list out again from the settings' pack table; the list returns to its top.
-  void HidePackages();
+  void HidePackages() override;
 
   // --- scrolling (choose_image_scroll.cpp) ---
   void MovePreviewMenu();

@@ -24,12 +24,12 @@ void SetHorizontalUnder(GameObject* o, bool value) {
 }  // namespace
 
 Vec3 ChooseImage::PointerPosition() const {
-  const Vec2 p = Engine::Current().input().mousePosition();
+  const Vec2 p = engine().input().mousePosition();
   return {p.x, p.y, 0};
 }
 
 void ChooseImage::MovePreviewMenu() {
-  const float dt = Engine::Current().deltaTime();
+  const float dt = engine().deltaTime();
   moveForce = std::clamp(moveForce + DefineForce(), -1.0f, 1.0f);
   if (!isMovingVertical) {
     moveForce *= 1 - std::clamp(timeLerp, 0.0f, 1.0f);
@@ -51,14 +51,14 @@ void ChooseImage::MovePreviewMenu() {
     pos.y = maxMenuY;
   }
   packagesContent->anchoredPosition = pos;
-  if (moveForce != 0) Engine::Current().RequestFrame();  // the list still glides
+  if (moveForce != 0) engine().RequestFrame();  // the list still glides
 }
 
 float ChooseImage::DefineForce() {
   if (isPressing) {
     const Vec3 pointer = PointerPosition();
     // The tap slop decides: within it a press stays a tap and the list keeps still.
-    const float slop = Engine::Current().input().tapSlop();
+    const float slop = engine().input().tapSlop();
     const float horizontalSlop = slop * kHorizontalSlopFactor;
     const float dx = pointer.x - lastPosTouch.x;
     if ((dx < -horizontalSlop || dx > horizontalSlop) && !hasMoved) {
@@ -81,12 +81,12 @@ float ChooseImage::DefineForce() {
   } else {
     isMovingVertical = false;
   }
-  const float dt = Engine::Current().deltaTime();
+  const float dt = engine().deltaTime();
   return dt * ((currentPosTouch.y - lastPosTouch.y) / kForceDivisor) * 30;
 }
 
 void ChooseImage::OnChekPress() {
-  const Input& input = Engine::Current().input();
+  const Input& input = engine().input();
   const bool ageMenuOpen = selectAgeMenu && selectAgeMenu->activeInHierarchy();
   const bool alertOpen = alert && alert->gameObject() && alert->gameObject()->activeInHierarchy();
   if (ageMenuOpen || alertOpen) ReleaseTouch();

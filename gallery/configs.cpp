@@ -7,7 +7,8 @@
 
 #include "gallery/notices_text.h"
 #include "gallery/outbound_links.h"
-#include "platform/audio/audio_listener.h"
+#include "gallery/settings_gallery.h"
+#include "platform/audio/sound_library.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
-#include "session/gamevars.h"
 #include "session/pref_keys.h"
 #include "session/tool_level.h"
 
@@ -100,12 +100,12 @@ void Configs::Awake() {
 }
 
 void Configs::LoadPackages() {
-  const bool hasStore = PrefsStore::HasInstance();
+  const bool hasStore = ctx().services.prefs != nullptr;
   if (!hasStore) Log::Error("Configs: no preference store; every pack is listed");
   for (int i = 0; i < kPackCount; ++i) {
     bool listed = true;
     if (hasStore) {
-      const PrefsStore& prefs = PrefsStore::Instance();
+      const PrefsStore& prefs = *ctx().services.prefs;
       const std::string key = prefkeys::PackageKey(i);
       listed = !prefs.HasKey(key) || prefs.GetInt(key) != 0;
     }
@@ -121,9 +121,9 @@ void Configs::Start() {
 }
 
 void Configs::Update() {
-  if (!Engine::Current().input().GetKeyUp(Key::kBack)) return;
+  if (!engine().input().GetKeyUp(Key::kBack)) return;
   if (configMenu && configMenu->activeSelf()) {
-    Engine::Current().SendMessage(GalleryObject(), kSelectCategory, 0);
+    if (SettingsGallery* gallery = Gallery()) gallery->SelectCategory(0);
   } else if (packageScreen && packageScreen->activeSelf()) {
     if (configMenu) configMenu->SetActive(true);
     packageScreen->SetActive(false);
@@ -132,17 +132,21 @@ void Configs::Update() {
   }
 }
 
-GameObject* Configs::GalleryObject() const {
-  return chooseImageScript ? chooseImageScript->gameObject() : gameObject();
+SettingsGallery* Configs::Gallery() const {
+  GameObject* holder = chooseImageScript ? chooseImageScript->gameObject() : gameObject();
+  SettingsGallery* gallery = holder ? holder->GetComponent<SettingsGallery>() : nullptr;
+  if (!gallery) Log::Error("Configs: no gallery controller beside the settings");
+  return gallery;
 }
 
 void Configs::RefreshSoundImage() {
-  SetSprite(soundBtnImage, Gamevars::hasVolume ? toggleOnSprite : toggleOffSprite);
+  SetSprite(soundBtnImage, ctx().settings.hasVolume ? toggleOnSprite : toggleOffSprite);
 }
 
 void Configs::OnPressSound() {
-  Gamevars::hasVolume = !Gamevars::hasVolume;
-  AudioListener::SetVolume(Gamevars::hasVolume ? 1.0f : 0.0f);
+  ctx().settings.hasVolume = !ctx().settings.hasVolume;
+  if (SoundLibrary* sounds = engine().services().sounds)
+    sounds->SetVolume(ctx().settings.hasVolume ? 1.0f : 0.0f);
   RefreshSoundImage();
 }
 
@@ -157,15 +161,15 @@ void Configs::OnPressToogleCategories(GameObject* toggle) {
                "\" is not a pack index 0..6");
     return;
   }
-  if (!PrefsStore::HasInstance()) {
+  if (!ctx().services.prefs) {
     Log::Error("Configs: no preference store; the pack switch is ignored");
     return;
   }
   const bool nowListed = !activePackages[static_cast<size_t>(pack)];
-  PrefsStore::Instance().SetInt(prefkeys::PackageKey(pack), nowListed ? 1 : 0);
+  ctx().services.prefs->SetInt(prefkeys::PackageKey(pack), nowListed ? 1 : 0);
   activePackages[static_cast<size_t>(pack)] = nowListed;
   SetSprite(toggle->GetComponent<Image>(), nowListed ? toggleOnSprite : toggleOffSprite);
-  Engine::Current().SendMessage(GalleryObject(), kHidePackages);
+  if (SettingsGallery* gallery = Gallery()) gallery->HidePackages();
 }
 
 void Configs::OnPressPackage() {
@@ -277,7 +281,7 @@ void Configs::OnPressTerms() {
 void Configs::OnPressTools(int i) {
   int base = currentInterface;
   if (i == 0) {
-    base = static_cast<int>(Gamevars::currentInterfaceType);
+    base = static_cast<int>(ctx().settings.currentInterfaceType);
     currentInterface = base;
   }
   currentInterface = base + i;
@@ -295,15 +299,15 @@ void Configs::OnPressTools(int i) {
   }
   const auto level = static_cast<interfaceType>(currentInterface);
   const int age = RepresentativeAge(level);
-  Engine::Current().SendMessage(GalleryObject(), kSetCurrentAge, age);
-  if (PrefsStore::HasInstance()) {
-    PrefsStore::Instance().SetInt(prefkeys::kAgeSelected, age);
-    PrefsStore::Instance().Save();
+  if (SettingsGallery* gallery = Gallery()) gallery->SetCurrentAge(age);
+  if (ctx().services.prefs) {
+    ctx().services.prefs->SetInt(prefkeys::kAgeSelected, age);
+    ctx().services.prefs->Save();
   } else {
     Log::Error("Configs: no preference store; the tool level is not stored");
   }
   if (interfaceText) interfaceText->text = allInterfaces[static_cast<size_t>(currentInterface)];
-  Gamevars::currentInterfaceType = level;
+  ctx().settings.currentInterfaceType = level;
 }
 
 }  // namespace vel

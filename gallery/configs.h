@@ -8,18 +8,20 @@
 //   Awake   loads the pack table from the preferences "package0".."package6" (absent or
 //           non-zero = listed, 0 = hidden) and gives each pack switch its on/off sprite. This
 //           runs before any Start of the scene, so the gallery's Start can read ActivePackages.
-//   Start   shows the sound switch's state (Gamevars::hasVolume) and fills the credits text.
+//   Start   shows the sound switch's state (the context's settings.hasVolume) and fills the
+//           credits text.
 //   Update  Back key released: settings main screen -> the gallery's arts tab; pack screen or
 //           credits screen -> back to the settings main screen; the licences on the credits
 //           screen -> back to the credits.
 //
 // What the scene must provide (all fields below are scene data, none created here):
-//   - Configs on the same object as the gallery controller ChooseImage. Configs talks to the
-//     gallery by message to that object (chooseImageScript's object when set, else its own),
-//     so ChooseImage must list in its method table:
+//   - Configs on the same object as the gallery controller ChooseImage. Configs calls the
+//     gallery through its SettingsGallery interface (gallery/settings_gallery.h), on
+//     chooseImageScript's object when set, else on its own:
 //       HidePackages()            lay the pack list out again from ActivePackages, to its top
 //       SelectCategory(int)       select a gallery tab (0 = arts)
 //       SetCurrentAge(int)        write the age menu's current age (the CurrentAge property)
+//   - The app context (SetContext): the sound switch and the tool level are its settings.
 //   - configMenu, packageScreen, creditsScreen: three sibling screens, none inside another.
 //   - soundBtnImage: the sound switch's Image; its Button calls OnPressSound.
 //   - packagesToggleImages[i]: the Image of pack i's switch. Each switch's Button calls
@@ -50,6 +52,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/render/sprite.h"
+#include "session/app_context.h"
 #include "session/picture_catalog.h"
 
 namespace vel {
@@ -58,19 +61,15 @@ class Button;
 class Image;
 class LongText;
 class OutboundLinks;
+class SettingsGallery;
 class Text;
 
-class Configs : public ComponentOf<Configs> {
+class Configs : public ComponentOf<Configs>, public ContextLink {
  public:
   // The links' paths: the contact page on contactSite, privacy and terms on appSite.
   static constexpr const char* kContactPath = "/contato";
   static constexpr const char* kPrivacyPath = "/politicadeprivacidade/";
   static constexpr const char* kTermsPath = "/app/quorvel/termosdeuso/";
-
-  // The gallery controller's methods that Configs calls by message (see above).
-  static constexpr const char* kHidePackages = "HidePackages";
-  static constexpr const char* kSelectCategory = "SelectCategory";
-  static constexpr const char* kSetCurrentAge = "SetCurrentAge";
 
   // The credits screen's text.
   static const char* const kCreditsText;
@@ -107,8 +106,10 @@ class Configs : public ComponentOf<Configs> {
   std::string ContactUrl() const;
   std::string PrivacyUrl() const;
   std::string TermsUrl() const;
-  // +1 / -1 step the tool level; 0 takes it from Gamevars::currentInterfaceType (the age
-  // menu's OK). Stores the level's representative age and saves the preference store.
+  // +1 / -1 step the tool level; 0 takes it from the settings' currentInterfaceType (the age
+  // menu's OK). Sets the settings' currentInterfaceType (which the painting screen's tools
+  // read), gives the gallery the level's representative age, stores it and saves the
+  // preference store.
   void OnPressTools(int i);
 
   // Loads activePackages and the pack switches' pictures from the preferences.
@@ -122,7 +123,8 @@ class Configs : public ComponentOf<Configs> {
   GameObject* packageScreen = nullptr;
   GameObject* creditsScreen = nullptr;
   std::array<Image*, kPackCount> packagesToggleImages{};
-  // The gallery controller ChooseImage (on this object); messages go to its object.
+  // The gallery controller ChooseImage (on this object); Configs calls the SettingsGallery on
+  // its object.
   Component* chooseImageScript = nullptr;
   Button* nextInterface = nullptr;
   Button* prevInterface = nullptr;
@@ -143,7 +145,8 @@ class Configs : public ComponentOf<Configs> {
   int currentInterface = 0;
 
  private:
-  GameObject* GalleryObject() const;
+  // The gallery's SettingsGallery (see above); null, logged, when there is none.
+  SettingsGallery* Gallery() const;
   void RefreshSoundImage();
   void AskToOpen(const std::string& url);
   bool LicensesShown() const;

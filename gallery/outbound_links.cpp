@@ -1,6 +1,7 @@
 #include "gallery/outbound_links.h"
 
 #include "dialogs/parental_gate.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/services/system_services.h"
 
@@ -26,7 +27,7 @@ void OutboundLinks::Ask(const std::string& url) {
 }
 
 void OutboundLinks::OpenAfterGate(const std::string& url) {
-  OpenUrl(url);
+  OpenUrl(engine().services().urls, url);
 }
 
 void OutboundLinks::RemapReferences(const CloneMap& map) {

@@ -22,12 +22,12 @@ void ControlIntro::RemapReferences(const CloneMap& map) {
 }
 
 void ControlIntro::Start() {
-  canSkip = PrefsStore::HasInstance() && PrefsStore::Instance().HasKey(prefkeys::kAgeSelected);
+  canSkip = ctx().services.prefs && ctx().services.prefs->HasKey(prefkeys::kAgeSelected);
   Invoke(VEL_NAME(ControlIntro, EndVideo), kVideoSeconds);
 }
 
 void ControlIntro::Update() {
-  if (canSkip && !loading_gallery_ && Engine::Current().input().GetMouseButtonUp()) LoadGalery();
+  if (canSkip && !loading_gallery_ && engine().input().GetMouseButtonUp()) LoadGalery();
 }
 
 void ControlIntro::EndVideo() {
@@ -41,13 +41,13 @@ void ControlIntro::LoadGalery() {
   loading_gallery_ = true;
   if (loading) loading->SetActive(true);
   // The picture in progress when the app last went comes back before anything else.
-  if (DraftReturn::OpenPending()) return;
-  Engine& engine = Engine::Current();
-  if (!engine.HasScene(kGallerySceneName)) {
+  if (DraftReturn::OpenPending(ctx())) return;
+  Engine& eng = engine();
+  if (!eng.HasScene(kGallerySceneName)) {
     Log::Error("ControlIntro: no scene named 'ChooseImage' is registered");
     return;
   }
-  engine.LoadScene(kGallerySceneName);
+  eng.LoadScene(kGallerySceneName);
 }
 
 }  // namespace vel

@@ -9,10 +9,12 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "session/app_context.h"
 
 namespace vel {
 
-class ControlIntro : public ComponentOf<ControlIntro> {
+// Its builder gives it the app context (the draft that waits).
+class ControlIntro : public ComponentOf<ControlIntro>, public ContextLink {
  public:
   static constexpr float kVideoSeconds = 7.5f;
   static constexpr float kIntroSeconds = 3.0f;

@@ -53,14 +53,14 @@ void IntroTitle::Start() {
 }
 
 void IntroTitle::Update() {
-  Engine& engine = Engine::Current();
-  elapsed_ += engine.deltaTime();
+  Engine& eng = engine();
+  elapsed_ += eng.deltaTime();
   Apply();
   // Under way until the last splash has popped.
   const float end = SplashStart(letters.size()) +
                     static_cast<float>(splashes.empty() ? 0 : splashes.size() - 1) * 0.25f +
                     kPopSeconds;
-  if (elapsed_ < end) engine.RequestFrame();
+  if (elapsed_ < end) eng.RequestFrame();
 }
 
 void IntroTitle::Apply() {

@@ -80,7 +80,7 @@ void Brush::SetBrushColor(Rgba32 newColor) {
 
 Vec3 Brush::PicturePoint() {
   if (!picture) return Vec3{};
-  Vec2 p = picture->ConvertMousePos();
+  Vec2 p = picture->ConvertMousePos(engine());
   float h = static_cast<float>(picture->height());
   return Vec3(p.x, h - p.y, 0);
 }
@@ -96,10 +96,10 @@ void Brush::StartStroke(Vec2 pointer) {
 
 void Brush::Update() {
   if (!tools || tools->SelectedTools() == Tools::PaintBucket) return;
-  const Input& input = Engine::Current().input();
+  const Input& input = engine().input();
   const Vec2 pointer = input.mousePosition();
   if (canPaint) {
-    const EventSystem* ui = EventSystem::current();
+    const EventSystem* ui = engine().services().events;
     const bool overUi = ui && ui->IsPointerOverUi();
     if (input.GetMouseButtonDown(0) && !overUi) StartStroke(pointer);
     // A held pointer whose press was not seen starts its stroke here, where it is.

@@ -22,10 +22,10 @@ float CameraZoom::HomeSizeFor(int width, int height) {
 }
 
 void CameraZoom::FollowScreen() {
-  const Input& input = Engine::Current().input();
+  const Input& input = engine().input();
   const float home = HomeSizeFor(input.screenWidth(), input.screenHeight());
   if (home == maxZoom) return;
-  if (Camera* camera = Camera::main()) {
+  if (Camera* camera = Camera::main(engine())) {
     if (camera->orthographicSize() >= maxZoom) {
       camera->SetOrthographicSize(home);
       gameObject()->SetPosition(kHome);
@@ -39,25 +39,25 @@ void CameraZoom::FollowScreen() {
 void CameraZoom::Update() {
   FollowScreen();
   if (!refTools || !refTools->CanMove()) return;
-  Engine& engine = Engine::Current();
-  if (engine.isMobile()) {
+  Engine& eng = engine();
+  if (eng.isMobile()) {
     CheckPinch();
     return;
   }
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine());
   if (!camera) return;
-  float axis = engine.input().GetAxis("Mouse ScrollWheel");
+  float axis = eng.input().GetAxis("Mouse ScrollWheel");
   if (axis > 0 && camera->orthographicSize() > static_cast<float>(minZoom)) {
-    Vec2 mouse = engine.input().mousePosition();
+    Vec2 mouse = eng.input().mousePosition();
     ZoomOrthoCamera(camera->ScreenToWorldPoint(Vec3(mouse.x, mouse.y, 0)), 1);
   }
   if (axis < 0 && camera->orthographicSize() < maxZoom) ZoomOrthoCamera(kHome, -1);
 }
 
 void CameraZoom::CheckPinch() {
-  Engine& engine = Engine::Current();
-  const Input& input = engine.input();
-  Camera* camera = Camera::main();
+  Engine& eng = engine();
+  const Input& input = eng.input();
+  Camera* camera = Camera::main(engine());
   if (!camera) return;
   if (input.touchCount() == 0) ResetTouch();
   // Resting fingers (a palm, a thumb holding the tablet) take no part in the gesture.
@@ -71,7 +71,7 @@ void CameraZoom::CheckPinch() {
   const Touch& t1 = touches[1];
   const float d = Vec2::Distance(t0.position, t1.position);
   const Vec2 mid = GetInitialZoomPoint(t0.position, t1.position);
-  const float dt = engine.deltaTime();
+  const float dt = eng.deltaTime();
   timeStationary = t0.phase == TouchPhase::kStationary ? timeStationary + dt : 0;
   timeStationary2 = t1.phase == TouchPhase::kStationary ? timeStationary2 + dt : 0;
   if (timeStationary >= maxTimeStationary && timeStationary2 >= maxTimeStationary) ResetTouch();
@@ -119,7 +119,7 @@ void CameraZoom::ResetTouch() {
 }
 
 void CameraZoom::ZoomOrthoCamera(Vec3 target, float amount) {
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine());
   if (!camera) return;
   float s = camera->orthographicSize();
   Vec3 p = gameObject()->position();
@@ -133,9 +133,9 @@ void CameraZoom::ZoomOrthoCamera(Vec3 target, float amount) {
 }
 
 void CameraZoom::MoveImage() {
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine());
   if (!camera || camera->orthographicSize() >= maxZoom) return;
-  Vec2 delta = Engine::Current().input().GetTouch(0).deltaPosition;
+  Vec2 delta = engine().input().GetTouch(0).deltaPosition;
   Vec3 p = gameObject()->position();
   gameObject()->SetPosition(Vec3(p.x - delta.x * 0.0015f, p.y - delta.y * 0.0015f, p.z));
 }

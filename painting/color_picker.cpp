@@ -46,9 +46,9 @@ void ColorPicker::Start() {
 void ColorPicker::Update() {
   CheckColorPicker();
   if (canAnimate) {
-    timeAnimation += maxTimeAnimation * Engine::Current().deltaTime();
+    timeAnimation += maxTimeAnimation * engine().deltaTime();
     float t = std::clamp(timeAnimation, 0.0f, 1.0f);
-    if (timeAnimation < 1.0f) Engine::Current().RequestFrame();  // the ring still fades in
+    if (timeAnimation < 1.0f) engine().RequestFrame();  // the ring still fades in
     if (border) border->color = Lerp(initialBorderColor, finalBorderColor, t);
     if (fill) fill->color = Lerp(initialFillColor, finalFillColor, t);
   }
@@ -56,8 +56,9 @@ void ColorPicker::Update() {
 
 void ColorPicker::CheckColorPicker() {
   if (!tools || !tools->CanZoom() || !paintBucket || !picture) return;
-  const Input& input = Engine::Current().input();
-  if (MouseInputs::instance && MouseInputs::instance->CheckMouseMoviment(5)) canColorPick = false;
+  const Input& input = engine().input();
+  if (auto* mouse = GetComponent<MouseInputs>(); mouse && mouse->CheckMouseMoviment(5))
+    canColorPick = false;
   if (!canColorPick) {
     if (input.GetMouseButtonUp(0)) {
       canColorPick = true;
@@ -72,7 +73,7 @@ void ColorPicker::CheckColorPicker() {
   }
   if (!picture->isMouseOverImage) return;
   if (input.GetMouseButton(0) && !hasPickedColor) {
-    timePressing += Engine::Current().deltaTime();
+    timePressing += engine().deltaTime();
     if (timePressing >= 1.0f) {
       timePressing = 0;
       PickColor();
@@ -85,7 +86,7 @@ void ColorPicker::CheckColorPicker() {
 
 void ColorPicker::PickColor() {
   if (!picture || !tools || !paintBucket) return;
-  mousePosInImage = picture->ConvertMousePos();
+  mousePosInImage = picture->ConvertMousePos(engine());
   Rgba c;
   if (picture->has()) {
     // A sample one past the last column or row (the conversion's ceiling) reads the edge
@@ -96,7 +97,7 @@ void ColorPicker::PickColor() {
   }
   if (!(c.a == 0.0f || ColorsEqual(c, Rgba(1, 1, 1, 1)))) {
     canColorPick = false;
-    PlaceRing(Engine::Current().input().mousePosition() + Vec2(0, 150));
+    PlaceRing(engine().input().mousePosition() + Vec2(0, 150));
     if (colorRing) colorRing->SetActive(true);
     if (fill) fill->color = c;
     Invoke(VEL_NAME(ColorPicker, EraseColorPiked), 1.0f);

@@ -1,6 +1,7 @@
 // The eyedropper: holding the pointer still on the picture for one second, with any tool,
 // makes the colour under it the active colour and shows the colour ring 150 screen pixels
-// above the pointer for one second. Only at the levels that allow zooming.
+// above the pointer for one second. Only at the levels that allow zooming. Whether the pointer
+// moved comes from the MouseInputs on the same object.
 #pragma once
 
 #include <memory>

@@ -4,14 +4,13 @@
 #include "platform/engine/log.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
-#include "session/gamevars.h"
 
 namespace vel {
 namespace {
 
 // The blank layer is a shared resource: the picture paints into a copy of it.
-SpritePtr BlankColourLayer() {
-  SpritePtr blank = SpriteLibrary::Instance().Load("Trelvo00");
+SpritePtr BlankColourLayer(SpriteLibrary& sprites) {
+  SpritePtr blank = sprites.Load("Trelvo00");
   return Sprite::Create(blank->texture->Duplicate(), {0.5f, 0.5f}, 100.0f, "Trelvo00");
 }
 
@@ -26,28 +25,29 @@ void ImageController::LoadLayers() {
     Log::Error("ImageController: the layer renderers are not set");
     return;
   }
-  lineArt->SetSprite(SpriteLibrary::Instance().Load(Gamevars::currentSelectedImage + "lineArt"));
+  PaintRequest& request = ctx().paint;
+  lineArt->SetSprite(SpritesOf(engine()).Load(request.currentSelectedImage + "lineArt"));
 
-  if (std::shared_ptr<const std::vector<uint8_t>> draft = std::move(Gamevars::draftLayerLoaded)) {
+  if (PngBytes draft = std::move(request.draftLayerLoaded)) {
     // The picture in progress when the app last went: taken once.
-    Gamevars::draftLayerLoaded.reset();
+    request.draftLayerLoaded.reset();
     auto texture = Texture::Create(2, 2);
     if (texture->LoadImage(*draft)) {
       imageToPaint->SetSprite(Sprite::Create(texture, {0.5f, 0.5f}, 100.0f, "draftPicture"));
     } else {
       Log::Error("ImageController: the draft could not be read; starting blank");
-      imageToPaint->SetSprite(BlankColourLayer());
+      imageToPaint->SetSprite(BlankColourLayer(SpritesOf(engine())));
     }
-  } else if (!Gamevars::isLoadingImage) {
-    imageToPaint->SetSprite(BlankColourLayer());
+  } else if (!request.isLoadingImage() && !request.bitesImageLoaded) {
+    imageToPaint->SetSprite(BlankColourLayer(SpritesOf(engine())));
   } else {
     auto texture = Texture::Create(2, 2);
-    const auto& bytes = Gamevars::bitesImageLoaded;
+    const PngBytes& bytes = request.bitesImageLoaded;
     if (bytes && texture->LoadImage(*bytes)) {
       imageToPaint->SetSprite(Sprite::Create(texture, {0.5f, 0.5f}, 100.0f, "savedPicture"));
     } else {
       Log::Error("ImageController: the saved picture could not be read; starting blank");
-      imageToPaint->SetSprite(BlankColourLayer());
+      imageToPaint->SetSprite(BlankColourLayer(SpritesOf(engine())));
     }
   }
   const Texture& colour = *imageToPaint->sprite()->texture;

@@ -1,12 +1,12 @@
 // The picture's two layers: the line art on top, the colour layer beneath it.
 //
 // At scene load (Awake, before any start step) the layers are put on their renderers: the
-// line art is the sprite "<currentSelectedImage>lineArt"; the colour layer is a private copy
-// of the blank layer "Trelvo00" for a new picture, or the saved PNG in
-// Gamevars::bitesImageLoaded for a reopened one, or the draft in Gamevars::draftLayerLoaded
-// (taken once) when the screen opens on the picture in progress (centre pivot, 100 texels per
-// unit). Bytes
-// that do not decode fall back to the blank layer with a log line, so the screen still works.
+// layers come from the request the scene load carries (the context's PaintRequest, set by
+// OpenPaintScreen): the line art is the sprite "<currentSelectedImage>lineArt"; the colour layer
+// is a private copy of the blank layer "Trelvo00" for a new picture, or the saved PNG in
+// bitesImageLoaded for a reopened one, or the draft in draftLayerLoaded (taken once) when the
+// screen opens on the picture in progress (centre pivot, 100 texels per unit). Bytes that do not
+// decode fall back to the blank layer with a log line, so the screen still works.
 // The loaded layers are handed to the shared Picture (its colour layer and line-art mask), and
 // while the pointer is over the picture's collider the Picture's isMouseOverImage is set.
 #pragma once
@@ -15,13 +15,17 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/pointer_hover_receiver.h"
+#include "session/app_context.h"
 
 namespace vel {
 
 class Picture;
 class SpriteRenderer;
 
-class ImageController : public ComponentOf<ImageController>, public PointerHoverReceiver {
+// Its builder gives it the app context (the request it opens).
+class ImageController : public ComponentOf<ImageController>,
+                        public PointerHoverReceiver,
+                        public ContextLink {
  public:
   void Awake() override;
   void OnMouseOver() override;

@@ -4,16 +4,8 @@
 
 namespace vel {
 
-void MouseInputs::Awake() {
-  instance = this;
-}
-
-void MouseInputs::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
-
 bool MouseInputs::CheckMouseMoviment(int deadZone) {
-  const Input& input = Engine::Current().input();
+  const Input& input = engine().input();
   const Vec2 pointer = input.mousePosition();
   if (input.GetMouseButtonDown(0)) lastMousePos = currentMousePos = pointer;
   if (input.GetMouseButton(0)) {

@@ -1,5 +1,5 @@
 // The painting scene's pointer-movement test: did the pointer move more than a dead zone
-// since the previous frame? One instance per scene (MouseInputs::instance).
+// since the previous frame? It sits on the colour picker's object, which asks it.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -9,12 +9,6 @@ namespace vel {
 
 class MouseInputs : public ComponentOf<MouseInputs> {
  public:
-  // The scene's movement test; null when no painting scene is loaded.
-  static inline MouseInputs* instance = nullptr;
-
-  void Awake() override;
-  void OnDestroy() override;
-
   // Call once per frame. True when the pointer is held and moved strictly more than
   // deadZone screen pixels since the previous frame (0 on the frame the button went down).
   bool CheckMouseMoviment(int deadZone);

@@ -23,7 +23,7 @@ void OffScreen::OnMouseExit() {
 
 void OffScreen::LateUpdate() {
   if (!cover) return;
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine());
   auto* collider = GetComponent<BoxCollider>();
   if (!camera || !collider) return;
   if (!cover->gameObject()->activeInHierarchy()) {

@@ -24,14 +24,14 @@ void PaintBucket::ActivatePaintBucket() {
 }
 
 void PaintBucket::Update() {
-  const Input& input = Engine::Current().input();
+  const Input& input = engine().input();
   // Two active fingers are a gesture where there is zoom (move mode takes them); where there is
   // none a two-finger tap fills once, at the pointer's (the first finger's) place. Resting
   // fingers never count.
   if (!tools || !picture || (input.activeTouchCount() > 1 && tools->CanZoom()) ||
       tools->CanMove() || !picture->isMouseOverImage || !canPaint)
     return;
-  picture->ConvertMousePos();
+  picture->ConvertMousePos(engine());
   if (!input.GetMouseButtonUp(0)) return;
   if (hasPickedColor) {
     hasPickedColor = false;
@@ -39,7 +39,7 @@ void PaintBucket::Update() {
   }
   // A release over a UI element belongs to that element (a button, a bar, a dialog), never
   // to the picture beneath it, whatever the camera did in this frame.
-  const EventSystem* ui = EventSystem::current();
+  const EventSystem* ui = engine().services().events;
   if (ui && ui->IsPointerOverUi()) return;
   if (tools->SelectedTools() == Tools::PaintBucket) Paint();
 }

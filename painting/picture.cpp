@@ -54,12 +54,12 @@ void Picture::SetImagePointZero(const std::array<const GameObject*, 3>& points) 
   hasImagePointZero_ = true;
 }
 
-Vec2 Picture::ConvertMousePos() {
-  Camera* camera = Camera::main();
+Vec2 Picture::ConvertMousePos(const Engine& engine) {
+  Camera* camera = Camera::main(engine);
   if (!camera || !hasImagePointZero_) return mousePosInImage;
   const auto& p = imagePointZero_;
   mousePosInImage = ScreenToPicture(
-      Engine::Current().input().mousePosition(), camera->WorldToScreenPoint(p[0]),
+      engine.input().mousePosition(), camera->WorldToScreenPoint(p[0]),
       camera->WorldToScreenPoint(p[1]), camera->WorldToScreenPoint(p[2]), width(), height());
   return mousePosInImage;
 }

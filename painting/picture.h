@@ -9,7 +9,8 @@
 //   open/line map (empty when the line art is missing or its size differs from the layer's);
 // - the pointer-to-picture mapping: three world points on the picture's corners (top-left,
 //   right edge, bottom edge), taken from the scene's corner objects when it is built (the
-//   picture never moves; the camera does), seen through the main camera. The model keeps no
+//   picture never moves; the camera does), seen through the main camera of the engine its
+//   owner hands it (the model reaches no engine of its own). The model keeps no
 //   pointer into the scene, so a copy of the scene that shares it points into nothing of the
 //   original's. The pointer's picture position is
 //   x from the left edge, y from the TOP edge, whole numbers, not clamped (0 on the top-left
@@ -38,6 +39,7 @@
 
 namespace vel {
 
+class Engine;
 class GameObject;
 
 // The picture position of screen point `pointer` for a picture whose top-left corner, right
@@ -62,9 +64,10 @@ class Picture {
   const FillMap& mask() const { return mask_; }
 
   // --- the pointer ---
-  // Converts the pointer's present screen position through the main camera into
-  // mousePosInImage and returns it; without a camera or the corners, the last one.
-  Vec2 ConvertMousePos();
+  // Converts the pointer's present screen position (the owner's engine's input) through that
+  // engine's main camera into mousePosInImage and returns it; without a camera or the corners,
+  // the last one.
+  Vec2 ConvertMousePos(const Engine& engine);
   // Takes the corners' world positions from the objects on the picture's top-left corner,
   // right edge and bottom edge (all three must be given).
   void SetImagePointZero(const std::array<const GameObject*, 3>& points);

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "painting/share_comic.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_service.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/png_codec.h"
-#include "store/saved_pictures.h"
 
 namespace vel {
 
@@ -27,16 +27,14 @@ void SavePageScreenShoot::RemapReferences(const CloneMap& map) {
 }
 
 DataFolder* SavePageScreenShoot::Folder() const {
-  if (folder) return folder;
-  if (SavedPictures::HasInstance()) return &SavedPictures::Instance().folder();
-  return nullptr;
+  return folder;
 }
 
 void SavePageScreenShoot::TakeScreenShoot() {
   if (signature) signature->SetActive(true);
   DataFolder* f = Folder();
   fileName = f ? f->PathOf(kFileName) : std::string();
-  if (Camera* camera = Camera::main()) {
+  if (Camera* camera = Camera::main(engine())) {
     camera->gameObject()->SetPosition(capturePosition);
     camera->SetOrthographicSize(captureSize);
   }
@@ -50,7 +48,7 @@ void SavePageScreenShoot::LateUpdate() {
 
 void SavePageScreenShoot::CaptureAndShare() {
   takeHiResShot = false;
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine());
   DataFolder* f = Folder();
   bool written = false;
   if (!camera) {
@@ -58,7 +56,10 @@ void SavePageScreenShoot::CaptureAndShare() {
   } else if (!f) {
     Log::Error("SavePageScreenShoot: no data folder; nothing shared");
   } else {
-    std::vector<uint8_t> rgb = RenderService::Get().RenderCameraToRgb(*camera, resWidth, resHeight);
+    RenderService* render = engine().services().render;
+    if (!render) Log::Error("SavePageScreenShoot: no renderer");
+    std::vector<uint8_t> rgb =
+        render ? render->RenderCameraToRgb(*camera, resWidth, resHeight) : std::vector<uint8_t>{};
     std::vector<uint8_t> png;
     if (!rgb.empty()) png = EncodePngRgb(rgb, resWidth, resHeight);
     if (png.empty()) {

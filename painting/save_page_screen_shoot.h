@@ -51,7 +51,7 @@ class SavePageScreenShoot : public ComponentOf<SavePageScreenShoot> {
   // The capture framing: the camera's centre and half-height while capturing.
   Vec3 capturePosition{0, 1.23f, -10};
   float captureSize = 3.2f;
-  // The folder to write to; null: the saved-pictures store's folder.
+  // The folder to write to (the builder gives the picture store's); null: nothing is shared.
   DataFolder* folder = nullptr;
 
   // ----- kept by the component -----

@@ -1,5 +1,6 @@
 #include "painting/share_comic.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/services/system_services.h"
 
@@ -11,8 +12,13 @@ void ShareComic::ShareScreens(const std::string& subject, const std::string& tex
     Log::Error("ShareComic: no file to share");
     return;
   }
+  ShareSheet* sheet = engine().services().share;
+  if (!sheet) {
+    Log::Info("share (no share sheet installed): '" + title + "', '" + subject + "', " + path);
+    return;
+  }
   Log::Info("share: handing " + path + " to the share sheet");
-  ShareSheet::Get().Share(subject, text, title, path);
+  sheet->Share(subject, text, title, path);
 }
 
 }  // namespace vel

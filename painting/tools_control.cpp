@@ -22,7 +22,6 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_animator.h"
-#include "session/gamevars.h"
 
 namespace vel {
 namespace {
@@ -206,7 +205,7 @@ void ToolsControl::Start() {
 }
 
 void ToolsControl::SetBrushInterface() {
-  const ToolLevelOptions& level = ToolLevelOptionsFor(Gamevars::currentInterfaceType);
+  const ToolLevelOptions& level = ToolLevelOptionsFor(ctx().settings.currentInterfaceType);
   canChangeSize = false;
   if (topBar.undoBtn) topBar.undoBtn->gameObject()->SetActive(false);
 
@@ -237,7 +236,7 @@ void ToolsControl::SetBrushInterface() {
 
   for (int i = 0; i < kToolCount; ++i)
     SetActive(toolMenu.toolsBtns[static_cast<size_t>(i)], level.Offers(static_cast<Tools>(i)));
-  if (canZoom && !Gamevars::hasSeenZoomTutorial) {
+  if (canZoom && !ctx().settings.hasSeenZoomTutorial) {
     isShowingZoomTutorial = true;
     SetActive(overlays.zoomTutorial, true);
   }
@@ -245,7 +244,7 @@ void ToolsControl::SetBrushInterface() {
   if (level.toolCount < 6) {
     if (toolMenu.brushScrollView) toolMenu.brushScrollView->SetEnabled(false);
   } else if (toolMenu.brushMenuContent) {
-    if (!Gamevars::is3_4)
+    if (!ctx().settings.is3_4)
       toolMenu.brushMenuContent->SetWidth(20.0f * static_cast<float>(level.toolCount));
     SetAnchoredX(toolMenu.brushMenuContent, 108);
   }
@@ -253,7 +252,7 @@ void ToolsControl::SetBrushInterface() {
 }
 
 void ToolsControl::SetColorInterface() {
-  const ToolLevelOptions& level = ToolLevelOptionsFor(Gamevars::currentInterfaceType);
+  const ToolLevelOptions& level = ToolLevelOptionsFor(ctx().settings.currentInterfaceType);
   if (!level.colourRowScrolls && colourMenu.colorMenuContent &&
       colourMenu.colorMenuContent->parent() && colourMenu.colorMenuContent->parent()->parent()) {
     if (auto* sv = colourMenu.colorMenuContent->parent()->parent()->GetComponent<ScrollRect>())
@@ -274,10 +273,10 @@ void ToolsControl::GetAllColors(const std::vector<Rgba>& allColors, int selectCo
   if (!colourMenu.colorMenuContent || !colourMenu.colorBtnTemplate) {
     Log::Error("ToolsControl: the colour row or its template is missing");
   } else {
-    Engine& engine = Engine::Current();
+    Engine& eng = engine();
     for (size_t n = 0; n < allColors.size(); ++n) {
       GameObject* button =
-          engine.Instantiate(*colourMenu.colorBtnTemplate, colourMenu.colorMenuContent);
+          eng.Instantiate(*colourMenu.colorBtnTemplate, colourMenu.colorMenuContent);
       button->SetActive(true);
       if (auto* raw = button->GetComponent<RawImage>()) raw->color = allColors[n];
       button->SetName(std::to_string(n));
@@ -338,7 +337,7 @@ void ToolsControl::OnSelectTool(int toolID) {
       b->spriteState.pressed = bottomBar.spritesToolsBtnPressed[static_cast<size_t>(toolID)];
       b->spriteState.selected = bottomBar.spritesToolsBtnSelected[static_cast<size_t>(toolID)];
     }
-    if (EventSystem* es = EventSystem::current())
+    if (EventSystem* es = engine().services().events)
       es->SetSelectedGameObject(bottomBar.chooseToolsBtn);
   }
   if (entry)
@@ -445,8 +444,8 @@ void ToolsControl::SetColorMenuPosition(int idColorSelected) {
 }
 
 void ToolsControl::AnimateColorMenu() {
-  lerpColorMenuAnimation += Engine::Current().deltaTime() * 2.5f;
-  Engine::Current().RequestFrame();  // the palette glides to the chosen colour
+  lerpColorMenuAnimation += engine().deltaTime() * 2.5f;
+  engine().RequestFrame();  // the palette glides to the chosen colour
   float t = std::clamp(lerpColorMenuAnimation, 0.0f, 1.0f);
   float x = initialPosColorMenu + (finalPosColorMenu - initialPosColorMenu) * t;
   if (auto* rt = colourMenu.colorMenuContent
@@ -525,15 +524,15 @@ void ToolsControl::OnPressOkChangeBrushSize() {
 void ToolsControl::Update() {
   if (canAnimateColorMenu) AnimateColorMenu();
   if (isShowingZoomTutorial) SetPaintingAllowed(false);
-  Engine& engine = Engine::Current();
-  const Input& input = engine.input();
-  if (engine.isMobile()) {
+  Engine& eng = engine();
+  const Input& input = eng.input();
+  if (eng.isMobile()) {
     // A press that begins on a bar (a UI element) or on a margin off the picture is a hand
     // resting there until it moves, not one finger of a gesture.
-    const bool overUi = EventSystem::current() && EventSystem::current()->IsPointerOverUi();
+    const EventSystem* ui = engine().services().events;
+    const bool overUi = ui && ui->IsPointerOverUi();
     const bool offPicture = painting.picture && !painting.picture->isMouseOverImage;
-    if (input.GetMouseButtonDown() && (overUi || offPicture))
-      Engine::Current().input().MarkPointerResting();
+    if (input.GetMouseButtonDown() && (overUi || offPicture)) engine().input().MarkPointerResting();
     if (input.activeTouchCount() > 1 && canZoom) OnPressMove();
     if (canMove && input.touchCount() == 0) OnPressPaint();
   } else if (input.GetKeyDown(Key::kK)) {
@@ -599,7 +598,7 @@ void ToolsControl::AllowPaint() {
 
 void ToolsControl::OnPressZoomTutorial() {
   isShowingZoomTutorial = false;
-  Gamevars::hasSeenZoomTutorial = true;
+  ctx().settings.hasSeenZoomTutorial = true;
   ScheduleAllowPaint();
   SetActive(overlays.zoomTutorial, false);
 }

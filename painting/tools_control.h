@@ -1,10 +1,10 @@
 // The painting screen's tool and colour controller, on the object "Control" beside Brush and
 // PaintBucket.
 //
-// At start it shapes the screen for the tool level (Gamevars::currentInterfaceType) as the
-// levels' table says (painting/tool_levels.h): the tools offered, the colour list, undo, zoom,
-// alpha and brush size. It keeps the state the tools share (selected tool, active colour and
-// alpha, zoom and move flags), takes the one-level undo snapshot, runs the tool and colour
+// At start it shapes the screen for the tool level (the context's settings.currentInterfaceType)
+// as the levels' table says (painting/tool_levels.h): the tools offered, the colour list, undo,
+// zoom, alpha and brush size. It keeps the state the tools share (selected tool, active colour
+// and alpha, zoom and move flags), takes the one-level undo snapshot, runs the tool and colour
 // menus and the slider pop-ups, the lock with its parental gate, and the zoom tutorial.
 //
 // Undo: the shared Picture's snapshot, taken (SaveImageBytesBeforeAlteration) before every
@@ -20,6 +20,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/rect.h"
 #include "platform/render/sprite.h"
+#include "session/app_context.h"
 #include "session/app_types.h"
 
 namespace vel {
@@ -36,7 +37,8 @@ class RectTransform;
 class ScrollRect;
 class Slider;
 
-class ToolsControl : public ComponentOf<ToolsControl> {
+// Its builder gives it the app context (the tool level and the screen's session flags).
+class ToolsControl : public ComponentOf<ToolsControl>, public ContextLink {
  public:
   void Start() override;
   void Update() override;

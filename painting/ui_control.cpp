@@ -9,7 +9,6 @@
 #include "platform/engine/log.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
-#include "session/gamevars.h"
 #include "store/draft_keeper.h"
 #include "store/saved_pictures.h"
 
@@ -43,7 +42,7 @@ void uiControl::RemapReferences(const CloneMap& map) {
 }
 
 void uiControl::Update() {
-  if (!Engine::Current().input().GetKeyUp(Key::kBack)) return;
+  if (!engine().input().GetKeyUp(Key::kBack)) return;
   if (phase == kPhaseBack) {
     HideDialog();
     ReturnToPaint();
@@ -83,7 +82,7 @@ void uiControl::OnPressYesSaveBack() {
 void uiControl::ReturnToTitle() {
   if (draftKeeper) draftKeeper->Discard();
   if (loading) loading->SetActive(true);
-  Engine::Current().LoadScene(kGalleryScene);
+  engine().LoadScene(kGalleryScene);
 }
 
 void uiControl::CloseBanner() {
@@ -122,10 +121,14 @@ void uiControl::SaveImage() {
                              : nullptr;
   if (!layer) {
     Log::Error("uiControl: no colour layer to save");
-  } else if (!SavedPictures::HasInstance()) {
+  } else if (!ctx().services.pictures) {
     Log::Error("uiControl: no saved-pictures store; the picture was not saved");
   } else {
-    saved = SavedPictures::Instance().Save(*layer, Gamevars::currentSelectedImage);
+    const PaintRequest& request = ctx().paint;
+    const SaveTarget target = request.isLoadingImage()
+                                  ? SaveTarget::Over(request.currentImageLoaded)
+                                  : SaveTarget::NewPicture();
+    saved = ctx().services.pictures->Save(*layer, request.currentSelectedImage, target);
   }
   if (!saved) {
     // Nothing was recorded: stay with the picture rather than leave as if it had been saved.
@@ -156,8 +159,8 @@ void uiControl::ShowSaveFailed() {
 
 void uiControl::CloseImage() {
   if (loading) loading->SetActive(true);
-  Gamevars::isReloadingGallery = true;
-  Engine::Current().LoadScene(kGalleryScene);
+  ctx().settings.isReloadingGallery = true;
+  engine().LoadScene(kGalleryScene);
 }
 
 void uiControl::OnPressFinish() {

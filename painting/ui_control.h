@@ -32,6 +32,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/component_call.h"
+#include "session/app_context.h"
 
 namespace vel {
 
@@ -42,7 +43,9 @@ class ParentalGate;
 class SavePageScreenShoot;
 class SpriteRenderer;
 
-class uiControl : public ComponentOf<uiControl> {
+// Its builder gives it the app context: the save's target and picture come from the request
+// the screen was opened with (the context's paint), the return sets isReloadingGallery.
+class uiControl : public ComponentOf<uiControl>, public ContextLink {
  public:
   void Update() override;
   const MethodTable& Methods() const override;

@@ -9,8 +9,8 @@
 #include "gallery/choose_image.h"
 #include "gallery/configs.h"
 #include "gallery/outbound_links.h"
-#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_library.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/render/camera.h"
@@ -27,8 +27,9 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/web_view.h"
-#include "scenes/link_sites.h"
 #include "scenes/scene_kit.h"
+#include "session/app_context.h"
+#include "session/link_sites.h"
 #include "studio/my_studio.h"
 
 namespace vel {
@@ -38,7 +39,6 @@ using kit::AddButton;
 using kit::AddImage;
 using kit::AddText;
 using kit::IconButton;
-using kit::Res;
 using kit::Ui;
 using kit::UiStretch;
 
@@ -85,6 +85,7 @@ void SmallLabel(GameObject* button) {
 // "Group/Scroll View/Viewport/Content"; returns the content holder.
 GameObject* BuildGroup(GameObject* list, std::string name, const GroupLook& look,
                        const std::vector<std::string>& pictures, ChooseImage* gallery) {
+  SpriteLibrary& sprites = SpritesOf(*list->engine());
   GameObject* group = Ui(list, std::move(name), {0.5f, 1}, {352, 205}, {0, 0}, {0.5f, 1});
   auto* groupRect = group->GetComponent<RectTransform>();  // as wide as the screen, less a margin
   groupRect->anchorMin = {0, 1};
@@ -119,7 +120,7 @@ GameObject* BuildGroup(GameObject* list, std::string name, const GroupLook& look
     // white card) / Thumb (the thumbnail, named like the picture). The pointer entering and
     // leaving the entry tints the glow through the gallery's hover handlers.
     GameObject* entry = Ui(content, picture, {0, 0.5f}, {128, 160}, {0, 0});
-    AddImage(entry, Res("cardHover"), kClear);
+    AddImage(entry, sprites.Load("cardHover"), kClear);
     Button* b = AddButton(entry, nullptr, nullptr);
     b->onClick.AddPersistentCall(gallery, VEL_NAME(ChooseImage, OnPressImage), entry);
     auto* hover = entry->AddComponent<EventTrigger>();
@@ -132,26 +133,27 @@ GameObject* BuildGroup(GameObject* list, std::string name, const GroupLook& look
     GameObject* thumb = UiStretch(frame, "Thumb", 5);
     // A picture without its line art cannot be coloured: its card shows the placeholder, as
     // for a missing thumbnail, and the gallery refuses to open it.
-    const bool complete = SpriteLibrary::Instance().Exists(picture + ChooseImage::kLineArtSuffix);
-    Image* image = AddImage(
-        thumb, complete ? Res(picture) : SpriteLibrary::Instance().Placeholder(), kWhite, false);
+    const bool complete = sprites.Exists(picture + ChooseImage::kLineArtSuffix);
+    Image* image =
+        AddImage(thumb, complete ? sprites.Load(picture) : sprites.Placeholder(), kWhite, false);
     image->preserveAspect = true;
   }
   return content;
 }
 
 void BuildAgeMenu(GameObject* canvas, ChooseImage* gallery, AudioSource* press) {
+  SpriteLibrary& sprites = SpritesOf(*canvas->engine());
   GameObject* menu = UiStretch(canvas, "SelectAgeMenu");
   AddImage(menu, nullptr, {0.23f, 0.18f, 0.35f, 0.55f});
   GameObject* panel = Ui(menu, "Panel", {0.5f, 0.5f}, {320, 448}, {0, 0});
-  AddImage(panel, Res("panel"), kWhite);
+  AddImage(panel, sprites.Load("panel"), kWhite);
   AddText(Ui(panel, "Question", {0.5f, 1}, {290, 60}, {0, -40}), "Quantos anos você tem?", 24, kInk,
           true);
   GameObject* picture = Ui(panel, "LevelPicture", {0.5f, 1}, {168, 126}, {0, -140});
-  gallery->ageImage = AddImage(picture, Res("level0"), kWhite, false);
+  gallery->ageImage = AddImage(picture, sprites.Load("level0"), kWhite, false);
   gallery->ageImage->preserveAspect = true;
   for (int i = 0; i < 4; ++i)
-    gallery->allAgeSprites[static_cast<size_t>(i)] = Res("level" + std::to_string(i));
+    gallery->allAgeSprites[static_cast<size_t>(i)] = sprites.Load("level" + std::to_string(i));
 
   GameObject* minus = IconButton(panel, "MinusButton", "btnMinus", {0.5f, 0.5f}, {70, 70},
                                  {-105, -40}, press, gallery, VEL_NAME(ChooseImage, OnPressMinus));
@@ -159,8 +161,8 @@ void BuildAgeMenu(GameObject* canvas, ChooseImage* gallery, AudioSource* press) 
                                 press, gallery, VEL_NAME(ChooseImage, OnPressAdd));
   gallery->minusButton = minus->GetComponent<Button>();
   gallery->addButton = plus->GetComponent<Button>();
-  gallery->minusButton->spriteState.disabled = kit::Greyed(Res("btnMinus"));
-  gallery->addButton->spriteState.disabled = kit::Greyed(Res("btnPlus"));
+  gallery->minusButton->spriteState.disabled = kit::Greyed(sprites.Load("btnMinus"));
+  gallery->addButton->spriteState.disabled = kit::Greyed(sprites.Load("btnPlus"));
   gallery->minusButton->SetInteractable(false);  // the menu opens at age 2
   gallery->ageNumber =
       AddText(Ui(panel, "AgeNumber", {0.5f, 0.5f}, {110, 70}, {0, -30}), "2", 60, kInk, true);
@@ -175,11 +177,13 @@ void BuildAgeMenu(GameObject* canvas, ChooseImage* gallery, AudioSource* press) 
 }
 
 void BuildHelp(GameObject* canvas, ChooseImage* gallery, AudioSource* press) {
+  SpriteLibrary& sprites = SpritesOf(*canvas->engine());
   GameObject* help = UiStretch(canvas, "HelpBanner");
   AddImage(help, nullptr, {0.23f, 0.18f, 0.35f, 0.55f});
   GameObject* panel = Ui(help, "Panel", {0.5f, 0.5f}, {320, 330}, {0, 10});
   AddImage(panel, nullptr, kWhite);
-  AddImage(Ui(panel, "Picture", {0.5f, 1}, {300, 200}, {0, -112}), Res("helpPanel"), kWhite, false);
+  AddImage(Ui(panel, "Picture", {0.5f, 1}, {300, 200}, {0, -112}), sprites.Load("helpPanel"),
+           kWhite, false);
   IconButton(panel, "OkButton", "btnOk", {0.5f, 0}, {120, 72}, {0, 48}, press, gallery,
              VEL_NAME(ChooseImage, OnPressOkHelp));
   help->SetActive(false);
@@ -192,8 +196,9 @@ AlertModal* BuildAlert(GameObject* canvas, AudioSource* press) {
 
 void StretchAcross(GameObject* o, float widthDelta, float height);
 
-void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, OutboundLinks* links,
-                   AudioSource* press) {
+void BuildSettings(const LinkSites& sites, GameObject* area, Configs* config, ChooseImage* gallery,
+                   OutboundLinks* links, AudioSource* press) {
+  SpriteLibrary& sprites = SpritesOf(*area->engine());
   // Sizes: every target is at least 56 canvas units (about 10 mm on a 6-inch phone); where a
   // picture must stay smaller, its hit area reaches past it.
   // Main screen.
@@ -212,7 +217,7 @@ void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, Outb
   // gets the picture's object, whose parent is the row.
   auto switchRow = [&](GameObject* r, const char* method, bool passToggle) {
     GameObject* toggle = Ui(r, "Toggle", {1, 0.5f}, {98, 56}, {-58, 0});
-    Image* picture = AddImage(toggle, Res("toggleOn"), kWhite, false);
+    Image* picture = AddImage(toggle, sprites.Load("toggleOn"), kWhite, false);
     GameObject* hit = UiStretch(r, "Hit");
     AddImage(hit, nullptr, kClear);
     Button* b = AddButton(hit, nullptr, press);
@@ -235,7 +240,7 @@ void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, Outb
                                        press, config, VEL_NAME(Configs, OnPressTools));
     Button* b = o->GetComponent<Button>();
     b->onClick.persistentCalls.back().argument = step;
-    b->spriteState.disabled = kit::Greyed(Res(sprite));
+    b->spriteState.disabled = kit::Greyed(sprites.Load(sprite));
     return b;
   };
   config->prevInterface = stepper("PrevInterface", "btnMinus", -100, -1);
@@ -258,7 +263,6 @@ void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, Outb
                  {0.55f, 0.55f, 0.62f, 1}, press, config, VEL_NAME(Configs, OnPressTerms));
   // A link is offered only when the build names its site (LinkSites); each opens after the
   // parental gate.
-  const LinkSites& sites = LinkSites::Current();
   config->contactSite = sites.contact;
   config->appSite = sites.app;
   config->links = links;
@@ -321,13 +325,13 @@ void BuildSettings(GameObject* area, Configs* config, ChooseImage* gallery, Outb
   config->creditsBody = body;
   config->licensesView = licenses;
   config->licensesText = notices;
-  config->noticesPath = SpriteLibrary::Instance().assetsRoot() + "/NOTICES";
+  config->noticesPath = sprites.assetsRoot() + "/NOTICES";
 
   config->configMenu = menu;
   config->packageScreen = packs;
   config->creditsScreen = credits;
-  config->toggleOnSprite = Res("toggleOn");
-  config->toggleOffSprite = Res("toggleOff");
+  config->toggleOnSprite = sprites.Load("toggleOn");
+  config->toggleOffSprite = sprites.Load("toggleOff");
   config->chooseImageScript = gallery;
   gallery->configMenu = menu;
 }
@@ -342,7 +346,7 @@ void StretchAcross(GameObject* o, float widthDelta, float height) {
 }
 
 void BuildStudio(GameObject* area, GameObject* holder, AlertModal* alert, GameObject* loading,
-                 AudioSource* press) {
+                 AudioSource* press, AppContext& ctx) {
   AddText(Ui(area, "Heading", {0.5f, 1}, {320, 40}, {0, -30}), "Meu estúdio", 28, kInk, true);
   // The list and its month rows are as wide as the screen (less a margin), like the pack list,
   // and the list fills the tab's height under the heading, less a small margin above the tab
@@ -409,6 +413,7 @@ void BuildStudio(GameObject* area, GameObject* holder, AlertModal* alert, GameOb
                      nullptr, nullptr);
 
   auto* studio = holder->AddComponent<MyStudio>();
+  studio->SetContext(ctx);
   studio->myStudioContent = content->GetComponent<RectTransform>();
   studio->noImagesWarning = warning;
   studio->separatorTemplate = row;
@@ -420,8 +425,8 @@ void BuildStudio(GameObject* area, GameObject* holder, AlertModal* alert, GameOb
 
 }  // namespace
 
-PictureCatalog LoadPictureCatalog() {
-  const std::string path = SpriteLibrary::Instance().assetsRoot() + "/pictures.txt";
+PictureCatalog LoadPictureCatalog(const std::string& assetsRoot) {
+  const std::string path = assetsRoot + "/pictures.txt";
   std::ifstream in(path);
   if (!in) {
     Log::Error("picture catalogue: cannot read '" + path + "'; listing the default picture");
@@ -434,24 +439,27 @@ PictureCatalog LoadPictureCatalog() {
   return ParsePictureCatalog(text.str());
 }
 
-void BuildChooseImageScene(Scene& scene) {
+void BuildChooseImageScene(Scene& scene, AppContext& ctx) {
+  SoundLibrary& clips = SoundsOf(*scene.engine());
+  SpriteLibrary& sprites = SpritesOf(*scene.engine());
   GameObject* eye = scene.CreateRoot("Main Camera");
   eye->AddComponent<Camera>()->SetBackgroundColor(kBackground);
 
   GameObject* sounds = scene.CreateRoot("Sounds");
-  auto* press = sounds->AddChild("Press")->AddComponent<AudioSource>(AudioClip::Load("press"));
+  auto* press = sounds->AddChild("Press")->AddComponent<AudioSource>(clips.Load("press"));
   // The soft "no": a wrong answer at the parental gate (as on the painting screen), a tap on a
   // picture that cannot be opened.
-  auto* wrong = sounds->AddChild("Error")->AddComponent<AudioSource>(AudioClip::Load("error"));
+  auto* wrong = sounds->AddChild("Error")->AddComponent<AudioSource>(clips.Load("error"));
   // A page turns: a change of tab, a pack's row flicked to its end.
-  auto* pageTurn =
-      sounds->AddChild("PageTurn")->AddComponent<AudioSource>(AudioClip::Load("pageTurn"));
+  auto* pageTurn = sounds->AddChild("PageTurn")->AddComponent<AudioSource>(clips.Load("pageTurn"));
 
   // The controllers, on one object: the settings first (its creation loads the pack table that
   // the gallery's start reads), then the gallery.
   GameObject* holder = scene.CreateRoot("Gallery");
   auto* config = holder->AddComponent<Configs>();
+  config->SetContext(ctx);
   auto* gallery = holder->AddComponent<ChooseImage>();
+  gallery->SetContext(ctx);
   gallery->onPressSoundSource = press;
   gallery->errorSoundSource = wrong;
   gallery->pageTurnSoundSource = pageTurn;
@@ -478,9 +486,9 @@ void BuildChooseImageScene(Scene& scene) {
   for (int i = 0; i < 3; ++i)
     AddImage(Ui(head, "Splash" + std::to_string(i), {0.5f, 0.5f}, {34, 34},
                 {-60.0f + 60.0f * static_cast<float>(i), -40}),
-             Res("introSplash" + std::to_string(i)), kWhite, false);
+             sprites.Load("introSplash" + std::to_string(i)), kWhite, false);
 
-  const PictureCatalog catalog = LoadPictureCatalog();
+  const PictureCatalog catalog = LoadPictureCatalog(sprites.assetsRoot());
   for (size_t i = 0; i < catalog.limited.size(); ++i) {
     GameObject* c = BuildGroup(list, "Limited" + std::to_string(i), {"Desenhos", kLimitedColor},
                                catalog.limited[i], gallery);
@@ -516,12 +524,12 @@ void BuildChooseImageScene(Scene& scene) {
   GameObject* web = Ui(webMenu, "WebView", {0.5f, 0.5f}, {1020, 1200}, {0, -20});
   web->SetLocalScale({1.0f / 3, 1.0f / 3, 1});
   // Its page, and every link in it that leaves the page, open outside only after the gate.
-  gallery->refWebView = web->AddComponent<WebView>(LinkSites::Current().MoreAppsUrl());
+  gallery->refWebView = web->AddComponent<WebView>(ctx.links.MoreAppsUrl());
   gallery->refWebView->linkTarget = links;
   gallery->refWebView->linkMethod = VEL_NAME(OutboundLinks, Ask);
   gallery->studioMenu = studioMenu;
   gallery->webViewMenu = webMenu;
-  BuildSettings(configArea, config, gallery, links, press);
+  BuildSettings(ctx.links, configArea, config, gallery, links, press);
 
   // --- the bars over the list ---
   GameObject* top = Ui(canvas, "TopBar", {0.5f, 1}, {360, kTopBarHeight}, {0, 0}, {0.5f, 1});
@@ -529,7 +537,8 @@ void BuildChooseImageScene(Scene& scene) {
   top->GetComponent<RectTransform>()->anchorMax = {1, 1};
   top->GetComponent<RectTransform>()->sizeDelta = {0, kTopBarHeight};
   AddImage(top, nullptr, {1.0f, 0.80f, 0.36f, 1});
-  AddImage(Ui(top, "Title", {0.5f, 0.5f}, {150, 50}, {0, 0}), Res("introTitle"), kWhite, false)
+  AddImage(Ui(top, "Title", {0.5f, 0.5f}, {150, 50}, {0, 0}), sprites.Load("introTitle"), kWhite,
+           false)
       ->preserveAspect = true;
   // The bar is as tall as the help button's hit area; its picture is drawn a little smaller.
   kit::HitIconButton(top, "HelpButton", "btnHelp", {1, 0.5f}, {56, 56}, {46, 46}, {-30, 0}, press,
@@ -539,22 +548,22 @@ void BuildChooseImageScene(Scene& scene) {
   bar->GetComponent<RectTransform>()->anchorMin = {0, 0};
   bar->GetComponent<RectTransform>()->anchorMax = {1, 0};
   bar->GetComponent<RectTransform>()->sizeDelta = {0, kTabBarHeight};
-  AddImage(bar, Res("menuBar"), kBar);
+  AddImage(bar, sprites.Load("menuBar"), kBar);
   const char* icons[4] = {"tabArts", "tabStudio", "tabSettings", "tabMoreApps"};
   const char* names[4] = {"ArtsButton", "StudioButton", "ConfigButton", "MoreAppsButton"};
   GameObject* tabs[4];
   // Without an app site the more-apps page has nothing to show: its tab is left out and the
   // other three share the bar.
-  const bool moreApps = !LinkSites::Current().MoreAppsUrl().empty();
+  const bool moreApps = !ctx.links.MoreAppsUrl().empty();
   const int shown = moreApps ? 4 : 3;
   for (int i = 0; i < 4; ++i) {
     const float slot = 1.0f / static_cast<float>(shown);
     const float x = slot * (0.5f + static_cast<float>(std::min(i, shown - 1)));
     GameObject* tab = Ui(bar, names[i], {x, 0.5f}, {72, 72}, {0, -2});
-    AddImage(tab, Res("tabHighlight"), kClear);
+    AddImage(tab, sprites.Load("tabHighlight"), kClear);
     Button* b = AddButton(tab, nullptr, press);
     b->onClick.AddPersistentCall(gallery, VEL_NAME(ChooseImage, SelectCategory), i);
-    AddImage(UiStretch(tab, "Icon", 8), Res(icons[i]), kWhite, false);
+    AddImage(UiStretch(tab, "Icon", 8), sprites.Load(icons[i]), kWhite, false);
     tabs[i] = tab;
     if (i >= shown) tab->SetActive(false);
   }
@@ -580,11 +589,12 @@ void BuildChooseImageScene(Scene& scene) {
   kit::MakeCanvas(loadingCanvas, 20);
   GameObject* loading = UiStretch(loadingCanvas, "Loading");
   AddImage(loading, nullptr, {1.0f, 0.96f, 0.88f, 0.85f});
-  AddImage(Ui(loading, "Spinner", {0.5f, 0.5f}, {80, 80}, {0, 0}), Res("loading"), kWhite, false);
+  AddImage(Ui(loading, "Spinner", {0.5f, 0.5f}, {80, 80}, {0, 0}), sprites.Load("loading"), kWhite,
+           false);
   loading->SetActive(false);
   gallery->loading = loading;
 
-  BuildStudio(studioMenu, holder, gallery->alert, loading, press);
+  BuildStudio(studioMenu, holder, gallery->alert, loading, press, ctx);
 }
 
 }  // namespace vel

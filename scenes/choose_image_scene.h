@@ -12,13 +12,14 @@
 namespace vel {
 
 class Scene;
+struct AppContext;
 
 inline constexpr const char* kChooseImageSceneName = "ChooseImage";
 
-// Reads the picture catalogue (session/picture_catalog.h) under the assets root, each problem
+// Reads the picture catalogue (session/picture_catalog.h) under `assetsRoot`, each problem
 // logged; without it, the free group holds the default picture alone.
-PictureCatalog LoadPictureCatalog();
+PictureCatalog LoadPictureCatalog(const std::string& assetsRoot);
 
-void BuildChooseImageScene(Scene& scene);
+void BuildChooseImageScene(Scene& scene, AppContext& ctx);
 
 }  // namespace vel

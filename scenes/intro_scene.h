@@ -6,9 +6,10 @@
 namespace vel {
 
 class Scene;
+struct AppContext;
 
 inline constexpr const char* kIntroSceneName = "Intro";
 
-void BuildIntroScene(Scene& scene);
+void BuildIntroScene(Scene& scene, AppContext& ctx);
 
 }  // namespace vel

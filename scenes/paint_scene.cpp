@@ -21,28 +21,29 @@
 #include "painting/tools_control.h"
 #include "painting/ui_control.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_library.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/scene.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/paint_scene_parts.h"
 #include "scenes/scene_kit.h"
-#include "session/gamevars.h"
+#include "session/app_context.h"
 #include "store/draft_keeper.h"
+#include "store/saved_pictures.h"
 
 namespace vel {
 namespace paint_scene {
-
-using kit::Res;
 
 void BuildWorld(Scene& scene, PaintParts& p) {
   GameObject* eye = scene.CreateRoot("Main Camera");
   eye->SetPosition(CameraZoom::kHome);
   Camera* camera = eye->AddComponent<Camera>();
-  const Input& input = Engine::Current().input();
+  const Input& input = scene.engine()->input();
   camera->SetOrthographicSize(CameraZoom::HomeSizeFor(input.screenWidth(), input.screenHeight()));
   camera->SetBackgroundColor({0.80f, 0.91f, 0.98f, 1});
   p.zoom = eye->AddComponent<CameraZoom>();
@@ -52,6 +53,7 @@ void BuildWorld(Scene& scene, PaintParts& p) {
   picture->SetPosition({0, kPictureY, 0});
   picture->SetLocalScale({kPictureScale, kPictureScale, 1});
   auto* controller = picture->AddComponent<ImageController>();
+  controller->SetContext(*p.ctx);
   picture->AddComponent<BoxCollider>(Vec2(kPictureW, kPictureH));
   GameObject* colour = picture->AddChild("ColourLayer");
   auto* colourRenderer = colour->AddComponent<SpriteRenderer>();
@@ -82,14 +84,15 @@ void BuildWorld(Scene& scene, PaintParts& p) {
 }
 
 void BuildSounds(Scene& scene, PaintParts& p) {
+  SoundLibrary& clips = SoundsOf(*scene.engine());
   GameObject* sounds = scene.CreateRoot("Sounds");
-  p.press = sounds->AddChild("Press")->AddComponent<AudioSource>(AudioClip::Load("press"));
-  p.fill = sounds->AddChild("Fill")->AddComponent<AudioSource>(AudioClip::Load("fill"));
-  p.pick = sounds->AddChild("Pick")->AddComponent<AudioSource>(AudioClip::Load("pick"));
+  p.press = sounds->AddChild("Press")->AddComponent<AudioSource>(clips.Load("press"));
+  p.fill = sounds->AddChild("Fill")->AddComponent<AudioSource>(clips.Load("fill"));
+  p.pick = sounds->AddChild("Pick")->AddComponent<AudioSource>(clips.Load("pick"));
   // The soft "no": a wrong answer at the gate, a tap on a button that cannot act just now.
-  p.error = sounds->AddChild("Error")->AddComponent<AudioSource>(AudioClip::Load("error"));
+  p.error = sounds->AddChild("Error")->AddComponent<AudioSource>(clips.Load("error"));
   // A picture saved: heard over the gallery the save returns to.
-  p.saved = sounds->AddChild("Saved")->AddComponent<AudioSource>(AudioClip::Load("save"));
+  p.saved = sounds->AddChild("Saved")->AddComponent<AudioSource>(clips.Load("save"));
 }
 
 void BuildPaintingComponents(Scene& scene, PaintParts& p) {
@@ -103,11 +106,12 @@ void BuildPaintingComponents(Scene& scene, PaintParts& p) {
   pickerObject->AddComponent<MouseInputs>();
   p.picker = pickerObject->AddComponent<ColorPicker>();
   p.tools = control->AddComponent<ToolsControl>();
+  p.tools->SetContext(*p.ctx);
 
   for (int i = 0; i < 25; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "stamp%02d", i);
-    p.brush->allBrushsStamps.push_back(Res(name));
+    p.brush->allBrushsStamps.push_back(p.sprites->Load(name));
   }
   p.brush->picture = p.model;
   p.brush->tools = p.tools;
@@ -133,10 +137,13 @@ void BuildPaintingComponents(Scene& scene, PaintParts& p) {
 void BuildFlow(Scene& scene, PaintParts& p) {
   GameObject* flow = scene.CreateRoot("uiControl");
   p.exitControl = flow->AddComponent<uiControl>();
+  p.exitControl->SetContext(*p.ctx);
   p.screenShoot = flow->AddComponent<SavePageScreenShoot>();
+  if (p.ctx->services.pictures) p.screenShoot->folder = &p.ctx->services.pictures->folder();
   p.shareComic = flow->AddComponent<ShareComic>();
   // After the brush, the bucket and the tools: it sees each frame's changes once they are made.
   p.draftKeeper = flow->AddComponent<DraftKeeper>();
+  p.draftKeeper->SetContext(*p.ctx);
 }
 
 void WireFlow(PaintParts& p) {
@@ -211,10 +218,12 @@ void BuildOffPictureAreas(Scene& scene, PaintParts& p) {
 
 }  // namespace paint_scene
 
-void BuildPaintScene(Scene& scene) {
+void BuildPaintScene(Scene& scene, AppContext& ctx) {
   using namespace paint_scene;
   PaintParts parts;
-  parts.level = &ToolLevelOptionsFor(Gamevars::currentInterfaceType);
+  parts.ctx = &ctx;
+  parts.sprites = &SpritesOf(*scene.engine());
+  parts.level = &ToolLevelOptionsFor(ctx.settings.currentInterfaceType);
   BuildWorld(scene, parts);
   BuildSounds(scene, parts);
   BuildPaintingComponents(scene, parts);

@@ -6,9 +6,10 @@
 namespace vel {
 
 class Scene;
+struct AppContext;
 
 inline constexpr const char* kPaintSceneName = "Paint";
 
-void BuildPaintScene(Scene& scene);
+void BuildPaintScene(Scene& scene, AppContext& ctx);
 
 }  // namespace vel

@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/scene.h"
+#include "platform/render/sprite_library.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/disabled_button_feedback.h"
@@ -32,7 +33,6 @@ namespace {
 using kit::AddButton;
 using kit::AddImage;
 using kit::IconButton;
-using kit::Res;
 using kit::Ui;
 using kit::UiStretch;
 
@@ -66,8 +66,7 @@ struct MenuRow {
 };
 // The canvas's width in canvas units on the present screen: 360 where it scales with the
 // width, wider where it scales with the height (ResizeCanvas: aspects above 0.7).
-float CanvasWidthUnits() {
-  const Input& input = Engine::Current().input();
+float CanvasWidthUnits(const Input& input) {
   if (input.screenWidth() <= 0 || input.screenHeight() <= 0) return kit::kReference.x;
   const float aspect = std::min(kit::kMaxAspect, static_cast<float>(input.screenWidth()) /
                                                      static_cast<float>(input.screenHeight()));
@@ -103,16 +102,16 @@ MenuRow BuildMenuRow(GameObject* bar, std::string name, Vec2 viewSize, Vec2 cont
 void BuildToolChooser(GameObject* bottom, PaintParts& p) {
   ToolsControl* tools = p.tools;
   GameObject* chooser = Ui(bottom, "ChooseToolsButton", {0, 0}, {66, 66}, {44, 112});
-  Button* chooserButton = AddButton(chooser, Res("toolSelected1"), p.press);
+  Button* chooserButton = AddButton(chooser, p.sprites->Load("toolSelected1"), p.press);
   chooserButton->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnPressChooseBrush));
   chooser->AddComponent<ButtonToolsPressed>();
   // The tool icon, then its colour parts over it, both on the tool's 160 box of the 192 plate
   // (inset 16/192), so the overlay always shows the active colour on the drawn tool.
   constexpr float kToolBoxInset = 66.0f * 16 / 192;
   GameObject* chooserIcon = UiStretch(chooser, "ToolIcon", kToolBoxInset);
-  Image* toolsBtnImage = AddImage(chooserIcon, Res("toolIcon1"), kWhite, false);
+  Image* toolsBtnImage = AddImage(chooserIcon, p.sprites->Load("toolIcon1"), kWhite, false);
   GameObject* chooserColour = UiStretch(chooser, "ToolColour", kToolBoxInset);
-  Image* toolsBtnColorImage = AddImage(chooserColour, Res("toolColor1"), kWhite, false);
+  Image* toolsBtnColorImage = AddImage(chooserColour, p.sprites->Load("toolColor1"), kWhite, false);
   // Where the chooser only shows the bucket it never reacts (nor shows it pressed), and the
   // start sequence gives its icon the whole selected plate: the button's own plate already
   // draws the bucket, so the icon stays hidden there and only the colour lies over the tool.
@@ -142,14 +141,16 @@ void BuildBarButtons(GameObject* bottom, PaintParts& p) {
       IconButton(bottom, "AlphaButton", "colorButton", {1, 0}, {48, 48}, {-150, 112}, p.press,
                  tools, VEL_NAME(ToolsControl, OnPressSizeColorButton));
   alphaBtn->GetComponent<Image>()->color = kKey;
-  AddImage(Ui(alphaBtn, "Clear", {0.5f, 0.5f}, {26, 26}, {0, 0}), Res("colorButton"),
+  AddImage(Ui(alphaBtn, "Clear", {0.5f, 0.5f}, {26, 26}, {0, 0}), p.sprites->Load("colorButton"),
            {0.93f, 0.07f, 0.13f, 0.45f}, false);
   GameObject* sizeBtn =
       IconButton(bottom, "SizeButton", "colorButton", {1, 0}, {48, 48}, {-96, 112}, p.press, tools,
                  VEL_NAME(ToolsControl, OnPressSizeBrushButton));
   sizeBtn->GetComponent<Image>()->color = kKey;
-  AddImage(Ui(sizeBtn, "Small", {0.5f, 0.5f}, {10, 10}, {-9, 0}), Res("stamp04"), kInk, false);
-  AddImage(Ui(sizeBtn, "Big", {0.5f, 0.5f}, {20, 20}, {6, 0}), Res("stamp04"), kInk, false);
+  AddImage(Ui(sizeBtn, "Small", {0.5f, 0.5f}, {10, 10}, {-9, 0}), p.sprites->Load("stamp04"), kInk,
+           false);
+  AddImage(Ui(sizeBtn, "Big", {0.5f, 0.5f}, {20, 20}, {6, 0}), p.sprites->Load("stamp04"), kInk,
+           false);
   sizeBtn->SetActive(false);
 
   tools->bottomBar.colorMenuBtnImage = colourMenuBtn->GetComponent<Image>();
@@ -168,7 +169,9 @@ void BuildColourMenu(Scene& scene, GameObject* bottom, PaintParts& p) {
   // range (35 x count - 315), so the clamp counts the view's width on top.
   const bool colourRowScrolls = p.level->colourRowScrolls;
   const float colourView =
-      colourRowScrolls ? ColourRowWholeSwatches(CanvasWidthUnits()) * 35.0f + 17.5f : 315.0f;
+      colourRowScrolls
+          ? ColourRowWholeSwatches(CanvasWidthUnits(scene.engine()->input())) * 35.0f + 17.5f
+          : 315.0f;
   MenuRow colourRow = BuildMenuRow(bottom, "ColorMenu", {colourView, 62}, {0, 62}, 0);
   GameObject* colourMenu = colourRow.menu;
   colourRow.scroll->contentExtraSize = {colourView, 0};
@@ -180,10 +183,10 @@ void BuildColourMenu(Scene& scene, GameObject* bottom, PaintParts& p) {
   GameObject* colourTemplate = templates->AddChild("ColorButton");
   colourTemplate->AddComponent<RectTransform>()->sizeDelta = {35, 62};
   auto* swatch = colourTemplate->AddComponent<RawImage>();
-  swatch->texture = Res("colorSwatch")->texture;
+  swatch->texture = p.sprites->Load("colorSwatch")->texture;
   colourTemplate->AddComponent<Button>()->transition = SelectableTransition::kNone;
   GameObject* check = Ui(colourTemplate, "Check", {0.5f, 0.5f}, {26, 26}, {0, 0});
-  AddImage(check, Res("colorCheck"), kWhite, false);
+  AddImage(check, p.sprites->Load("colorCheck"), kWhite, false);
   check->SetActive(false);
 
   p.tools->colourMenu.selectColorMenu = colourMenu;
@@ -204,15 +207,17 @@ void BuildToolMenu(GameObject* bottom, PaintParts& p) {
     std::string n = std::to_string(tool);
     GameObject* entry = toolContent->AddChild(n);
     entry->AddComponent<RectTransform>()->sizeDelta = {48, 62};
-    Button* b = AddButton(entry, Res("toolIcon" + n), p.press);
+    Button* b = AddButton(entry, p.sprites->Load("toolIcon" + n), p.press);
     b->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnSelectTool), tool);
     // Back to the colours once a tool is chosen.
     b->onClick.AddPersistentCall(tools, VEL_NAME(ToolsControl, OnPressChooseColor));
     GameObject* overlay = UiStretch(entry, "Colour");
-    AddImage(overlay, Res("toolColor" + n), {1, 1, 1, 0}, false);
+    AddImage(overlay, p.sprites->Load("toolColor" + n), {1, 1, 1, 0}, false);
     tools->toolMenu.toolsBtns[static_cast<size_t>(tool)] = entry;
-    tools->bottomBar.spritesToolsBtnSelected[static_cast<size_t>(tool)] = Res("toolSelected" + n);
-    tools->bottomBar.spritesToolsBtnPressed[static_cast<size_t>(tool)] = Res("toolPressed" + n);
+    tools->bottomBar.spritesToolsBtnSelected[static_cast<size_t>(tool)] =
+        p.sprites->Load("toolSelected" + n);
+    tools->bottomBar.spritesToolsBtnPressed[static_cast<size_t>(tool)] =
+        p.sprites->Load("toolPressed" + n);
   }
   tools->toolMenu.toolsMenu = toolMenu;
   tools->toolMenu.brushScrollView = toolRow.scroll;
@@ -231,7 +236,7 @@ void BuildTopBar(PaintParts& p) {
   uiControl* exitControl = p.exitControl;
   // Exit and lock on the left, undo and the two modes on the right.
   GameObject* top = BarAcross(p.canvas, "TopBar", 1, 64);
-  AddImage(top, Res("menuBar"), kBarColor);
+  AddImage(top, p.sprites->Load("menuBar"), kBarColor);
   GameObject* exitBtn = IconButton(top, "ExitButton", "btnExit", {0, 0.5f}, {52, 52}, {34, 0},
                                    p.press, exitControl, VEL_NAME(uiControl, OnPressBack));
   GameObject* lockBtn = IconButton(top, "LockButton", "btnLock", {0, 0.5f}, {52, 52}, {92, 0},
@@ -256,7 +261,7 @@ void BuildTopBar(PaintParts& p) {
   };
   auto padlock = [&](GameObject* button) {
     GameObject* mark = Ui(button, "Padlock", {1, 0}, {26, 26}, {-4, 5});
-    AddImage(mark, Res("btnUnlock"), kWhite, false);
+    AddImage(mark, p.sprites->Load("btnUnlock"), kWhite, false);
     mark->SetActive(false);
     return mark;
   };
@@ -280,7 +285,7 @@ void BuildTopBar(PaintParts& p) {
 void BuildBottomBar(Scene& scene, PaintParts& p) {
   // The tool chooser and colour buttons, and the menu row beneath them.
   GameObject* bottom = BarAcross(p.canvas, "BottomBar", 0, 150);
-  AddImage(bottom, Res("menuBar"), kBarColor);
+  AddImage(bottom, p.sprites->Load("menuBar"), kBarColor);
   BuildToolChooser(bottom, p);
   BuildBarButtons(bottom, p);
   BuildColourMenu(scene, bottom, p);

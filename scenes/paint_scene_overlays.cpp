@@ -9,6 +9,7 @@
 #include "painting/color_picker.h"
 #include "painting/tools_control.h"
 #include "platform/engine/scene.h"
+#include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -21,7 +22,6 @@ namespace vel::paint_scene {
 
 using kit::AddImage;
 using kit::IconButton;
-using kit::Res;
 using kit::Ui;
 using kit::UiStretch;
 
@@ -30,7 +30,7 @@ void BuildSliderPopups(PaintParts& p) {
   auto makePopup = [&](const std::string& name, float min, float max, float value,
                        const char* onChange, const char* onOk, Slider** sliderOut) {
     GameObject* pop = Ui(p.canvas, name, {0.5f, 0}, {300, 70}, {0, 160}, {0.5f, 0});
-    AddImage(pop, Res("panel"), kBarColor);
+    AddImage(pop, p.sprites->Load("panel"), kBarColor);
     // The track ends so far from the OK button that the knob (48 wide, centred on the track's
     // end at full value) keeps 8 units clear of it.
     GameObject* track = Ui(pop, "Slider", {0, 0.5f}, {180, 26}, {118, 0});
@@ -40,7 +40,7 @@ void BuildSliderPopups(PaintParts& p) {
     AddImage(fill, nullptr, {0.45f, 0.60f, 0.98f, 1}, false);
     GameObject* handleArea = UiStretch(track, "Handle Slide Area");
     GameObject* handle = Ui(handleArea, "Handle", {0, 0.5f}, {48, 48}, {0, 0});
-    AddImage(handle, Res("colorButton"), {0.25f, 0.30f, 0.60f, 1});
+    AddImage(handle, p.sprites->Load("colorButton"), {0.25f, 0.30f, 0.60f, 1});
     auto* slider = track->AddComponent<Slider>();
     slider->minValue = min;
     slider->maxValue = max;
@@ -69,8 +69,10 @@ void BuildSliderPopups(PaintParts& p) {
 void BuildColourRing(PaintParts& p) {
   // Placed by the picker above the finger.
   GameObject* ring = Ui(p.canvas, "ColorRing", {0, 0}, {64, 64}, {0, 0});
-  Image* ringFill = AddImage(UiStretch(ring, "Fill", 6), Res("colorRingFill"), kWhite, false);
-  Image* ringBorder = AddImage(UiStretch(ring, "Border"), Res("colorRingBorder"), kWhite, false);
+  Image* ringFill =
+      AddImage(UiStretch(ring, "Fill", 6), p.sprites->Load("colorRingFill"), kWhite, false);
+  Image* ringBorder =
+      AddImage(UiStretch(ring, "Border"), p.sprites->Load("colorRingBorder"), kWhite, false);
   ring->SetActive(false);
   p.picker->colorRing = ring;
   p.picker->fill = ringFill;
@@ -84,7 +86,7 @@ void BuildZoomTutorial(PaintParts& p) {
   // least 640 high), so that the finger lifted from OK is over no bar: leaving a bar switches
   // painting on at once, and after OK it must come back 0.5 s later.
   GameObject* tutorialCard = Ui(tutorial, "Card", {0.5f, 0.5f}, {300, 330}, {0, 90});
-  AddImage(tutorialCard, Res("zoomTutorial"));
+  AddImage(tutorialCard, p.sprites->Load("zoomTutorial"));
   IconButton(tutorial, "OkButton", "btnOk", {0.5f, 0.5f}, {72, 72}, {0, -125}, p.press, p.tools,
              VEL_NAME(ToolsControl, OnPressZoomTutorial));
   tutorial->SetActive(false);
@@ -108,13 +110,14 @@ void BuildDialogs(Scene& scene, PaintParts& p) {
   // the panel's corner.
   alert->yesBtn->GetComponent<RectTransform>()->Place({0.5f, 0}, {84, 84}, {-60, 54});
   alert->noBtn->GetComponent<RectTransform>()->Place({0.5f, 0}, {64, 64}, {64, 46});
-  alert->noBtn->GetComponent<Image>()->sprite = Res("btnLeave");
+  alert->noBtn->GetComponent<Image>()->sprite = p.sprites->Load("btnLeave");
   p.alert = alert;
 
   // The loading indicator: shown before the scene changes and while a share is prepared.
   GameObject* loading = UiStretch(dialogCanvas, "Loading");
   AddImage(loading, nullptr, {0.10f, 0.08f, 0.20f, 0.35f});
-  AddImage(Ui(loading, "Ring", {0.5f, 0.5f}, {96, 96}, {0, 0}), Res("loading"), kWhite, false);
+  AddImage(Ui(loading, "Ring", {0.5f, 0.5f}, {96, 96}, {0, 0}), p.sprites->Load("loading"), kWhite,
+           false);
   loading->SetActive(false);
   p.loading = loading;
 }
@@ -127,7 +130,7 @@ void BuildSignature(Scene& scene, PaintParts& p) {
       {kPictureW * kPictureScale / 2 - 1.2f, kPictureY - kPictureH * kPictureScale / 2 + 0.45f, 0});
   signature->SetLocalScale({0.22f, 0.22f, 1});
   auto* signatureRenderer = signature->AddComponent<SpriteRenderer>();
-  signatureRenderer->SetSprite(Res("introTitle"));
+  signatureRenderer->SetSprite(p.sprites->Load("introTitle"));
   signatureRenderer->SetSortingOrder(5);
   signature->SetActive(false);
   p.signature = signature;

@@ -15,6 +15,7 @@
 namespace vel {
 
 class AlertModal;
+struct AppContext;
 class AudioSource;
 class Brush;
 class CameraZoom;
@@ -27,6 +28,7 @@ class Picture;
 class SavePageScreenShoot;
 class Scene;
 class ShareComic;
+class SpriteLibrary;
 class SpriteRenderer;
 class ToolsControl;
 class uiControl;
@@ -46,6 +48,8 @@ inline constexpr Rgba kInk{0.24f, 0.18f, 0.36f, 1};
 inline constexpr Rgba kWhite{1, 1, 1, 1};
 
 struct PaintParts {
+  AppContext* ctx = nullptr;                // the app context the screen's components link to
+  SpriteLibrary* sprites = nullptr;         // the engine's sprites
   const ToolLevelOptions* level = nullptr;  // the tool level's options
 
   // The world (BuildWorld).

@@ -18,10 +18,6 @@
 
 namespace vel::kit {
 
-SpritePtr Res(std::string_view name) {
-  return SpriteLibrary::Instance().Load(name);
-}
-
 SpritePtr Greyed(const SpritePtr& sprite) {
   if (!sprite || !sprite->texture) return sprite;
   const Texture& src = *sprite->texture;
@@ -75,8 +71,9 @@ Button* AddButton(GameObject* o, SpritePtr sprite, AudioSource* pressSound) {
 GameObject* IconButton(GameObject* parent, std::string name, std::string_view sprite, Vec2 anchor,
                        Vec2 size, Vec2 pos, AudioSource* press, Component* target,
                        const char* method) {
+  SpriteLibrary& sprites = SpritesOf(*parent->engine());
   GameObject* o = Ui(parent, std::move(name), anchor, size, pos);
-  Button* b = AddButton(o, Res(sprite), press);
+  Button* b = AddButton(o, sprites.Load(sprite), press);
   if (target) b->onClick.AddPersistentCall(target, method);
   return o;
 }
@@ -84,27 +81,29 @@ GameObject* IconButton(GameObject* parent, std::string name, std::string_view sp
 GameObject* HitIconButton(GameObject* parent, std::string name, std::string_view sprite,
                           Vec2 anchor, Vec2 hitSize, Vec2 drawSize, Vec2 pos, AudioSource* press,
                           Component* target, const char* method) {
+  SpriteLibrary& sprites = SpritesOf(*parent->engine());
   GameObject* o = Ui(parent, std::move(name), anchor, hitSize, pos);
   AddImage(o, nullptr, {1, 1, 1, 0});
   Button* b = AddButton(o, nullptr, press);
   if (target) b->onClick.AddPersistentCall(target, method);
-  b->targetGraphic =
-      AddImage(Ui(o, "Icon", {0.5f, 0.5f}, drawSize, {0, 0}), Res(sprite), {1, 1, 1, 1}, false);
+  b->targetGraphic = AddImage(Ui(o, "Icon", {0.5f, 0.5f}, drawSize, {0, 0}), sprites.Load(sprite),
+                              {1, 1, 1, 1}, false);
   return o;
 }
 
 AlertModal* BuildAlertModal(GameObject* canvas, std::string title, AudioSource* press) {
+  SpriteLibrary& sprites = SpritesOf(*canvas->engine());
   constexpr Rgba kInk{0.24f, 0.18f, 0.36f, 1};
   constexpr Rgba kWhite{1, 1, 1, 1};
   GameObject* dialog = UiStretch(canvas, "AlertModal");
   AddImage(dialog, nullptr, {0.10f, 0.08f, 0.20f, 0.55f});
   auto* alert = dialog->AddComponent<AlertModal>();
   GameObject* card = Ui(dialog, "Panel", {0.5f, 0.5f}, {300, 250}, {0, 0});
-  AddImage(card, Res("dialogPanel"));
+  AddImage(card, sprites.Load("dialogPanel"));
   alert->alertTitleExclamation = Ui(card, "Exclamation", {0.5f, 1}, {72, 72}, {0, 0});
-  AddImage(alert->alertTitleExclamation, Res("dialogMark"), kWhite, false);
+  AddImage(alert->alertTitleExclamation, sprites.Load("dialogMark"), kWhite, false);
   alert->ops = Ui(card, "Ops", {0.5f, 1}, {84, 84}, {0, 0});
-  AddImage(alert->ops, Res("dialogOps"), kWhite, false);
+  AddImage(alert->ops, sprites.Load("dialogOps"), kWhite, false);
   alert->titleText =
       AddText(Ui(card, "Title", {0.5f, 1}, {270, 40}, {0, -62}), std::move(title), 26, kInk, true);
   alert->alertText = AddText(Ui(card, "Text", {0.5f, 0.5f}, {260, 70}, {0, 6}), "", 20, kInk);
@@ -124,6 +123,7 @@ AlertModal* BuildAlertModal(GameObject* canvas, std::string title, AudioSource* 
 
 ParentalControl* BuildParentalGate(Scene& scene, AudioSource* press, AudioSource* wrong,
                                    float panelY) {
+  SpriteLibrary& sprites = SpritesOf(*scene.engine());
   constexpr Rgba kInk{0.24f, 0.18f, 0.36f, 1};
   GameObject* canvas = scene.CreateRoot("GateCanvas");
   MakeCanvas(canvas, kGateSortingOrder);
@@ -132,7 +132,7 @@ ParentalControl* BuildParentalGate(Scene& scene, AudioSource* press, AudioSource
   auto* component = gate->AddComponent<ParentalControl>();
   component->errorAudio = wrong;
   GameObject* panel = Ui(gate, "Panel", {0.5f, 0.5f}, {320, 380}, {0, panelY});
-  AddImage(panel, Res("dialogPanel"));
+  AddImage(panel, sprites.Load("dialogPanel"));
   // The number in words on one line: the widest ("QUATRO CINCO ...") fits at this size.
   GameObject* words = Ui(panel, "Words", {0.5f, 1}, {300, 84}, {0, -52});
   component->passwordField = AddText(words, "", 26, kInk, true);
@@ -142,7 +142,7 @@ ParentalControl* BuildParentalGate(Scene& scene, AudioSource* press, AudioSource
     GameObject* digit =
         Ui(box, "ButtonNumber" + std::to_string(d), {0.5f, 0.5f}, {72, 72},
            {static_cast<float>((col - 1) * 84), static_cast<float>((1 - row) * 84)});
-    Button* b = AddButton(digit, Res("digit" + std::to_string(d)), press);
+    Button* b = AddButton(digit, sprites.Load("digit" + std::to_string(d)), press);
     b->onClick.AddPersistentCall(component, VEL_NAME(ParentalControl, OnPressNumber), d - 1);
   }
   // The close sign is drawn small in the corner; its hit area reaches past it.

@@ -24,7 +24,6 @@ class Text;
 
 namespace kit {
 
-SpritePtr Res(std::string_view name);
 // A washed-out grey copy of a sprite (WashOut), for a button's disabled state; the sprite
 // itself when it has no pixels to copy.
 SpritePtr Greyed(const SpritePtr& sprite);

@@ -6,6 +6,7 @@
 #include "dialogs/parental_control.h"
 #include "gallery/outbound_links.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_library.h"
 #include "platform/engine/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/web_view.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui_test_controller.h"
+#include "session/app_context.h"
 
 namespace vel {
 namespace {
@@ -89,7 +91,9 @@ Text* Label(GameObject* parent, std::string s, float size, Rgba color, bool bold
 
 }  // namespace
 
-void BuildUiTestScene(Scene& scene) {
+void BuildUiTestScene(Scene& scene, AppContext& ctx) {
+  (void)ctx;  // handed to the components below
+  SoundLibrary& clips = SoundsOf(*scene.engine());
   // --- the world ---
   GameObject* eye = scene.CreateRoot("Main Camera");
   eye->SetPosition({0, 0, -10});
@@ -105,7 +109,7 @@ void BuildUiTestScene(Scene& scene) {
   auto* controller = picture->AddComponent<UiTestController>();
   controller->camera = camera;
   controller->picture = sprite;
-  controller->pressSound = picture->AddComponent<AudioSource>(AudioClip::Load("press"));
+  controller->pressSound = picture->AddComponent<AudioSource>(clips.Load("press"));
 
   // --- the UI: a portrait canvas laid out on a 1080 x 1920 reference ---
   GameObject* canvas = scene.CreateRoot("Canvas");

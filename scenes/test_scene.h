@@ -19,8 +19,10 @@
 
 namespace vel {
 
+struct AppContext;
+
 inline constexpr const char* kUiTestSceneName = "UiTest";
 
-void BuildUiTestScene(Scene& scene);
+void BuildUiTestScene(Scene& scene, AppContext& ctx);
 
 }  // namespace vel

@@ -50,10 +50,10 @@ void UiTestController::ShowTint() {
 
 void UiTestController::Update() {
   if (!camera) return;
-  const float wheel = Engine::Current().input().GetAxis("Mouse ScrollWheel");
+  const float wheel = engine().input().GetAxis("Mouse ScrollWheel");
   if (wheel == 0) return;
   // Zoom about the point under the pointer: that world point keeps its place on the screen.
-  const Vec3 pointer(Engine::Current().input().mousePosition(), 0);
+  const Vec3 pointer(engine().input().mousePosition(), 0);
   const Vec3 before = camera->ScreenToWorldPoint(pointer);
   const float size =
       std::clamp(camera->orthographicSize() * std::pow(0.85f, wheel), kMinSize, kMaxSize);

@@ -6,54 +6,31 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/storage/prefs_store.h"
-#include "session/gamevars.h"
+#include "session/app_context.h"
 #include "session/pref_keys.h"
 #include "session/tool_level.h"
 
 namespace vel {
-namespace {
 
-std::optional<PendingDraft>& Pending() {
-  static std::optional<PendingDraft> pending;
-  return pending;
-}
-
-}  // namespace
-
-void DraftReturn::Offer(PendingDraft draft) {
-  Pending() = std::move(draft);
-}
-
-bool DraftReturn::HasPending() {
-  return Pending().has_value();
-}
-
-void DraftReturn::ResetForNewProcess() {
-  Pending().reset();
-}
-
-bool DraftReturn::OpenPending() {
-  if (!Pending()) return false;
-  if (!PrefsStore::HasInstance() || !PrefsStore::Instance().HasKey(prefkeys::kAgeSelected))
-    return false;
-  Engine& engine = Engine::Current();
-  if (!engine.HasScene(kPaintScene)) {
+bool DraftReturn::OpenPending(AppContext& ctx) {
+  if (!ctx.pendingDraft) return false;
+  PrefsStore* prefs = ctx.services.prefs;
+  if (!prefs || !prefs->HasKey(prefkeys::kAgeSelected)) return false;
+  Engine* engine = ctx.services.engine;
+  if (!engine || !engine->HasScene(AppContext::kPaintScene)) {
     Log::Error("draft return: no painting scene is registered; the draft waits");
     return false;
   }
-  PendingDraft draft = std::move(*Pending());
-  Pending().reset();
-  const int age = PrefsStore::Instance().GetInt(prefkeys::kAgeSelected, 12);
-  Gamevars::hasSettedAge = true;
-  Gamevars::currentInterfaceType = LevelForAge(age);
-  Gamevars::currentSelectedImage = draft.lineArtName;
-  Gamevars::isLoadingImage = draft.number > 0;
-  Gamevars::currentImageLoaded = draft.number;
-  Gamevars::bitesImageLoaded = draft.png;
-  Gamevars::draftLayerLoaded = std::move(draft.png);
+  PendingDraft draft = std::move(*ctx.pendingDraft);
+  ctx.pendingDraft.reset();
+  const int age = prefs->GetInt(prefkeys::kAgeSelected, 12);
+  ctx.settings.hasSettedAge = true;
+  ctx.settings.currentInterfaceType = LevelForAge(age);
   Log::Info("draft return: opening the picture in progress (" + draft.lineArtName +
             (draft.number > 0 ? ", saved picture " + std::to_string(draft.number) : ", new") + ")");
-  engine.LoadScene(kPaintScene);
+  PaintRequest request = PaintRequest::SavedPicture(draft.lineArtName, draft.number, draft.png);
+  request.draftLayerLoaded = std::move(draft.png);
+  OpenPaintScreen(ctx, std::move(request));
   return true;
 }
 

@@ -6,9 +6,7 @@
 #include "platform/engine/log.h"
 
 namespace vel {
-namespace {
-
-std::vector<std::string_view> Words(std::string_view line) {
+std::vector<std::string_view> SplitWords(std::string_view line) {
   std::vector<std::string_view> words;
   size_t i = 0;
   while (i < line.size()) {
@@ -21,13 +19,11 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
-bool ParseInt(std::string_view word, int* out) {
+bool ParseWholeInt(std::string_view word, int* out) {
   const char* end = word.data() + word.size();
   auto [ptr, ec] = std::from_chars(word.data(), end, *out);
   return ec == std::errc() && ptr == end;
 }
-
-}  // namespace
 
 bool IsPictureName(std::string_view name) {
   if (name.empty()) return false;
@@ -52,7 +48,7 @@ PictureCatalog ParsePictureCatalog(std::string_view text, std::vector<std::strin
     const std::string_view line = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
     ++number;
-    const std::vector<std::string_view> words = Words(line);
+    const std::vector<std::string_view> words = SplitWords(line);
     if (words.empty() || words[0].front() == '#') continue;
 
     const std::string where = "catalogue line " + std::to_string(number) + ": ";
@@ -61,7 +57,7 @@ PictureCatalog ParsePictureCatalog(std::string_view text, std::vector<std::strin
     size_t first_name = 1;
     if (group.kind == "limited" || group.kind == "pack") {
       const int last = group.kind == "pack" ? kPackCount - 1 : kMaxLimitedGroup;
-      if (words.size() < 2 || !ParseInt(words[1], &group.index) || group.index < 0 ||
+      if (words.size() < 2 || !ParseWholeInt(words[1], &group.index) || group.index < 0 ||
           group.index > last) {
         errors->push_back(where + "'" + group.kind + "' needs a number from 0 to " +
                           std::to_string(last));

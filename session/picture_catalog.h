@@ -28,6 +28,12 @@ namespace vel {
 // The picture packs: the gallery's rows after the free group, each with its switch in
 // settings (its preference key is prefkeys::PackageKey(n)).
 inline constexpr int kPackCount = 7;
+
+// The words of one line of the project's plain text lists (this catalogue, the line check's
+// probe files): split at spaces, tabs and carriage returns, empty words dropped.
+std::vector<std::string_view> SplitWords(std::string_view line);
+// A whole decimal int with nothing before or after it.
+bool ParseWholeInt(std::string_view word, int* out);
 inline constexpr int kMaxLimitedGroup = 64;
 // The picture the painting screen opens when it is given none.
 inline constexpr std::string_view kDefaultPicture = "trelvo00";

@@ -10,23 +10,12 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/storage/crc32.h"
-#include "session/gamevars.h"
 #include "store/picture_draft.h"
 #include "store/saved_pictures.h"
 
 namespace vel {
-namespace {
-
-DraftKeeper* g_current = nullptr;
-
-}  // namespace
-
-DraftKeeper* DraftKeeper::Current() {
-  return g_current;
-}
-
-void DraftKeeper::WriteCurrentNow(const char* why) {
-  if (g_current) g_current->WriteNow(why);
+void DraftKeeper::WriteAllNow(const Engine& engine, const char* why) {
+  for (DraftKeeper* keeper : engine.AllOf<DraftKeeper>()) keeper->WriteNow(why);
 }
 
 void DraftKeeper::RemapReferences(const CloneMap& map) {
@@ -37,7 +26,7 @@ void DraftKeeper::RemapReferences(const CloneMap& map) {
 }
 
 DraftKeeper::Moment DraftKeeper::Now() const {
-  return {Engine::Current().time(), WallClock::now()};
+  return {engine().time(), WallClock::now()};
 }
 
 bool DraftKeeper::Elapsed(const Moment& since, const Moment& now, double seconds) {
@@ -50,7 +39,6 @@ void DraftKeeper::Start() {
   writeOk_ = std::make_shared<bool>(false);
   // The layer as it was opened is what the picture (or the draft it came from) already holds.
   seen_ = held_ = layerChanges ? layerChanges() : 0;
-  g_current = this;
   trace_ = std::getenv("VELURIM_TRACE_DRAFT") != nullptr;
   traced_ = seen_;
   if (trace_) Trace("opened");
@@ -70,7 +58,6 @@ void DraftKeeper::OnDestroy() {
   // The screen closes without an answer only when the app goes: keep what is on it.
   if (!discarded_) WriteNow("the painting screen closes");
   if (job_) job_->Wait();
-  if (g_current == this) g_current = nullptr;
 }
 
 void DraftKeeper::LateUpdate() {
@@ -86,10 +73,10 @@ void DraftKeeper::LateUpdate() {
     traced_ = seen_;
     Trace("change");
   }
-  Engine& engine = Engine::Current();
+  Engine& eng = engine();
   if (writing_) {
     if (job_->Busy()) {
-      engine.RequestFrameIn(kPollSeconds);  // to collect the write when it is done
+      eng.RequestFrameIn(kPollSeconds);  // to collect the write when it is done
       return;
     }
     Collect();
@@ -99,12 +86,12 @@ void DraftKeeper::LateUpdate() {
   if (!Elapsed(lastChange_, now, kQuietSeconds) &&
       !Elapsed(firstUnheld_, now, kLongestWaitSeconds)) {
     // Frames may stop meanwhile: look again when the first of the two waits ends.
-    engine.RequestFrameIn(std::min(kQuietSeconds - (now.engine - lastChange_.engine),
-                                   kLongestWaitSeconds - (now.engine - firstUnheld_.engine)));
+    eng.RequestFrameIn(std::min(kQuietSeconds - (now.engine - lastChange_.engine),
+                                kLongestWaitSeconds - (now.engine - firstUnheld_.engine)));
     return;
   }
   StartWrite(seen_, false);
-  if (writing_) engine.RequestFrameIn(kPollSeconds);
+  if (writing_) eng.RequestFrameIn(kPollSeconds);
 }
 
 void DraftKeeper::WriteNow(const char* why) {
@@ -125,7 +112,7 @@ void DraftKeeper::StartWrite(uint64_t changes, bool beforeStroke) {
   Texture* layer = imageToPaint && imageToPaint->sprite() && imageToPaint->sprite()->texture
                        ? imageToPaint->sprite()->texture.get()
                        : nullptr;
-  if (!layer || !SavedPictures::HasInstance()) {
+  if (!layer || !ctx().services.pictures) {
     Log::Error("draft keeper: no colour layer or no data folder; no draft is kept");
     discarded_ = true;
     return;
@@ -139,11 +126,12 @@ void DraftKeeper::StartWrite(uint64_t changes, bool beforeStroke) {
   pixels_.assign(source.begin(), source.end());
   inFlight_ = changes;
   writing_ = true;
-  DataFolder* folder = &SavedPictures::Instance().folder();
+  DataFolder* folder = &ctx().services.pictures->folder();
   const int width = layer->width(), height = layer->height();
-  const int32_t number = Gamevars::isLoadingImage ? Gamevars::currentImageLoaded : 0;
+  const PaintRequest& request = ctx().paint;
+  const int32_t number = request.isLoadingImage() ? request.currentImageLoaded : 0;
   job_->Start([folder, pixels = &pixels_, ok = writeOk_, width, height,
-               lineArt = Gamevars::currentSelectedImage, number] {
+               lineArt = request.currentSelectedImage, number] {
     *ok =
         PictureDraft(*folder).Write(PictureDraft::Encode(*pixels, width, height, lineArt, number));
   });
@@ -169,8 +157,8 @@ void DraftKeeper::Discard() {
     if (writing_) Collect();
   }
   discarded_ = true;
-  if (!SavedPictures::HasInstance()) return;
-  PictureDraft draft(SavedPictures::Instance().folder());
+  if (!ctx().services.pictures) return;
+  PictureDraft draft(ctx().services.pictures->folder());
   if (draft.Exists() && draft.Remove()) Log::Info("draft keeper: the draft is removed");
 }
 

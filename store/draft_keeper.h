@@ -39,12 +39,15 @@
 #include "platform/engine/component.h"
 #include "platform/engine/component_call.h"
 #include "platform/services/background_job.h"
+#include "session/app_context.h"
 
 namespace vel {
 
+class Engine;
 class SpriteRenderer;
 
-class DraftKeeper : public ComponentOf<DraftKeeper> {
+// Its builder gives it the app context (the picture the screen opened: line art and number).
+class DraftKeeper : public ComponentOf<DraftKeeper>, public ContextLink {
  public:
   static constexpr double kQuietSeconds = 0.5;
   static constexpr double kLongestWaitSeconds = 1.0;
@@ -62,12 +65,12 @@ class DraftKeeper : public ComponentOf<DraftKeeper> {
   // Removes the draft and keeps no more on this screen.
   void Discard();
 
-  // The live painting screen's keeper (null when none): for the app's lifecycle.
-  static DraftKeeper* Current();
-  static void WriteCurrentNow(const char* why);
+  // WriteNow on every keeper `engine` runs (the painting screen's, when it is open): for the
+  // app's lifecycle (going to the background, quitting).
+  static void WriteAllNow(const Engine& engine, const char* why);
 
   // Benchmarks only: false keeps no drafts (the reference a draft's cost is measured against).
-  static inline bool enabledForTesting = true;
+  bool enabledForTesting = true;
 
   // ----- scene data -----
   SpriteRenderer* imageToPaint = nullptr;  // the colour layer

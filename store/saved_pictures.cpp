@@ -8,15 +8,10 @@
 
 #include "platform/engine/log.h"
 #include "platform/render/texture.h"
-#include "session/gamevars.h"
 #include "session/pref_keys.h"
 #include "store/thumbnail_cache.h"
 
 namespace vel {
-
-namespace {
-SavedPictures* g_instance = nullptr;
-}  // namespace
 
 SavedPictures::SavedPictures(PrefsStore& prefs, DataFolder& folder)
     : prefs_(prefs), folder_(folder), thumbnails_(folder.Subfolder(kThumbnailFolder)) {
@@ -27,45 +22,29 @@ ThumbnailCache SavedPictures::thumbnails() {
   return ThumbnailCache(folder_, *thumbnails_);
 }
 
-SavedPictures::~SavedPictures() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
-SavedPictures& SavedPictures::Instance() {
-  assert(g_instance && "no SavedPictures installed: call SavedPictures::SetInstance first");
-  return *g_instance;
-}
-
-void SavedPictures::SetInstance(SavedPictures* store) {
-  g_instance = store;
-}
-
-bool SavedPictures::HasInstance() {
-  return g_instance != nullptr;
-}
+SavedPictures::~SavedPictures() = default;
 
 std::string SavedPictures::FileName(int32_t number) {
   return std::to_string(number) + ".png";
 }
 
 std::optional<int32_t> SavedPictures::Save(std::span<const uint8_t> png,
-                                           const std::string& lineArtName) {
-  if (Gamevars::isLoadingImage) {
-    const int32_t number = Gamevars::currentImageLoaded;
-    if (!SaveOver(number, png)) return std::nullopt;
-    return number;
+                                           const std::string& lineArtName, SaveTarget target) {
+  if (target.kind == SaveTarget::kOver) {
+    if (!SaveOver(target.number, png)) return std::nullopt;
+    return target.number;
   }
   return SaveNew(png, lineArtName);
 }
 
 std::optional<int32_t> SavedPictures::Save(const Texture& colourLayer,
-                                           const std::string& lineArtName) {
+                                           const std::string& lineArtName, SaveTarget target) {
   const std::vector<uint8_t> png = colourLayer.EncodeToPNG();
   if (png.empty()) {
     Log::Error("saved pictures: the colour layer could not be encoded; nothing saved");
     return std::nullopt;
   }
-  const std::optional<int32_t> number = Save(png, lineArtName);
+  const std::optional<int32_t> number = Save(png, lineArtName, target);
   // The thumbnail from the pixels at hand, so My Studio need not decode the picture.
   if (number)
     thumbnails().WriteFor(*number, {colourLayer.data(), colourLayer.pixelCount()},
@@ -82,7 +61,7 @@ std::optional<int32_t> SavedPictures::SaveNew(std::span<const uint8_t> png,
   // One past the larger of the two, so a counter in memory that was never loaded from the
   // store cannot hand out a number that already has a picture; then past every number whose
   // file is there (a picture the store lost must not be written over).
-  const int32_t issued = std::max({Gamevars::numberOfImagesSaved, StoredCount(), 0});
+  const int32_t issued = std::max({numberOfImagesSaved_, StoredCount(), 0});
   const std::optional<int32_t> free = NextFreeNumber(issued);
   if (!free) {
     Log::Error("saved pictures: no picture number is left after " + std::to_string(issued) +
@@ -138,7 +117,7 @@ std::optional<int32_t> SavedPictures::SaveNew(std::span<const uint8_t> png,
                " removed and nothing saved");
     return std::nullopt;
   }
-  Gamevars::numberOfImagesSaved = number;
+  numberOfImagesSaved_ = number;
   Log::Info("saved pictures: saved new picture " + std::to_string(number) + " (" + lineArtName +
             ")");
   return number;
@@ -322,7 +301,7 @@ std::vector<SavedPictureEntry> SavedPictures::Enumerate() {
   if (AdoptOrphans(entries, records) > 0) records = ReadRecords();
   if (!HasCounter()) return out;
   const int32_t counter = StoredCount();
-  Gamevars::numberOfImagesSaved = counter;
+  numberOfImagesSaved_ = counter;
   // Only numbers whose file is in the folder can be listed: the walk is over the folder's
   // files, never over 1..counter, whatever the counter says.
   struct Listed {

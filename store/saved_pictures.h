@@ -3,9 +3,9 @@
 //
 // Format:
 //   - "savedImages" (int): the highest picture number issued so far, deleted ones included;
-//     absent until the first save. Mirrored in memory by Gamevars::numberOfImagesSaved.
-//   - "originalImage" + N (string): the line-art name of picture N (Gamevars::
-//     currentSelectedImage when N was first saved), or "deleted" once N was deleted.
+//     absent until the first save. Mirrored in memory by the store's numberOfImagesSaved().
+//   - "originalImage" + N (string): the line-art name of picture N (the painting screen's
+//     picture when N was first saved), or "deleted" once N was deleted.
 //   - FileName(N) == N + ".png" in the data folder: the colour layer alone, PNG encoded, with
 //     one tEXt chunk kLineArtTextKeyword = the line-art name (readers that do not know it skip
 //     it). Its last-modified time (local time) is the picture's date; My Studio groups by it.
@@ -24,10 +24,10 @@
 //     (DataFolder::WriteAtomic), then the keys are set and the preference store is written to
 //     the disk at once (one small atomic write per save). A failed encode, file write or store
 //     write records nothing: the keys are put back as the disk has them, the new file is
-//     removed, Gamevars::numberOfImagesSaved is unchanged, an old file of the same name is
+//     removed, numberOfImagesSaved() is unchanged, an old file of the same name is
 //     untouched. The failure is returned (and logged), never reported as a success. Delete
 //     writes the store at once too.
-//   - A new number is one past the larger of Gamevars::numberOfImagesSaved and the stored
+//   - A new number is one past the larger of numberOfImagesSaved() and the stored
 //     "savedImages" (a counter below 0 counts as 0), so a counter in memory that was never
 //     loaded cannot overwrite a picture; and it skips every number whose name is taken in the
 //     folder, so a picture whose record was lost (a kill between the file and the store) is
@@ -48,8 +48,8 @@
 // the data folder) are moved into it by Enumerate, once.
 //
 // All calls are synchronous, on the main thread. The store holds no state of its own beyond
-// the two references and the thumbnails' subfolder: every call reads the preference store and
-// the folder afresh.
+// the two references, the thumbnails' subfolder and the counter in memory
+// (numberOfImagesSaved): every call reads the preference store and the folder afresh.
 #pragma once
 
 #include <cstdint>
@@ -82,7 +82,7 @@ struct SavedPictureEntry {
 struct LoadedPicture {
   int32_t number = 0;
   std::string lineArtName;  // the value of "originalImage" + N
-  // The file's bytes, shareable as Gamevars::bitesImageLoaded without a copy.
+  // The file's bytes, shareable as a PaintRequest's bitesImageLoaded without a copy.
   std::shared_ptr<const std::vector<uint8_t>> png;
   // The bytes decoded (checked to be a PNG): for a thumbnail without a second decode.
   DecodedImage image;
@@ -94,6 +94,16 @@ struct SavedDate {
   std::optional<FileStamp> file;  // the file's stamp when it was taken; none: not known
 };
 
+// Where a save goes: a new picture (a new number is issued) or over saved picture `number`.
+struct SaveTarget {
+  enum Kind : uint8_t { kNew, kOver };
+  Kind kind = kNew;
+  int32_t number = 0;  // for kOver
+
+  static SaveTarget NewPicture() { return {}; }
+  static SaveTarget Over(int32_t number) { return {kOver, number}; }
+};
+
 class SavedPictures {
  public:
   // Both must outlive the store.
@@ -102,14 +112,9 @@ class SavedPictures {
   SavedPictures(const SavedPictures&) = delete;
   SavedPictures& operator=(const SavedPictures&) = delete;
 
-  // The store the app installed; asserts that there is one. Components (uiControl's save,
-  // MyStudio) reach the store through it; the app installs one over its PrefsStore and
-  // DataFolder, tests over a temporary folder.
-  static SavedPictures& Instance();
-  // Installs `store` as the process-wide one (nullptr uninstalls). A store destroyed while
-  // installed uninstalls itself.
-  static void SetInstance(SavedPictures* store);
-  static bool HasInstance();
+  // Components (uiControl's save, MyStudio, the draft keeper) reach the store through the app
+  // context (AppServices::pictures); the app makes one over its PrefsStore and DataFolder,
+  // tests over a temporary folder.
 
   // "7.png" for 7: the file name of picture N in the data folder.
   static std::string FileName(int32_t number);
@@ -122,19 +127,19 @@ class SavedPictures {
 
   // --- Save (the caller switches painting off first and returns to the gallery after) ---
 
-  // Saves `png` (the colour layer, PNG encoded) as the app state says: when
-  // Gamevars::isLoadingImage is true, over Gamevars::currentImageLoaded (SaveOver; the
-  // line art is not touched); otherwise as a new picture with `lineArtName` (SaveNew; the
-  // caller passes Gamevars::currentSelectedImage). The number saved under, or nullopt when
-  // nothing was saved.
-  std::optional<int32_t> Save(std::span<const uint8_t> png, const std::string& lineArtName);
+  // Saves `png` (the colour layer, PNG encoded) to `target`: over saved picture N (SaveOver;
+  // the line art is not touched), or as a new picture with `lineArtName` (SaveNew). The number
+  // saved under, or nullopt when nothing was saved.
+  std::optional<int32_t> Save(std::span<const uint8_t> png, const std::string& lineArtName,
+                              SaveTarget target);
   // The same with the colour-layer texture, encoded here. An encode failure saves nothing.
-  std::optional<int32_t> Save(const Texture& colourLayer, const std::string& lineArtName);
+  std::optional<int32_t> Save(const Texture& colourLayer, const std::string& lineArtName,
+                              SaveTarget target);
 
-  // A new picture: number = max(Gamevars::numberOfImagesSaved, stored counter) + 1, moved past
+  // A new picture: number = max(numberOfImagesSaved(), stored counter) + 1, moved past
   // numbers whose file exists; writes the file, then "originalImage"+N = lineArtName,
   // "savedDate"+N = the file's date and "savedImages" = N, writes the store, and sets
-  // Gamevars::numberOfImagesSaved = N. On any failure nothing is recorded (the new file is removed)
+  // numberOfImagesSaved() = N. On any failure nothing is recorded (the new file is removed)
   // and nullopt returned.
   std::optional<int32_t> SaveNew(std::span<const uint8_t> png, const std::string& lineArtName);
   // Rewrites the file of live picture `number`, then renews its "savedDate" key and writes the
@@ -159,7 +164,7 @@ class SavedPictures {
   // The stored counter; 0 when absent.
   int32_t StoredCount() const;
   // The enumeration: first AdoptOrphans; then when "savedImages" is absent, empty (and
-  // Gamevars untouched); otherwise reads it into Gamevars::numberOfImagesSaved and lists the
+  // the counter in memory untouched); otherwise reads it into numberOfImagesSaved() and lists the
   // live numbers from 1 up to it in ascending order with their dates ("savedDate"+N, else the
   // file's, then recorded), leaving out deleted ones, names that are no plain file, and (with
   // one summary log line) those whose file is missing.
@@ -178,6 +183,10 @@ class SavedPictures {
   // Line-art name, bytes and decoded pixels of live picture `number`; nullopt (logged) when
   // it is not live, or its file is missing or not a decodable PNG.
   std::optional<LoadedPicture> Load(int32_t number) const;
+
+  // The counter in memory: picture numbers issued so far, deleted ones included, as this store
+  // last read or raised it (0 until then).
+  int32_t numberOfImagesSaved() const { return numberOfImagesSaved_; }
 
   PrefsStore& prefs() { return prefs_; }
   DataFolder& folder() { return folder_; }
@@ -218,6 +227,7 @@ class SavedPictures {
   PrefsStore& prefs_;
   DataFolder& folder_;
   std::unique_ptr<DataFolder> thumbnails_;  // folder_.Subfolder(kThumbnailFolder)
+  int32_t numberOfImagesSaved_ = 0;
 };
 
 }  // namespace vel

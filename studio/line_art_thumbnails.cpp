@@ -6,11 +6,11 @@
 
 namespace vel {
 
-SpritePtr LineArtThumbnails::Get(const std::string& pictureName, bool* made) {
+SpritePtr LineArtThumbnails::Get(SpriteLibrary& library, const std::string& pictureName,
+                                 bool* made) {
   if (made) *made = false;
   if (auto it = cache_.find(pictureName); it != cache_.end()) return it->second;
   if (made) *made = true;
-  SpriteLibrary& library = SpriteLibrary::Instance();
   const std::string small = pictureName + kSmallSuffix;
   if (library.Exists(small)) {
     SpritePtr sprite = library.Load(small);

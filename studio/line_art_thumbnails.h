@@ -16,14 +16,16 @@
 
 namespace vel {
 
+class SpriteLibrary;
+
 class LineArtThumbnails {
  public:
   static constexpr const char* kSmallSuffix = "lineArtSmall";
 
-  // The reduced line art of the picture named `pictureName`, made on first use; the sprite
-  // library's placeholder when neither resource can be read (logged once). *made, when given,
-  // tells whether it was loaded now.
-  SpritePtr Get(const std::string& pictureName, bool* made = nullptr);
+  // The reduced line art of the picture named `pictureName`, made on first use from
+  // `library`; the library's placeholder when neither resource can be read (logged once).
+  // *made, when given, tells whether it was loaded now.
+  SpritePtr Get(SpriteLibrary& library, const std::string& pictureName, bool* made = nullptr);
   bool Has(const std::string& pictureName) const { return cache_.count(pictureName) > 0; }
   size_t size() const { return cache_.size(); }
 

@@ -17,7 +17,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_geometry.h"
-#include "session/gamevars.h"
 #include "store/saved_pictures.h"
 #include "store/thumbnail_cache.h"
 
@@ -51,11 +50,11 @@ void MyStudio::RemapReferences(const CloneMap& map) {
 }
 
 void MyStudio::Awake() {
-  if (!SavedPictures::HasInstance()) {
+  if (!ctx().services.pictures) {
     Log::Error("MyStudio: no saved-pictures store installed; the list stays empty");
     return;
   }
-  SavedPictures& store = SavedPictures::Instance();
+  SavedPictures& store = *ctx().services.pictures;
   // No counter: no picture was ever recorded, but one may have been written (a stop between the
   // first picture's file and the store's first write). Listed again here, it is shown.
   if (!store.HasCounter()) store.AdoptOrphans();
@@ -66,8 +65,8 @@ void MyStudio::Awake() {
 }
 
 void MyStudio::OrganizeImagesByDate() {
-  if (!SavedPictures::HasInstance()) return;
-  for (const SavedPictureEntry& entry : SavedPictures::Instance().Enumerate()) {
+  if (!ctx().services.pictures) return;
+  for (const SavedPictureEntry& entry : ctx().services.pictures->Enumerate()) {
     bool matched = false;
     for (ImageDates& group : allFilesDates) {
       if (group.date.month == entry.modified.month && group.date.year == entry.modified.year) {
@@ -88,14 +87,14 @@ void MyStudio::InstantiateSeparators() {
     Log::Error("MyStudio: the content or the month row template is missing");
     return;
   }
-  Engine& engine = Engine::Current();
+  Engine& eng = engine();
   GameObject* content = myStudioContent->gameObject();
   std::reverse(allFilesDates.begin(), allFilesDates.end());
   for (size_t i = 0; i < allFilesDates.size(); ++i) {
     ImageDates& group = allFilesDates[i];
     // Switched on only when it comes within a row of the visible part (UpdateThumbnails),
     // before the frame is drawn; until then none of its parts takes part in a frame.
-    GameObject* row = engine.Instantiate(*separatorTemplate, content);
+    GameObject* row = eng.Instantiate(*separatorTemplate, content);
     row->SetActive(false);
     if (Text* title = row->GetComponentInChildren<Text>()) title->text = RowTitle(group.date);
     if (i > 0) {
@@ -137,7 +136,7 @@ void MyStudio::MakeCards(Row& row, size_t upTo) {
 }
 
 void MyStudio::LoadImage(int id, RectTransform* holder) {
-  if (!holder || !savedImageTemplate || !SavedPictures::HasInstance()) return;
+  if (!holder || !savedImageTemplate || !ctx().services.pictures) return;
   auto found = std::find_if(thumbnails_.begin(), thumbnails_.end(),
                             [&](const Thumbnail& t) { return t.id == id && !t.object; });
   if (found == thumbnails_.end()) {
@@ -149,11 +148,11 @@ void MyStudio::LoadImage(int id, RectTransform* holder) {
 }
 
 void MyStudio::MakeCard(Thumbnail& slot, RectTransform* holder) {
-  if (!holder || !savedImageTemplate || !SavedPictures::HasInstance()) return;
+  if (!holder || !savedImageTemplate || !ctx().services.pictures) return;
   const int id = slot.id;
-  slot.lineArtName = SavedPictures::Instance().LineArtName(id);
+  slot.lineArtName = ctx().services.pictures->LineArtName(id);
 
-  GameObject* thumbnail = Engine::Current().Instantiate(*savedImageTemplate, holder->gameObject());
+  GameObject* thumbnail = engine().Instantiate(*savedImageTemplate, holder->gameObject());
   thumbnail->SetActive(true);
   slot.object = thumbnail;
 
@@ -192,8 +191,8 @@ void MyStudio::SetImagesDrawn(Thumbnail& t, bool drawn) {
 
 bool MyStudio::Show(Thumbnail& t) {
   if (t.state == Thumbnail::State::kShown) return true;
-  if (t.state == Thumbnail::State::kFailed || !SavedPictures::HasInstance()) return false;
-  std::optional<DecodedImage> image = SavedPictures::Instance().thumbnails().Get(t.id);
+  if (t.state == Thumbnail::State::kFailed || !ctx().services.pictures) return false;
+  std::optional<DecodedImage> image = ctx().services.pictures->thumbnails().Get(t.id);
   auto texture = image ? Texture::Create(image->width, image->height) : nullptr;
   if (!texture || !texture->SetPixels32(image->pixels)) {
     // The picture cannot be read: an empty card that cannot be opened, still deletable.
@@ -209,7 +208,7 @@ bool MyStudio::Show(Thumbnail& t) {
   if (t.picture)
     t.picture->sprite =
         Sprite::Create(std::move(texture), {0.5f, 0.5f}, 100.0f, SavedPictures::FileName(t.id));
-  if (t.lineArt) t.lineArt->sprite = lineArts_.Get(t.lineArtName);
+  if (t.lineArt) t.lineArt->sprite = lineArts_.Get(SpritesOf(engine()), t.lineArtName);
   SetImagesDrawn(t, true);
   t.state = Thumbnail::State::kShown;
   return true;
@@ -323,7 +322,7 @@ void MyStudio::UpdateThumbnails() {
   const bool firstFrame = !loadsStarted_;
   loadsStarted_ = true;
   if (wanted.empty()) return;
-  Engine::Current().RequestFrame();  // pictures still to load near the screen
+  engine().RequestFrame();  // pictures still to load near the screen
   if (firstFrame) return;
   std::sort(wanted.begin(), wanted.end(),
             [](const Wanted& a, const Wanted& b) { return a.distance < b.distance; });
@@ -346,18 +345,18 @@ void MyStudio::OnPressDeleteImage(int id) {
 }
 
 void MyStudio::OnPressYesDelete() {
-  if (SavedPictures::HasInstance()) SavedPictures::Instance().Delete(currentDeletingImageId);
+  if (ctx().services.pictures) ctx().services.pictures->Delete(currentDeletingImageId);
   if (loading) loading->SetActive(true);
-  Gamevars::isReloadingGallery = true;
-  Engine::Current().LoadScene(kGallerySceneName);
+  ctx().settings.isReloadingGallery = true;
+  engine().LoadScene(kGallerySceneName);
 }
 
 void MyStudio::OnPressNoDelete() {}
 
 void MyStudio::OpenPicture(int id) {
-  if (!SavedPictures::HasInstance()) return;
+  if (!ctx().services.pictures) return;
   // Read now, so a picture changed or damaged since the list was built is seen as it is.
-  std::optional<LoadedPicture> picture = SavedPictures::Instance().Load(id);
+  std::optional<LoadedPicture> picture = ctx().services.pictures->Load(id);
   if (!picture) {
     Log::Warning("MyStudio: picture " + std::to_string(id) + " cannot be opened");
     return;
@@ -368,12 +367,8 @@ void MyStudio::OpenPicture(int id) {
 void MyStudio::OnPressEditImage(const std::string& originalName,
                                 std::shared_ptr<const std::vector<uint8_t>> mySpriteBytes, int id) {
   if (onPressAudio) onPressAudio->Play();
-  Gamevars::bitesImageLoaded = std::move(mySpriteBytes);
-  Gamevars::isLoadingImage = true;
-  Gamevars::currentImageLoaded = id;
-  Gamevars::currentSelectedImage = originalName;
   if (loading) loading->SetActive(true);
-  Engine::Current().LoadScene(kPaintSceneName);
+  OpenPaintScreen(ctx(), PaintRequest::SavedPicture(originalName, id, std::move(mySpriteBytes)));
 }
 
 }  // namespace vel

@@ -26,7 +26,7 @@
 //   alert              the scene's dialog (the AlertModal), through the Dialog interface.
 //   loading            the loading indicator, shown before a scene load.
 //   onPressAudio       the tap sound played when a thumbnail is opened (may be null).
-// The pictures come from SavedPictures::Instance(); without one installed the list stays
+// The pictures come from the app context's picture store; without one the list stays
 // empty (logged) and the warning keeps its scene state.
 //
 // Thumbnails at scale: building the list reads no picture and makes only the month rows,
@@ -54,6 +54,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/services/local_time.h"
+#include "session/app_context.h"
 #include "studio/line_art_thumbnails.h"
 
 namespace vel {
@@ -69,10 +70,10 @@ struct ImageDates {
   std::vector<int32_t> allImagesID;
 };
 
-class MyStudio : public ComponentOf<MyStudio> {
+// Its builder gives it the app context (opening a saved picture, the gallery's reload).
+class MyStudio : public ComponentOf<MyStudio>, public ContextLink {
  public:
   static constexpr const char* kGallerySceneName = "ChooseImage";
-  static constexpr const char* kPaintSceneName = "Paint";
   static constexpr const char* kDeleteTitle = "Apagar imagem";
   static constexpr const char* kDeleteText = "Tem certeza que quer apagar este desenho?";
   static constexpr float kRowStep = 215;

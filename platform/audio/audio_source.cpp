@@ -1,5 +1,8 @@
 #include "platform/audio/audio_source.h"
 
+#include "platform/audio/sound_library.h"
+#include "platform/engine/engine.h"
+
 namespace vel {
 
 void AudioSource::Play() {
@@ -9,7 +12,8 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const AudioClipPtr& clip) {
   if (!clip || clip->isSilent() || !enabled()) return;
   ++play_count_;
-  if (AudioOutput* out = AudioOutput::Get()) out->Play(*clip);
+  if (const Engine* engine = engineIfAny())
+    if (SoundLibrary* sounds = engine->services().sounds) sounds->Play(*clip);
 }
 
 const MethodTable& AudioSource::Methods() const {

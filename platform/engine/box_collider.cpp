@@ -9,43 +9,6 @@
 #include "platform/render/sprite_renderer.h"
 
 namespace vel {
-namespace {
-std::vector<BoxCollider*>& Registry() {
-  static std::vector<BoxCollider*> colliders;
-  return colliders;
-}
-uint64_t g_next_index = 1;
-}  // namespace
-
-BoxCollider::BoxCollider() : creation_index_(g_next_index++) {
-  Registry().push_back(this);
-}
-
-BoxCollider::BoxCollider(Vec2 size, Vec2 offset)
-    : size_(size), offset_(offset), creation_index_(g_next_index++) {
-  Registry().push_back(this);
-}
-
-BoxCollider::BoxCollider(const BoxCollider& other)
-    : ComponentOf<BoxCollider>(other),
-      size_(other.size_),
-      offset_(other.offset_),
-      creation_index_(g_next_index++) {
-  Registry().push_back(this);
-}
-
-BoxCollider::~BoxCollider() {
-  std::erase(Registry(), this);
-}
-
-const std::vector<BoxCollider*>& BoxCollider::All() {
-  return Registry();
-}
-
-bool BoxCollider::IsLive(const BoxCollider* c) {
-  const auto& all = Registry();
-  return c && std::find(all.begin(), all.end(), c) != all.end();
-}
 
 bool BoxCollider::FitToSprite() {
   const SpriteRenderer* r = GetComponent<SpriteRenderer>();

@@ -15,10 +15,8 @@ namespace vel {
 
 class BoxCollider : public ComponentOf<BoxCollider> {
  public:
-  BoxCollider();
-  BoxCollider(Vec2 size, Vec2 offset = {});
-  BoxCollider(const BoxCollider& other);
-  ~BoxCollider() override;
+  BoxCollider() = default;
+  BoxCollider(Vec2 size, Vec2 offset = {}) : size_(size), offset_(offset) {}
 
   Vec2 size() const { return size_; }
   void SetSize(Vec2 size) { size_ = size; }
@@ -31,17 +29,12 @@ class BoxCollider : public ComponentOf<BoxCollider> {
   RectF WorldBounds() const;
   bool ContainsWorldPoint(Vec2 world) const;
 
-  // Creation order of the collider, a tie-break when colliders overlap.
-  uint64_t creationIndex() const { return creation_index_; }
-
-  // Every live collider in creation order (for the hover system).
-  static const std::vector<BoxCollider*>& All();
-  static bool IsLive(const BoxCollider* c);
+  // The hover system finds the colliders among its engine's components (Engine::AllOf); the
+  // creation order (Component::creationOrder) breaks a tie where colliders overlap.
 
  private:
   Vec2 size_{1, 1};
   Vec2 offset_;
-  uint64_t creation_index_;
 };
 
 }  // namespace vel

@@ -1,5 +1,7 @@
 #include "platform/engine/component.h"
 
+#include <cassert>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -14,16 +16,26 @@ const MethodTable& Component::Methods() const {
   return empty;
 }
 
+Engine* Component::engineIfAny() const {
+  return game_object_ ? game_object_->engine() : nullptr;
+}
+
+Engine& Component::engine() const {
+  Engine* e = engineIfAny();
+  assert(e && "the component's object is in no engine's scene");
+  return *e;
+}
+
 void Component::Invoke(std::string_view method, float seconds) {
-  Engine::Current().Invoke(this, method, seconds);
+  engine().Invoke(this, method, seconds);
 }
 
 void Component::CancelInvoke() {
-  Engine::Current().CancelInvoke(this);
+  engine().CancelInvoke(this);
 }
 
 bool Component::IsInvoking(std::string_view method) const {
-  return Engine::Current().IsInvoking(this, method);
+  return engine().IsInvoking(this, method);
 }
 
 bool Component::CallByName(std::string_view method, const CallArg& arg) {

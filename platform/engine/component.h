@@ -64,6 +64,11 @@ class Component {
   virtual ~Component() = default;
 
   GameObject* gameObject() const { return game_object_; }
+  // The engine that runs this component: the one of its object's scene. Components reach
+  // time, input, scene loads and messages through it (there is no global engine). Asserts
+  // that the object is in an engine's scene; engineIfAny() is null there instead.
+  Engine& engine() const;
+  Engine* engineIfAny() const;
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }
   // Enabled and its object active in the hierarchy.
@@ -93,6 +98,10 @@ class Component {
 
   template <class T>
   T* GetComponent() const;
+
+  // The order in which the engine took the component in (0 before it joined an engine's scene):
+  // the order of Update calls, and a tie-break where components overlap.
+  uint64_t creationOrder() const { return order_; }
 
  protected:
   Component(const Component& other) : enabled_(other.enabled_) {}

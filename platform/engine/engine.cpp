@@ -8,16 +8,11 @@
 
 namespace vel {
 namespace {
-Engine* g_current = nullptr;
-
 // Due times are compared with a little slack so that 30 steps of 1/60 s reach 0.5 s.
 constexpr double kTimeSlack = 1e-7;
 }  // namespace
 
-Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
-  assert(!g_current && "only one Engine may exist at a time");
-  g_current = this;
-}
+Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {}
 
 Engine::~Engine() {
   if (scene_) {
@@ -31,16 +26,6 @@ Engine::~Engine() {
     timed_.clear();
     scene_.reset();
   }
-  g_current = nullptr;
-}
-
-Engine& Engine::Current() {
-  assert(g_current && "no Engine exists");
-  return *g_current;
-}
-
-bool Engine::HasCurrent() {
-  return g_current != nullptr;
 }
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
@@ -322,6 +307,11 @@ void Engine::DestroyMarked() {
     auto& owner = o->parent_ ? o->parent_->children_ : scene_->roots_;
     std::erase_if(owner, [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
   }
+}
+
+bool Engine::IsLive(const Component* c) const {
+  return std::any_of(components_.begin(), components_.end(),
+                     [c](const Component* live) { return live == c; });
 }
 
 void Engine::CompactComponents() {

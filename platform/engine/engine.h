@@ -1,6 +1,8 @@
 // The engine: the frame loop, the current scene, time, input, timed calls and messages.
 //
-// One Engine exists at a time (Engine::Current()); components reach it through that.
+// Nothing reaches an engine through a global: a component gets its own through its object's
+// scene (Component::engine()), a system gets it as the argument of each call. Several engines
+// may live side by side (tests do).
 // Frame order of Step() (also in docs/ARCHITECTURE.md):
 //   1. time: deltaTime from the clock; time() is the time at the start of this frame
 //   2. systems' PollInput (the platform feeds Input), then Input::NewFrame
@@ -27,6 +29,7 @@
 #include "platform/engine/frame_need.h"
 #include "platform/engine/input.h"
 #include "platform/engine/named_method.h"
+#include "platform/engine/platform_services.h"
 #include "platform/engine/scene.h"
 
 namespace vel {
@@ -59,9 +62,13 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The live engine; asserts that there is one.
-  static Engine& Current();
-  static bool HasCurrent();
+  // --- services ---
+  // The platform's services for this engine's components (see platform_services.h). An engine
+  // starts with its own empty set; the App hands it the app context's (not owned, outlives the
+  // engine's use).
+  PlatformServices& services() { return *services_; }
+  const PlatformServices& services() const { return *services_; }
+  void UseServices(PlatformServices& services) { services_ = &services; }
 
   // --- scenes ---
   void RegisterScene(std::string name, SceneBuilder builder);
@@ -103,6 +110,7 @@ class Engine {
 
   // --- input and platform ---
   Input& input() { return input_; }
+  const Input& input() const { return input_; }
   // Held (a phone turned sideways): a frame only polls input, drops it (Input::CancelAll) and
   // lets the systems draw their held picture; no component, timed call or scene change runs
   // and the time stands still, so everything is as it was once the hold ends. A system sets it
@@ -135,6 +143,26 @@ class Engine {
 
   // Used by GameObject when a component joins a scene.
   void RegisterComponent(Component* c);
+  // The first component of type T in creation order that is active and enabled, or null: the
+  // main camera, say (the engine's components are the registry; nothing keeps a global list).
+  template <class T>
+  T* FirstActive() const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && c->IsActiveAndEnabled()) return t;
+    return nullptr;
+  }
+  // Every component of type T the engine holds (those destroyed this frame until it ends), in
+  // creation order.
+  template <class T>
+  std::vector<T*> AllOf() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  // Whether the engine still holds `c` (not yet freed; only its address is compared, so a
+  // stale pointer may be asked about).
+  bool IsLive(const Component* c) const;
 
  private:
   struct TimedCall {
@@ -154,6 +182,8 @@ class Engine {
   void AwakeAll(std::vector<Component*>& list);
 
   std::unique_ptr<Clock> clock_;
+  PlatformServices own_services_;
+  PlatformServices* services_ = &own_services_;
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   std::unique_ptr<Scene> scene_;
   std::string pending_scene_;

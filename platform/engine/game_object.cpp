@@ -105,6 +105,10 @@ void GameObject::SetPosition(Vec3 world) {
       Vec3(div(world.x - pp.x, ps.x), div(world.y - pp.y, ps.y), div(world.z - pp.z, ps.z));
 }
 
+Engine* GameObject::engine() const {
+  return scene_ ? scene_->engine() : nullptr;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->game_object_ = this;

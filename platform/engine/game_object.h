@@ -16,6 +16,7 @@
 namespace vel {
 
 class Component;
+class Engine;
 class Scene;
 
 class GameObject {
@@ -34,6 +35,8 @@ class GameObject {
 
   GameObject* parent() const { return parent_; }
   Scene* scene() const { return scene_; }
+  // The engine of the scene this object belongs to; null outside an engine's scene.
+  Engine* engine() const;
   size_t childCount() const { return children_.size(); }
   // nullptr (and a log line) when out of range.
   GameObject* GetChild(size_t index) const;

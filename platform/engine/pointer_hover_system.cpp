@@ -18,7 +18,7 @@ struct HitKey {
 
 HitKey KeyOf(const BoxCollider* c) {
   const SpriteRenderer* r = c->GetComponent<SpriteRenderer>();
-  return {r ? r->sortingOrder() : 0, c->gameObject()->position().z, c->creationIndex()};
+  return {r ? r->sortingOrder() : 0, c->gameObject()->position().z, c->creationOrder()};
 }
 
 // True when a lies over b.
@@ -56,10 +56,10 @@ void PointerHoverSystem::Notify(BoxCollider* collider, Call call) {
 
 void PointerHoverSystem::EarlyUpdate(Engine& engine) {
   BoxCollider* hit = nullptr;
-  if (Camera* camera = Camera::main(); camera && engine.scene()) {
+  if (Camera* camera = Camera::main(engine); camera && engine.scene()) {
     const Vec3 p = camera->ScreenToWorldPoint(Vec3(engine.input().mousePosition(), 0));
     HitKey best{};
-    for (BoxCollider* c : BoxCollider::All()) {
+    for (BoxCollider* c : engine.AllOf<BoxCollider>()) {
       if (!c->IsActiveAndEnabled() || c->gameObject()->scene() != engine.scene()) continue;
       if (!c->ContainsWorldPoint(p.xy())) continue;
       HitKey key = KeyOf(c);
@@ -70,14 +70,14 @@ void PointerHoverSystem::EarlyUpdate(Engine& engine) {
     }
   }
 
-  if (hovered_ && !BoxCollider::IsLive(hovered_)) hovered_ = nullptr;  // destroyed
+  if (hovered_ && !engine.IsLive(hovered_)) hovered_ = nullptr;  // destroyed
   if (hovered_ != hit) {
     BoxCollider* left = hovered_;
     hovered_ = hit;
     if (left && left->gameObject() && !left->gameObject()->isDestroyed()) Notify(left, Call::kExit);
-    if (hit && BoxCollider::IsLive(hit)) Notify(hit, Call::kEnter);
+    if (hit && engine.IsLive(hit)) Notify(hit, Call::kEnter);
   }
-  if (hovered_ && BoxCollider::IsLive(hovered_) && hovered_->IsActiveAndEnabled())
+  if (hovered_ && engine.IsLive(hovered_) && hovered_->IsActiveAndEnabled())
     Notify(hovered_, Call::kOver);
 }
 

@@ -298,7 +298,12 @@ void ReplayPlayer::Run(const ReplayStep& step, Engine& engine) {
       seconds_left_ = step.seconds;
       break;
     case ReplayStep::Kind::kScreenshot: {
-      ScreenCapture shot = RenderService::Get().CaptureScreenRgba();
+      ScreenCapture shot;
+      if (RenderService* render = engine.services().render) {
+        shot = render->CaptureScreenRgba();
+      } else {
+        Log::Error("replay: no renderer for a screenshot");
+      }
       std::vector<uint8_t> png;
       if (!shot.pixels.empty()) png = EncodePngRgba(shot.pixels, shot.width, shot.height);
       if (png.empty() || !WriteFile(step.file, png)) {

@@ -8,33 +8,8 @@
 #include "platform/engine/log.h"
 
 namespace vel {
-namespace {
-// Every live camera in creation order; main() picks the first usable one.
-std::vector<Camera*>& Registry() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
-}  // namespace
-
-Camera::Camera() {
-  Registry().push_back(this);
-}
-
-Camera::Camera(const Camera& other)
-    : ComponentOf<Camera>(other),
-      orthographic_size_(other.orthographic_size_),
-      background_(other.background_) {
-  Registry().push_back(this);
-}
-
-Camera::~Camera() {
-  std::erase(Registry(), this);
-}
-
-Camera* Camera::main() {
-  for (Camera* c : Registry())
-    if (c->IsActiveAndEnabled()) return c;
-  return nullptr;
+Camera* Camera::main(const Engine& engine) {
+  return engine.FirstActive<Camera>();
 }
 
 void Camera::SetOrthographicSize(float size) {
@@ -47,13 +22,13 @@ void Camera::SetOrthographicSize(float size) {
 
 int Camera::pixelWidth() const {
   if (hasTargetSize()) return target_w_;
-  if (Engine::HasCurrent()) return std::max(1, Engine::Current().input().screenWidth());
+  if (Engine* engine = engineIfAny()) return std::max(1, engine->input().screenWidth());
   return 1;
 }
 
 int Camera::pixelHeight() const {
   if (hasTargetSize()) return target_h_;
-  if (Engine::HasCurrent()) return std::max(1, Engine::Current().input().screenHeight());
+  if (Engine* engine = engineIfAny()) return std::max(1, engine->input().screenHeight());
   return 1;
 }
 

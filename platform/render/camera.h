@@ -12,19 +12,23 @@
 
 #include "platform/engine/color.h"
 #include "platform/engine/component.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/vec.h"
 
 namespace vel {
 
 class Camera : public ComponentOf<Camera> {
  public:
-  Camera();
-  Camera(const Camera& other);
-  ~Camera() override;
+  Camera() = default;
+  // A copy (Instantiate) takes the view, not a one-off render's target size.
+  Camera(const Camera& other)
+      : ComponentOf<Camera>(other),
+        orthographic_size_(other.orthographic_size_),
+        background_(other.background_) {}
 
-  // The first camera, in creation order, whose object is active and which is enabled; null
-  // when there is none.
-  static Camera* main();
+  // The first camera of `engine`, in creation order, whose object is active and which is
+  // enabled; null when there is none.
+  static Camera* main(const Engine& engine);
 
   float orthographicSize() const { return orthographic_size_; }
   // Sizes at or below zero are refused (one log line): they would flip or collapse the view.

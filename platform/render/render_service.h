@@ -1,6 +1,7 @@
 // One-off renders and read-backs, for screenshots and sharing. The SDL renderer implements it;
-// without a renderer (unit tests on a bare engine) Get() gives a fallback that logs and returns
-// nothing.
+// the App lends it to the engine's components (PlatformServices::render). Without one (unit
+// tests on a bare engine) the callers log that there is no renderer and go on without the
+// picture.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +35,6 @@ class RenderService {
 
   // Frames presented to the window so far (0 without a window).
   virtual uint64_t presentedFrames() const { return 0; }
-
-  // The installed service or the fallback (never null).
-  static RenderService& Get();
-  static void Set(RenderService* service);  // not owned; null restores the fallback
 };
 
 // What the renderer draws over the world each frame: the UI. Kept as an interface so the

@@ -1,5 +1,6 @@
 #include "platform/render/sprite_library.h"
 
+#include <cassert>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/storage/png_codec.h"
 
@@ -94,9 +96,10 @@ std::string ReadSprite(const std::filesystem::path& path, DecodedImage& image) {
 
 }  // namespace
 
-SpriteLibrary& SpriteLibrary::Instance() {
-  static SpriteLibrary library;
-  return library;
+SpriteLibrary& SpritesOf(const Engine& engine) {
+  SpriteLibrary* sprites = engine.services().sprites;
+  assert(sprites && "the engine has no sprite library (PlatformServices::sprites)");
+  return *sprites;
 }
 
 void SpriteLibrary::SetAssetsRoot(std::string root) {

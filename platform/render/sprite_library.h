@@ -5,6 +5,9 @@
 // undecodable resource logs one line and yields a visible placeholder (a magenta and white
 // checkerboard), never a crash. Loaded sprites are cached and shared: treat their textures as
 // read-only (Duplicate() the texture before painting into it).
+//
+// The app's context owns the one library of the app and lends it to the engine's components
+// (PlatformServices::sprites); tests make their own over a folder of their own.
 #pragma once
 
 #include <map>
@@ -17,9 +20,13 @@
 
 namespace vel {
 
+class Engine;
+
 class SpriteLibrary {
  public:
-  static SpriteLibrary& Instance();
+  explicit SpriteLibrary(std::string root = {}) : root_(std::move(root)) {}
+  SpriteLibrary(const SpriteLibrary&) = delete;
+  SpriteLibrary& operator=(const SpriteLibrary&) = delete;
 
   // The folder that holds "sprites/"; set by the app at start (and by tests).
   void SetAssetsRoot(std::string root);
@@ -40,5 +47,9 @@ class SpriteLibrary {
   std::map<std::string, SpritePtr, std::less<>> cache_;
   SpritePtr placeholder_;
 };
+
+// The sprites lent to `engine`'s components; asserts that it has some (a scene that shows
+// sprites runs on an engine given the app's services, or a test's).
+SpriteLibrary& SpritesOf(const Engine& engine);
 
 }  // namespace vel

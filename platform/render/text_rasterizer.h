@@ -1,6 +1,7 @@
 // Turns UTF-8 text into a texture of white glyphs on transparent pixels (tinted when drawn).
-// The app installs the SDL2_ttf implementation; tests can install a fake. Without one, text
-// draws nothing (and logs once).
+// The platform makes the SDL2_ttf implementation and the App lends it to the engine's
+// components (PlatformServices::text); tests can lend a fake. Without one, text draws nothing
+// (and logs once per element).
 #pragma once
 
 #include <memory>
@@ -24,9 +25,6 @@ class TextRasterizer {
   virtual ~TextRasterizer() = default;
   // Null when the text is empty or cannot be rendered.
   virtual std::shared_ptr<Texture> Render(std::string_view utf8, const TextStyle& style) = 0;
-
-  static TextRasterizer* Get();
-  static void Set(TextRasterizer* rasterizer);  // not owned
 };
 
 }  // namespace vel

@@ -52,6 +52,8 @@ struct Platform::Impl {
 #else
   DesktopShareSheet share_sheet;
 #endif
+  bool audio_open = false;
+  bool text_open = false;
   Engine* attached = nullptr;
   Uint64 last_pace = 0;
 
@@ -197,15 +199,11 @@ bool Platform::Init(const PlatformOptions& options) {
             (options.mobile ? " (forced)" : "") + ", window " + std::to_string(w) + "x" +
             std::to_string(h));
 
-  if (m.audio.Open()) AudioOutput::Set(&m.audio);
-  if (m.text.Open(options.assetsDir)) TextRasterizer::Set(&m.text);
-#ifdef __EMSCRIPTEN__
-  UrlOpener::Set(&m.web_opener);
-  WebStorage::Install();
-#else
-  UrlOpener::Set(options.headless ? static_cast<UrlOpener*>(&m.logging_opener) : &m.url_opener);
+  m.audio_open = m.audio.Open();
+  m.text_open = m.text.Open(options.assetsDir);
+#ifndef __EMSCRIPTEN__
+  m.share_sheet.SetOpener(urlOpener());
 #endif
-  ShareSheet::Set(&m.share_sheet);
   return true;
 }
 
@@ -213,7 +211,10 @@ void Platform::Attach(Engine& engine) {
   Impl& m = *impl_;
   if (!m.window) return;
   m.attached = &engine;
-  m.ui_events = std::make_unique<EventSystem>();
+  m.ui_events = std::make_unique<EventSystem>(engine);
+#ifdef __EMSCRIPTEN__
+  WebPage::state().engine = &engine;
+#endif
   engine.AddSystem(m.pump.get());
   engine.AddSystem(m.ui_events.get());
   engine.AddSystem(&m.hover);
@@ -233,21 +234,18 @@ void Platform::Detach(Engine& engine) {
   engine.RemoveSystem(&m.hover);
   engine.RemoveSystem(m.render.get());
   m.attached = nullptr;
+#ifdef __EMSCRIPTEN__
+  WebPage::state().engine = nullptr;
+#endif
 }
 
 void Platform::Shutdown() {
   Impl& m = *impl_;
   if (m.attached) Detach(*m.attached);
-  if (UrlOpener::Get() == &m.url_opener || UrlOpener::Get() == &m.logging_opener)
-    UrlOpener::Set(nullptr);
 #ifdef __EMSCRIPTEN__
-  if (UrlOpener::Get() == &m.web_opener) UrlOpener::Set(nullptr);
-  WebStorage::Uninstall();
   WebPage::SetLifecycleHandler(nullptr);
 #endif
-  if (&ShareSheet::Get() == &m.share_sheet) ShareSheet::Set(nullptr);
-  if (TextRasterizer::Get() == &m.text) TextRasterizer::Set(nullptr);
-  if (AudioOutput::Get() == &m.audio) AudioOutput::Set(nullptr);
+  m.audio_open = m.text_open = false;
   m.text.Close();
   m.audio.Close();
   m.pump.reset();
@@ -279,6 +277,44 @@ bool Platform::hasAudio() const {
 void Platform::ScreenSize(int* w, int* h) const {
   *w = *h = 0;
   if (impl_->render) impl_->render->OutputSize(w, h);
+}
+
+RenderService* Platform::renderService() const {
+  return impl_->render.get();
+}
+
+TextRasterizer* Platform::textRasterizer() const {
+  return impl_->text_open ? &impl_->text : nullptr;
+}
+
+AudioOutput* Platform::audioOutput() const {
+  return impl_->audio_open ? &impl_->audio : nullptr;
+}
+
+UrlOpener* Platform::urlOpener() const {
+  Impl& m = *impl_;
+  if (!m.window) return nullptr;
+#ifdef __EMSCRIPTEN__
+  return &m.web_opener;
+#else
+  return m.options.headless ? static_cast<UrlOpener*>(&m.logging_opener) : &m.url_opener;
+#endif
+}
+
+ShareSheet* Platform::shareSheet() const {
+  return impl_->window ? &impl_->share_sheet : nullptr;
+}
+
+EventSystem* Platform::eventSystem() const {
+  return impl_->ui_events.get();
+}
+
+void Platform::KeepDurably(DataFolder& folder) {
+#ifdef __EMSCRIPTEN__
+  WebStorage::Install(folder);
+#else
+  (void)folder;  // a disk keeps what is written
+#endif
 }
 
 void Platform::SetUiSource(UiDrawSource* source) {

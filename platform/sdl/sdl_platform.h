@@ -4,7 +4,8 @@
 //
 //   vel::Platform platform;
 //   if (!platform.Init(options)) return 1;
-//   platform.Attach(engine);          // systems, services, isMobile, screen size
+//   platform.Attach(engine);          // systems, isMobile, screen size
+//   services.render = platform.renderService();  // ... the App lends the backends' objects
 //   Platform::RunMainLoop([&] { engine.Step(); platform.PaceFrame(); return
 //   !engine.quitRequested(); },
 //                         [&] { platform.Detach(engine); });
@@ -20,6 +21,13 @@
 #include "platform/render/render_service.h"
 
 namespace vel {
+
+class AudioOutput;
+class DataFolder;
+class EventSystem;
+class ShareSheet;
+class TextRasterizer;
+class UrlOpener;
 
 enum class AppLifecycle { kBackground, kForeground, kQuit };
 
@@ -51,6 +59,20 @@ class Platform {
   // systems see this frame's input; sets the engine's isMobile and screen size.
   void Attach(Engine& engine);
   void Detach(Engine& engine);
+
+  // The backends' objects, owned by the platform, for the App to lend to the engine's components
+  // (PlatformServices). Each is null before Init, and where the backend did not open (no
+  // sound device, no font); the event system exists between Attach and Detach. The URL opener
+  // of a headless run only logs, and so does the desktop's share sheet's opener then.
+  RenderService* renderService() const;
+  TextRasterizer* textRasterizer() const;
+  AudioOutput* audioOutput() const;
+  UrlOpener* urlOpener() const;
+  ShareSheet* shareSheet() const;
+  EventSystem* eventSystem() const;
+  // Makes what `folder` writes last where the platform needs more than a disk's write: in the
+  // browser each change is copied into IndexedDB before it counts as saved (WebStorage).
+  void KeepDurably(DataFolder& folder);
   // Closes everything Init opened (also done by the destructor).
   void Shutdown();
 

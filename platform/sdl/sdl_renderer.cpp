@@ -35,8 +35,7 @@ constexpr int kMaxSide = 8192;
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer), textures_(renderer) {
-  RenderService::Set(this);
+    : window_(window), renderer_(renderer), textures_(renderer), scaled_(renderer) {
   if (const char* path = std::getenv("VELURIM_FRAME_LOG"); path && *path) {
     frame_log_ = std::fopen(path, "w");
     if (frame_log_) {
@@ -49,7 +48,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer)
 
 SdlRenderer::~SdlRenderer() {
   if (frame_log_) std::fclose(frame_log_);
-  if (&RenderService::Get() == this) RenderService::Set(nullptr);
+  scaled_.Clear();
   textures_.Clear();
   if (frame_) SDL_DestroyTexture(frame_);
 }
@@ -60,11 +59,19 @@ void SdlRenderer::OutputSize(int* w, int* h) const {
   }
 }
 
+void SdlRenderer::SetPlainFrames(bool plain) {
+  plain_ = plain;
+  if (!plain_ && frame_) {
+    SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    frame_w_ = frame_h_ = 0;
+  }
+}
+
 bool SdlRenderer::EnsureFrameTarget(int w, int h) {
   if (frame_ && frame_w_ == w && frame_h_ == h) return true;
   if (frame_) SDL_DestroyTexture(frame_);
   frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  frame_valid_ = false;
   if (!frame_) {
     Log::Error(std::string("frame target: ") + SDL_GetError());
     return false;
@@ -75,7 +82,18 @@ bool SdlRenderer::EnsureFrameTarget(int w, int h) {
   return true;
 }
 
-void SdlRenderer::DrawWorld(const Scene& scene, const View& view) {
+void SdlRenderer::Collect(const DrawQuad& q, Draw d, const SdlTextureCache::Info& info) {
+  d.tint = q.tint;
+  d.version = info.version;
+  d.opaque_top = info.opaque_top;
+  d.opaque_bottom = info.opaque_bottom;
+  PlannedDraw p{q.dest, q.clip, false, d.texture == nullptr};
+  p.opaque = Byte(q.tint.a) == 255 && (p.solid || info.opaque);
+  draws_.push_back(d);
+  plan_.push_back(p);
+}
+
+void SdlRenderer::CollectWorld(const Scene& scene, const View& view) {
   std::vector<const SpriteRenderer*> list;
   scene.ForEachObject([&](GameObject* o) {
     if (!o->activeInHierarchy()) return;
@@ -97,76 +115,255 @@ void SdlRenderer::DrawWorld(const Scene& scene, const View& view) {
     if (screen.xMax() < 0 || screen.yMax() < 0 || screen.x > static_cast<float>(view.w) ||
         screen.y > static_cast<float>(view.h) || screen.w <= 0 || screen.h <= 0)
       continue;
-    SDL_Texture* t = textures_.Get(r->sprite()->texture);
+    const std::shared_ptr<Texture>& texture = r->sprite()->texture;
+    SdlTextureCache::Info info;
+    SDL_Texture* t = textures_.Get(texture, &info);
     if (!t) continue;
-    SetTint(t, r->color());
+    Draw d;
+    d.texture = t;
+    d.texture_w = texture->width();
+    d.texture_h = texture->height();
     const Vec3 scale = r->gameObject()->lossyScale();
-    int flip = SDL_FLIP_NONE;
-    if (scale.x < 0) flip |= SDL_FLIP_HORIZONTAL;
-    if (scale.y < 0) flip |= SDL_FLIP_VERTICAL;
-    const SDL_FRect dst = ToSdl(screen, view.h);
-    if (flip == SDL_FLIP_NONE) {
-      SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-    } else {
-      SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 0.0, nullptr,
-                        static_cast<SDL_RendererFlip>(flip));
-    }
+    if (scale.x < 0) d.flip |= SDL_FLIP_HORIZONTAL;
+    if (scale.y < 0) d.flip |= SDL_FLIP_VERTICAL;
+    Collect(DrawQuad{nullptr, {}, screen, r->color(), std::nullopt}, d, info);
   }
 }
 
-void SdlRenderer::DrawQuads(const RenderQueue& queue, int h) {
+void SdlRenderer::CollectQuads(const RenderQueue& queue) {
   for (const DrawQuad& q : queue.quads()) {
-    if (q.clip) {
-      const RectF& c = *q.clip;
+    Draw d;
+    SdlTextureCache::Info info;
+    if (q.texture) {
+      d.texture = textures_.Get(q.texture, &info);
+      if (!d.texture) continue;
+      d.texture_w = q.texture->width();
+      d.texture_h = q.texture->height();
+      if (q.source.w > 0 && q.source.h > 0) {
+        d.whole = false;
+        d.source = {
+            static_cast<int>(std::lround(q.source.x)),
+            static_cast<int>(std::lround(static_cast<float>(d.texture_h) - q.source.yMax())),
+            static_cast<int>(std::lround(q.source.w)), static_cast<int>(std::lround(q.source.h))};
+      }
+    }
+    Collect(q, d, info);
+  }
+}
+
+bool SdlRenderer::CopyThroughScaled(const Draw& d, const PlannedDraw& p, const SDL_Rect& src,
+                                    const SDL_FRect& dst, int w, int h) {
+  if (plain_ || !scaled_.enabled() || d.flip != SDL_FLIP_NONE) return false;
+  // Whole pixels as the software renderer takes them (it truncates).
+  const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                    static_cast<int>(dst.h)};
+  if (to.w <= 0 || to.h <= 0 || (to.w == src.w && to.h == src.h)) return false;
+  const bool in_window = to.x >= 0 && to.y >= 0 && to.x + to.w <= w && to.y + to.h <= h;
+  if (in_window && p.clip) {
+    // SDL stretches only the part a clip keeps, which rounds differently: inside it only.
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (to.x < clip.x || to.y < clip.y || to.x + to.w > clip.x + clip.w ||
+        to.y + to.h > clip.y + clip.h)
+      return false;
+  }
+  SDL_Texture* copy = scaled_.Get(d.texture, d.version, src.x, src.y, src.w, src.h, to.w, to.h);
+  if (!copy) return false;
+  SetTint(copy, d.tint);
+  if (p.opaque || Byte(d.tint.a) != 255) {
+    SDL_SetTextureBlendMode(copy, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, copy, nullptr, &to);
+    return true;
+  }
+  // The copy's opaque rows: those whose every sample comes from the source's opaque rows (a
+  // linear stretch reads the two source rows about a row's centre; one more either side
+  // leaves room for the stretch's rounding).
+  const int top = std::max(d.opaque_top, src.y) - src.y;
+  const int bottom = std::min(d.opaque_bottom, src.y + src.h) - src.y;
+  int from = to.h, until = 0;
+  const double ratio = static_cast<double>(src.h) / static_cast<double>(to.h);
+  for (int row = 0; row < to.h && bottom - top > 3; ++row) {
+    const int lo = static_cast<int>(std::floor((row + 0.5) * ratio - 0.5)) - 1;
+    if (lo >= top && lo + 3 < bottom) {
+      from = std::min(from, row);
+      until = row + 1;
+    }
+  }
+  CopyBanded(copy, SDL_Rect{0, 0, to.w, to.h}, to, from, until);
+  return true;
+}
+
+void SdlRenderer::CopyBanded(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& to,
+                             int opaque_from, int opaque_to) {
+  opaque_from = std::clamp(opaque_from, 0, to.h);
+  opaque_to = std::clamp(opaque_to, opaque_from, to.h);
+  if (opaque_to - opaque_from < 8) opaque_from = opaque_to = to.h;  // not worth three draws
+  const auto part = [&](int r0, int r1, SDL_BlendMode mode) {
+    if (r1 <= r0) return;
+    SDL_SetTextureBlendMode(t, mode);
+    const SDL_Rect s{src.x, src.y + r0, src.w, r1 - r0}, d{to.x, to.y + r0, to.w, r1 - r0};
+    SDL_RenderCopy(renderer_, t, &s, &d);
+  };
+  part(0, opaque_from, SDL_BLENDMODE_BLEND);
+  part(opaque_from, opaque_to, SDL_BLENDMODE_NONE);
+  part(opaque_to, to.h, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderer::CopyUnscaledBanded(const Draw& d, const PlannedDraw& p, const SDL_Rect& src,
+                                     const SDL_FRect& dst) {
+  if (plain_ || !scaled_.enabled() || d.flip != SDL_FLIP_NONE || p.opaque ||
+      Byte(d.tint.a) != 255 || d.opaque_bottom - d.opaque_top < 8)
+    return false;
+  const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                    static_cast<int>(dst.h)};
+  if (to.w != src.w || to.h != src.h) return false;
+  SetTint(d.texture, d.tint);
+  CopyBanded(d.texture, src, to, std::max(d.opaque_top, src.y) - src.y,
+             std::min(d.opaque_bottom, src.y + src.h) - src.y);
+  return true;
+}
+
+void SdlRenderer::ClearUncovered(size_t first, int w, int h) {
+  covers_.clear();
+  // Only where the clear is work by the pixel: a GPU clears the whole target for less than a
+  // few rectangles (and tiled GPUs prefer a whole clear).
+  if (!plain_ && scaled_.enabled()) {
+    for (size_t i = first; i < draws_.size(); ++i) {
+      const PlannedDraw& p = plan_[i];
+      if (!p.opaque || draws_[i].flip != SDL_FLIP_NONE || p.dest.w * p.dest.h < 10000 ||
+          !DrawShows(p, w, h))
+        continue;
+      // The whole pixels every renderer paints: inside the rectangle's edges, and inside what
+      // the software renderer's truncation of it keeps.
+      const SDL_FRect d = ToSdl(p.dest, h);
+      const auto span = [](float at, float size, int* from, int* to) {
+        *from = std::max(static_cast<int>(std::ceil(at)), static_cast<int>(at));
+        *to = std::min(static_cast<int>(std::floor(at + size)),
+                       static_cast<int>(at) + static_cast<int>(size));
+      };
+      int x0, x1, y0, y1;
+      span(d.x, d.w, &x0, &x1);
+      span(d.y, d.h, &y0, &y1);
+      RectInt r{x0, y0, x1 - x0, y1 - y0};
+      if (p.clip) {
+        const RectF& c = *p.clip;
+        const RectInt clip{static_cast<int>(std::floor(c.x)),
+                           static_cast<int>(std::floor(static_cast<float>(h) - c.yMax())),
+                           static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
+        const int cx0 = std::max(r.x, clip.x), cy0 = std::max(r.y, clip.y);
+        const int cx1 = std::min(r.x + r.w, clip.x + clip.w),
+                  cy1 = std::min(r.y + r.h, clip.y + clip.h);
+        r = {cx0, cy0, cx1 - cx0, cy1 - cy0};
+      }
+      if (!r.empty()) covers_.push_back(r);
+    }
+  }
+  if (covers_.empty()) {
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  const std::vector<RectInt> bare = Uncovered(covers_, w, h);
+  clear_rects_.clear();
+  for (const RectInt& r : bare) clear_rects_.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+  if (!clear_rects_.empty())
+    SDL_RenderFillRects(renderer_, clear_rects_.data(), static_cast<int>(clear_rects_.size()));
+}
+
+void SdlRenderer::DrawCollected(Rgba bg, int w, int h) {
+  FramePlan frame;
+  if (!plain_) frame = PlanFrame(plan_, w, h);
+  if (frame.clearWithFirst) bg = draws_[frame.first - 1].tint;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+  ClearUncovered(frame.first, w, h);
+  for (size_t i = frame.first; i < draws_.size(); ++i) {
+    const Draw& d = draws_[i];
+    const PlannedDraw& p = plan_[i];
+    if (!plain_ && !DrawShows(p, w, h)) continue;
+    const SDL_BlendMode blend = p.opaque && !plain_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_FRect dst = ToSdl(p.dest, h);
+    SDL_Rect src{};
+    if (d.texture) {
+      src = d.whole ? SDL_Rect{0, 0, d.texture_w, d.texture_h}
+                    : SDL_Rect{d.source.x, d.source.y, d.source.w, d.source.h};
+      if (!plain_ && std::fabs(dst.w - static_cast<float>(src.w)) < 0.01f &&
+          std::fabs(dst.h - static_cast<float>(src.h)) < 0.01f) {
+        // Drawn at its own size: exactly, so no renderer stretches it by a rounding.
+        dst.w = static_cast<float>(src.w);
+        dst.h = static_cast<float>(src.h);
+      }
+    }
+    if (p.clip) {
+      const RectF& c = *p.clip;
       const SDL_Rect clip{static_cast<int>(std::floor(c.x)),
                           static_cast<int>(std::floor(static_cast<float>(h) - c.yMax())),
                           static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
       if (clip.w <= 0 || clip.h <= 0) continue;
       SDL_RenderSetClipRect(renderer_, &clip);
     }
-    const SDL_FRect dst = ToSdl(q.dest, h);
-    if (q.texture) {
-      SDL_Texture* t = textures_.Get(q.texture);
-      if (t) {
-        SetTint(t, q.tint);
-        if (q.source.w > 0 && q.source.h > 0) {
-          const int th = q.texture->height();
-          const SDL_Rect src{
-              static_cast<int>(std::lround(q.source.x)),
-              static_cast<int>(std::lround(static_cast<float>(th) - q.source.yMax())),
-              static_cast<int>(std::lround(q.source.w)), static_cast<int>(std::lround(q.source.h))};
-          SDL_RenderCopyF(renderer_, t, &src, &dst);
-        } else {
-          SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-        }
+    if (d.texture &&
+        (CopyThroughScaled(d, p, src, dst, w, h) || CopyUnscaledBanded(d, p, src, dst))) {
+      // drawn from the kept stretched copy, or in bands
+    } else if (d.texture) {
+      SetTint(d.texture, d.tint);
+      SDL_SetTextureBlendMode(d.texture, blend);
+      if (d.flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, d.texture, d.whole ? nullptr : &src, &dst);
+      } else {
+        SDL_RenderCopyExF(renderer_, d.texture, d.whole ? nullptr : &src, &dst, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(d.flip));
       }
     } else {
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, Byte(q.tint.r), Byte(q.tint.g), Byte(q.tint.b),
-                             Byte(q.tint.a));
+      SDL_SetRenderDrawBlendMode(renderer_, blend);
+      SDL_SetRenderDrawColor(renderer_, Byte(d.tint.r), Byte(d.tint.g), Byte(d.tint.b),
+                             Byte(d.tint.a));
       SDL_RenderFillRectF(renderer_, &dst);
     }
-    if (q.clip) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (p.clip) SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+}
+
+void SdlRenderer::DrawWorldFrame(const Scene& scene, const View& view, Rgba bg) {
+  // Beside the kept last frame, which a capture may still need.
+  std::vector<Draw> kept_draws;
+  std::vector<PlannedDraw> kept_plan;
+  std::swap(kept_draws, draws_);
+  std::swap(kept_plan, plan_);
+  CollectWorld(scene, view);
+  DrawCollected(bg, view.w, view.h);
+  std::swap(kept_draws, draws_);
+  std::swap(kept_plan, plan_);
+}
+
+void SdlRenderer::DrawLastFrame() {
+  if (held_) {
+    DrawHeld(last_w_, last_h_);
+  } else {
+    DrawCollected(last_bg_, last_w_, last_h_);
   }
 }
 
 void SdlRenderer::DrawFrame(Engine& engine, int w, int h) {
-  const Camera* camera = Camera::main();
+  const Camera* camera = Camera::main(engine);
   const Rgba bg = camera ? camera->backgroundColor() : Rgba{0, 0, 0, 1};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-  SDL_RenderClear(renderer_);
+  draws_.clear();
+  plan_.clear();
   Scene* scene = engine.scene();
-  if (!scene) return;
-  if (camera) {
-    View view{camera->gameObject()->position(), camera->orthographicSize(), w, h};
-    DrawWorld(*scene, view);
+  if (scene) {
+    if (camera) {
+      CollectWorld(*scene,
+                   View{camera->gameObject()->position(), camera->orthographicSize(), w, h});
+    }
+    if (ui_) {
+      queue_.Clear();
+      ui_->BuildDrawList(*scene, w, h, queue_);
+      CollectQuads(queue_);
+    }
   }
-  if (ui_) {
-    queue_.Clear();
-    ui_->BuildDrawList(*scene, w, h, queue_);
-    DrawQuads(queue_, h);
-  }
+  last_bg_ = bg;
+  last_w_ = w;
+  last_h_ = h;
+  DrawCollected(bg, w, h);
 }
 
 void SdlRenderer::Present() {
@@ -188,52 +385,65 @@ void SdlRenderer::Render(Engine& engine) {
   int w = 0, h = 0;
   OutputSize(&w, &h);
   if (w <= 0 || h <= 0) return;
-  if (!EnsureFrameTarget(w, h)) {
-    // No target: draw straight to the window; captures then have nothing to read.
-    SDL_SetRenderTarget(renderer_, nullptr);
+  // The kept last frame goes now, and with it what the cache let go of since it was drawn,
+  // before this frame's textures are made (a scene change does not hold both scenes' at once).
+  draws_.clear();
+  plan_.clear();
+  textures_.FreeRetired();
+  held_ = false;
+  if (plain_ && EnsureFrameTarget(w, h)) {
+    SDL_SetRenderTarget(renderer_, frame_);
     DrawFrame(engine, w, h);
-    Present();
-    return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  } else {
+    DrawFrame(engine, w, h);
   }
-  SDL_SetRenderTarget(renderer_, frame_);
-  DrawFrame(engine, w, h);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
   Present();
-  frame_valid_ = true;
+  drawn_ = true;
+  scaled_.EndFrame();
   if (++frames_drawn_ % 120 == 0) textures_.Sweep();
 }
 
-void SdlRenderer::RenderHeld(Engine& /*engine*/) {
-  int w = 0, h = 0;
-  OutputSize(&w, &h);
-  if (w <= 0 || h <= 0) return;
-  const bool target = EnsureFrameTarget(w, h);
-  SDL_SetRenderTarget(renderer_, target ? frame_ : nullptr);
+void SdlRenderer::DrawHeld(int w, int h) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 255, 245, 224, 255);  // the gallery's background
   SDL_RenderClear(renderer_);
-  if (!turn_phone_) turn_phone_ = SpriteLibrary::Instance().Load(kTurnPhoneSprite);
   if (turn_phone_ && turn_phone_->texture) {
     if (SDL_Texture* t = textures_.Get(turn_phone_->texture)) {
       SDL_SetTextureColorMod(t, 255, 255, 255);
       SDL_SetTextureAlphaMod(t, 255);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       const float side = 0.8f * static_cast<float>(std::min(w, h));
       const SDL_FRect dst{(static_cast<float>(w) - side) / 2, (static_cast<float>(h) - side) / 2,
                           side, side};
       SDL_RenderCopyF(renderer_, t, nullptr, &dst);
     }
   }
-  if (target) {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    frame_valid_ = true;
-  }
+}
+
+void SdlRenderer::RenderHeld(Engine& engine) {
+  if (!turn_phone_ && engine.services().sprites)
+    turn_phone_ = engine.services().sprites->Load(kTurnPhoneSprite);
+  int w = 0, h = 0;
+  OutputSize(&w, &h);
+  if (w <= 0 || h <= 0) return;
+  draws_.clear();
+  plan_.clear();
+  textures_.FreeRetired();
+  held_ = true;
+  last_w_ = w;
+  last_h_ = h;
+  DrawHeld(w, h);
   Present();
+  drawn_ = true;
 }
 
 void SdlRenderer::OnSceneUnloading(Engine& /*engine*/) {
-  textures_.Clear();
+  // The SDL textures stay alive until the next frame: the kept last frame draws them (by their
+  // SDL textures only, so the UI's Textures can go now).
+  textures_.Retire();
+  scaled_.Clear();
   queue_.Clear();
 }
 
@@ -242,7 +452,8 @@ std::vector<uint8_t> SdlRenderer::RenderCameraToRgb(const Camera& camera, int w,
     Log::Error("RenderCameraToRgb: bad size " + std::to_string(w) + "x" + std::to_string(h));
     return {};
   }
-  if (!Engine::HasCurrent() || !Engine::Current().scene() || !camera.gameObject()) {
+  const Scene* scene = camera.gameObject() ? camera.gameObject()->scene() : nullptr;
+  if (!scene) {
     Log::Error("RenderCameraToRgb: no scene to render");
     return {};
   }
@@ -254,12 +465,8 @@ std::vector<uint8_t> SdlRenderer::RenderCameraToRgb(const Camera& camera, int w,
   }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, target);
-  const Rgba bg = camera.backgroundColor();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-  SDL_RenderClear(renderer_);
-  DrawWorld(*Engine::Current().scene(),
-            View{camera.gameObject()->position(), camera.orthographicSize(), w, h});
+  DrawWorldFrame(*scene, View{camera.gameObject()->position(), camera.orthographicSize(), w, h},
+                 camera.backgroundColor());
   std::vector<uint8_t> top_first(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
   const int rc =
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, top_first.data(), w * 3);
@@ -280,26 +487,36 @@ std::vector<uint8_t> SdlRenderer::RenderCameraToRgb(const Camera& camera, int w,
 
 ScreenCapture SdlRenderer::CaptureScreenRgba() {
   ScreenCapture shot;
-  if (!frame_ || !frame_valid_) {
+  if (!drawn_) {
     Log::Error("CaptureScreenRgba: no frame drawn yet");
     return shot;
   }
-  std::vector<Rgba32> top_first(static_cast<size_t>(frame_w_) * static_cast<size_t>(frame_h_));
+  const int w = last_w_, h = last_h_;
+  // A target only for this frame: made, drawn into, read and given back.
+  SDL_Texture* target =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target) {
+    Log::Error(std::string("CaptureScreenRgba: ") + SDL_GetError());
+    return shot;
+  }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, frame_);
-  const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, top_first.data(),
-                                      frame_w_ * 4);
+  SDL_SetRenderTarget(renderer_, target);
+  DrawLastFrame();
+  std::vector<Rgba32> top_first(static_cast<size_t>(w) * static_cast<size_t>(h));
+  const int rc =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, top_first.data(), w * 4);
   SDL_SetRenderTarget(renderer_, previous);
+  SDL_DestroyTexture(target);
   if (rc != 0) {
     Log::Error(std::string("CaptureScreenRgba: ") + SDL_GetError());
     return shot;
   }
-  shot.width = frame_w_;
-  shot.height = frame_h_;
+  shot.width = w;
+  shot.height = h;
   shot.pixels.resize(top_first.size());
-  const size_t row = static_cast<size_t>(frame_w_);
-  for (int y = 0; y < frame_h_; ++y) {
-    const Rgba32* src = top_first.data() + static_cast<size_t>(frame_h_ - 1 - y) * row;
+  const size_t row = static_cast<size_t>(w);
+  for (int y = 0; y < h; ++y) {
+    const Rgba32* src = top_first.data() + static_cast<size_t>(h - 1 - y) * row;
     Rgba32* dst = shot.pixels.data() + static_cast<size_t>(y) * row;
     for (size_t x = 0; x < row; ++x) dst[x] = {src[x].r, src[x].g, src[x].b, 255};
   }

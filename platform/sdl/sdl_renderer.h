@@ -2,22 +2,44 @@
 // sprite renderers through the main camera (ascending sortingOrder, then hierarchy order),
 // the UI draw list over them, then present.
 //
-// Every frame is drawn into a frame target texture of the output's size, which is then copied
-// to the window; CaptureScreenRgba reads that target back, so a capture is exactly what the
-// window shows (also on drivers whose back buffer cannot be read after presenting).
+// Frames are drawn straight to the window. A render target is made only for a frame that is
+// to be read back: CaptureScreenRgba draws the last frame again into a target of its size,
+// reads it and frees the target (the window's back buffer cannot be read after presenting on
+// every driver; a WebGL context checks its framebuffer, a round trip to the GPU process, at
+// every change of target). The last frame's draws are kept for that, with the SDL textures
+// they name (the texture cache frees what it lets go only when the next frame starts), so a
+// capture is exactly what the window shows even after the scene changed since.
+//
+// No work that does not show (frame_plan.h): draws wholly off the screen or outside their clip
+// are left out, so is everything under the last opaque full-screen draw (a solid one becomes
+// the clear's colour). Opaque draws (solid rectangles of alpha 1, textures whose texels are all
+// opaque drawn with alpha 1) go with blending off, which gives the same pixels; a texture drawn
+// at its own size (to a hundredth of a pixel) is copied without a stretch.
+//
+// On the software renderer, where every pixel costs: a stretched texture is stretched once and
+// kept (sdl_scaled_copies.h); a translucent texture's fully opaque rows are drawn with blending
+// off; the clear paints only what no opaque draw paints over.
+//
+// The plain path (SetPlainFrames, for the frame benchmark's reference): every frame through a
+// frame target copied to the window, every draw blended, nothing left out.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/render/frame_plan.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/render_service.h"
 #include "platform/render/sprite.h"
+#include "platform/sdl/sdl_scaled_copies.h"
 #include "platform/sdl/sdl_texture_cache.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
@@ -49,6 +71,7 @@ class SdlRenderer : public EngineSystem, public RenderService {
   // The renderer's output in pixels (the window's drawable size).
   void OutputSize(int* w, int* h) const;
   SdlTextureCache& textures() { return textures_; }
+  void SetPlainFrames(bool plain);
 
  private:
   // The projection of one draw: where the camera looks and the target's size.
@@ -57,11 +80,46 @@ class SdlRenderer : public EngineSystem, public RenderService {
     float size = 5;
     int w = 1, h = 1;
   };
+  // One draw of the frame, world or UI, in screen pixels (origin bottom-left).
+  struct Draw {
+    SDL_Texture* texture = nullptr;  // null: a solid rectangle of `tint`
+    int texture_w = 0, texture_h = 0;
+    bool whole = true;  // the whole texture; else `source`
+    RectInt source;     // texels, SDL's top-left origin
+    int flip = 0;       // SDL_RendererFlip bits
+    Rgba tint{1, 1, 1, 1};
+    uint64_t version = 0;                   // of the texels (SdlTextureCache::Info)
+    int opaque_top = 0, opaque_bottom = 0;  // its fully opaque rows (SdlTextureCache::Info)
+  };
   bool EnsureFrameTarget(int w, int h);
-  void DrawWorld(const Scene& scene, const View& view);
-  // Screen-space quads on a target h pixels high.
-  void DrawQuads(const RenderQueue& queue, int h);
+  // Appends the world's draws through `view` and their plan entries.
+  void CollectWorld(const Scene& scene, const View& view);
+  // Appends the UI's quads.
+  void CollectQuads(const RenderQueue& queue);
+  void Collect(const DrawQuad& q, Draw d, const SdlTextureCache::Info& info);
+  // A stretched draw through a kept stretched copy (SdlScaledCopies), when it gives the same
+  // pixels; false: draw it as usual.
+  bool CopyThroughScaled(const Draw& d, const PlannedDraw& p, const SDL_Rect& src,
+                         const SDL_FRect& dst, int w, int h);
+  // On the software renderer, a texture drawn at its own size (src and `to` of one size) with
+  // rows from..to-1 of `to` opaque: those rows with blending off (the same pixels: a blend of
+  // an opaque texel is a copy of it), the rest blended.
+  void CopyBanded(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& to, int opaque_from,
+                  int opaque_to);
+  // A software draw of `d` at its own size; false when it is not one.
+  bool CopyUnscaledBanded(const Draw& d, const PlannedDraw& p, const SDL_Rect& src,
+                          const SDL_FRect& dst);
+  // Clears to `bg` and makes the collected draws on a target w x h pixels.
+  void DrawCollected(Rgba bg, int w, int h);
+  // The clear (colour and blending already set), only where no opaque draw from `first` on
+  // paints every pixel.
+  void ClearUncovered(size_t first, int w, int h);
+  // Draws the kept last frame again on the current target.
+  void DrawLastFrame();
+  // The world through `view` (no UI) after a clear to `bg`.
+  void DrawWorldFrame(const Scene& scene, const View& view, Rgba bg);
   void DrawFrame(Engine& engine, int w, int h);
+  void DrawHeld(int w, int h);
   // Presents and counts the frame; with VELURIM_FRAME_LOG set, also writes the moment (seconds
   // of the steady clock, one line each) into that file, for the idle benchmark.
   void Present();
@@ -69,11 +127,21 @@ class SdlRenderer : public EngineSystem, public RenderService {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SdlTextureCache textures_;
+  SdlScaledCopies scaled_;
   UiDrawSource* ui_ = nullptr;
   RenderQueue queue_;
+  std::vector<Draw> draws_;
+  std::vector<PlannedDraw> plan_;
+  std::vector<RectInt> covers_;
+  std::vector<SDL_Rect> clear_rects_;
+  bool plain_ = false;
+  // The plain path's frame target.
   SDL_Texture* frame_ = nullptr;
   int frame_w_ = 0, frame_h_ = 0;
-  bool frame_valid_ = false;
+  // The last frame, kept for a capture to draw it again: draws_ and plan_, and these.
+  bool drawn_ = false, held_ = false;
+  Rgba last_bg_;
+  int last_w_ = 0, last_h_ = 0;
   uint64_t frames_drawn_ = 0;
   uint64_t presented_ = 0;
   uint64_t drawn_changes_ = 0;

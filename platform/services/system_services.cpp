@@ -11,17 +11,6 @@
 namespace vel {
 namespace {
 
-UrlOpener* g_opener = nullptr;
-ShareSheet* g_sheet = nullptr;
-
-class LoggingShareSheet : public ShareSheet {
- public:
-  void Share(const std::string& subject, const std::string& /*text*/, const std::string& title,
-             const std::string& file_path) override {
-    Log::Info("share (no share sheet installed): '" + title + "', '" + subject + "', " + file_path);
-  }
-};
-
 bool StartsWith(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
@@ -40,15 +29,7 @@ bool HasControlOrSpace(std::string_view s) {
 
 }  // namespace
 
-UrlOpener* UrlOpener::Get() {
-  return g_opener;
-}
-
-void UrlOpener::Set(UrlOpener* opener) {
-  g_opener = opener;
-}
-
-bool OpenUrl(std::string_view url) {
+bool OpenUrl(UrlOpener* opener, std::string_view url) {
   const bool allowed = (StartsWith(url, "https://") && url.size() > 8) ||
                        (StartsWith(url, "http://") && url.size() > 7) ||
                        (StartsWith(url, "mailto:") && url.size() > 7);
@@ -58,7 +39,11 @@ bool OpenUrl(std::string_view url) {
     return false;
   }
   Log::Info("OpenUrl: opening " + WithoutQuery(url));
-  if (g_opener) g_opener->Open(std::string(url));
+  if (opener) {
+    opener->Open(std::string(url));
+  } else {
+    Log::Warning("OpenUrl: no browser to open it in");
+  }
   return true;
 }
 
@@ -92,15 +77,6 @@ std::string SharedFileName(std::string_view file_path, const LocalDateTime& day)
   return "velurim-desenho-" + std::string(date) + std::string(extension);
 }
 
-ShareSheet& ShareSheet::Get() {
-  static LoggingShareSheet fallback;
-  return g_sheet ? *g_sheet : fallback;
-}
-
-void ShareSheet::Set(ShareSheet* sheet) {
-  g_sheet = sheet;
-}
-
 void DesktopShareSheet::Share(const std::string& subject, const std::string& text,
                               const std::string& title, const std::string& file_path) {
   std::error_code ec;
@@ -112,7 +88,7 @@ void DesktopShareSheet::Share(const std::string& subject, const std::string& tex
   const std::string url = FileUrl(p.generic_string());
   Log::Info("share '" + title + "': subject '" + subject + "', text '" + text + "'; opening " +
             url);
-  if (UrlOpener* opener = UrlOpener::Get()) opener->Open(url);
+  if (opener_) opener_->Open(url);
 }
 
 std::optional<bool> StorageKeptWhenSpaceRunsShort() {

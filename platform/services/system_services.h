@@ -1,8 +1,9 @@
 // What the app asks of the operating system: the web browser and the share sheet.
 //
 // Both hand a request over and return at once; neither reports what the user did. The
-// platform installs the real backends (SDL on the desktop; an Android intent later); tests
-// install fakes. Without a backend, requests are logged and dropped.
+// platform makes the real backends (SDL on the desktop, the page in the browser; an Android
+// intent later) and the App lends them to the engine's components (PlatformServices::urls,
+// ::share); tests lend fakes. Without a backend, requests are logged and dropped.
 #pragma once
 
 #include <optional>
@@ -19,15 +20,13 @@ class UrlOpener {
  public:
   virtual ~UrlOpener() = default;
   virtual void Open(const std::string& url) = 0;
-
-  static UrlOpener* Get();
-  static void Set(UrlOpener* opener);  // not owned
 };
 
-// Opens a web address in the system browser. Only "http://", "https://" and "mailto:"
-// addresses are passed on; anything else is refused with false. Either way one log line names
-// the address without its query and fragment (WithoutQuery).
-bool OpenUrl(std::string_view url);
+// Opens a web address in the system browser through `opener` (null: logged and dropped). Only
+// "http://", "https://" and "mailto:" addresses are passed on; anything else is refused with
+// false. Either way one log line names the address without its query and fragment
+// (WithoutQuery).
+bool OpenUrl(UrlOpener* opener, std::string_view url);
 
 // An address for the log: everything before the first '?' or '#' ("https://a.b/c?x=1#y" ->
 // "https://a.b/c"); a query can carry what the log must not keep.
@@ -56,18 +55,20 @@ class ShareSheet {
   // wrote in its own data folder.
   virtual void Share(const std::string& subject, const std::string& text, const std::string& title,
                      const std::string& file_path) = 0;
-
-  // The installed share sheet, or the logging fallback (never null).
-  static ShareSheet& Get();
-  static void Set(ShareSheet* sheet);  // not owned; null restores the fallback
 };
 
 // The desktop has no share sheet: this one logs the request and opens the file with the
-// system's default handler for it (an image viewer), through the UrlOpener.
+// system's default handler for it (an image viewer), through its UrlOpener (not owned; null
+// only logs).
 class DesktopShareSheet : public ShareSheet {
  public:
+  explicit DesktopShareSheet(UrlOpener* opener = nullptr) : opener_(opener) {}
+  void SetOpener(UrlOpener* opener) { opener_ = opener; }
   void Share(const std::string& subject, const std::string& text, const std::string& title,
              const std::string& file_path) override;
+
+ private:
+  UrlOpener* opener_;
 };
 
 }  // namespace vel

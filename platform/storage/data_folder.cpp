@@ -29,15 +29,11 @@ constexpr const char* kPrefOrg = "Radur Iruzeze";
 constexpr const char* kPrefApp = "Velurim";
 constexpr const char* kEnvDataDir = "VELURIM_DATA_DIR";
 
-std::optional<size_t> g_write_failure_after;
-DataFolder::WriteStepHook g_write_step_hook;
-
 // False when the tests' hook fails this step.
-bool StepAllowed(std::string_view name, DataFolder::WriteStep step) {
-  return !g_write_step_hook || g_write_step_hook(name, step);
+bool StepAllowed(const DataFolder::WriteStepHook& hook, std::string_view name,
+                 DataFolder::WriteStep step) {
+  return !hook || hook(name, step);
 }
-
-DataFolder::PersistHook g_persist_hook;
 
 // Writes `bytes` to `path` in place, for putting a file back after a failed persist. Like the
 // temporaries, never through a link planted under the name.
@@ -199,11 +195,11 @@ std::string LastingFallbackFolder(const std::string& chosen, std::string* error)
 #endif
 }
 
-// The names of this process's temporaries: "<name>.<pid>-<n>.tmp", n counting up, so that no
-// other process (another instance on the same folder, say) can hold the same name.
-std::string TemporaryName(const std::string& path) {
-  static uint64_t counter = 0;
-  return path + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) +
+// The names of this process's temporaries: "<name>.<pid>-<n>.tmp", n counting up in each
+// DataFolder, so that no other process (another instance on the same folder, say) can hold the
+// same name; a name another DataFolder of this process holds is passed over (O_EXCL).
+std::string TemporaryName(const std::string& path, uint64_t n) {
+  return path + "." + std::to_string(::getpid()) + "-" + std::to_string(n) +
          std::string(kTempSuffix);
 }
 
@@ -484,13 +480,13 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
   if (RefusedReadOnly(name, "WriteAtomic")) return false;
   if (!Usable(true)) return false;
   const std::string path = JoinPath(name);
-  const std::string temp = TemporaryName(path);
+  const std::string temp = TemporaryName(path, ++temp_count_);
 
   // The temporary is always a new file of our own under a name no other process uses: O_EXCL
   // and O_NOFOLLOW refuse whatever sits under it (a planted link is never followed out of the
   // folder); a name found taken is passed over for the next one.
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  if (!StepAllowed(name, WriteStep::kCreateTemporary)) {
+  if (!StepAllowed(Top().write_step_hook_, name, WriteStep::kCreateTemporary)) {
     Log::Error("data folder: cannot write " + path + " (create temporary): " + ErrnoText(ENOSPC) +
                "; the old file is kept");
     return false;
@@ -498,7 +494,7 @@ bool DataFolder::WriteAtomic(std::string_view name, std::span<const uint8_t> byt
   std::string temp_used = temp;
   int fd = ::open(temp_used.c_str(), kFlags, 0600);
   for (int tries = 0; fd < 0 && errno == EEXIST && tries < 8; ++tries) {
-    temp_used = TemporaryName(path);
+    temp_used = TemporaryName(path, ++temp_count_);
     fd = ::open(temp_used.c_str(), kFlags, 0600);
   }
   if (fd < 0) {
@@ -525,10 +521,10 @@ bool DataFolder::WriteAtomicThrough(std::string_view name, std::span<const uint8
     ::close(fd);
     return fail("create temporary", err);
   }
-  const size_t to_write = std::min(bytes.size(), g_write_failure_after.value_or(bytes.size()));
+  const size_t to_write = std::min(bytes.size(), Top().write_failure_after_.value_or(bytes.size()));
   const char* step = nullptr;
   int err = 0;
-  if (!StepAllowed(name, WriteStep::kWriteTemporary)) {
+  if (!StepAllowed(Top().write_step_hook_, name, WriteStep::kWriteTemporary)) {
     step = "write";
     err = ENOSPC;
   }
@@ -544,14 +540,14 @@ bool DataFolder::WriteAtomicThrough(std::string_view name, std::span<const uint8
     step = "write";
     err = ENOSPC;
   }
-  if (!step && !StepAllowed(name, WriteStep::kSyncTemporary)) {
+  if (!step && !StepAllowed(Top().write_step_hook_, name, WriteStep::kSyncTemporary)) {
     step = "sync";
     err = EIO;
   }
   // Where a persist hook makes the folder durable (the browser) the file systems' own flushes
   // are left to it: Emscripten's fsync of a file in IndexedDB's mount copies the whole folder
   // and suspends the program meanwhile, even where the caller must not wait (a hidden page).
-  if (!step && !g_persist_hook && ::fsync(fileno(f)) != 0) {
+  if (!step && !Top().persist_hook_ && ::fsync(fileno(f)) != 0) {
     step = "sync";
     err = errno;
   }
@@ -566,17 +562,17 @@ bool DataFolder::WriteAtomicThrough(std::string_view name, std::span<const uint8
   // file (a hard link, no copy), removed once the new file is durable.
   std::optional<std::vector<uint8_t>> previous;
   std::string backup;
-  if (had_old && g_persist_hook) {
+  if (had_old && Top().persist_hook_) {
     previous = Read(name);
     if (!previous) return fail("read the old file", EIO);
   } else if (had_old) {
-    backup = TemporaryName(path);
+    backup = TemporaryName(path, ++temp_count_);
     if (::link(path.c_str(), backup.c_str()) != 0) backup.clear();  // no hard links here
   }
   auto drop_backup = [&] {
     if (!backup.empty()) ::unlink(backup.c_str());
   };
-  if (!StepAllowed(name, WriteStep::kRename)) {
+  if (!StepAllowed(Top().write_step_hook_, name, WriteStep::kRename)) {
     drop_backup();
     return fail("rename", EIO);
   }
@@ -588,7 +584,8 @@ bool DataFolder::WriteAtomicThrough(std::string_view name, std::span<const uint8
   }
   // The rename is durable only once the folder's entry list is: until then a power cut can
   // undo it, so a failed flush is a failed write, the folder put back as it was.
-  if (!StepAllowed(name, WriteStep::kSyncFolder) || (!g_persist_hook && !SyncFolder(dir_))) {
+  if (!StepAllowed(Top().write_step_hook_, name, WriteStep::kSyncFolder) ||
+      (!Top().persist_hook_ && !SyncFolder(dir_))) {
     bool restored = false;
     if (!had_old) {
       restored = ::unlink(path.c_str()) == 0;
@@ -606,7 +603,7 @@ bool DataFolder::WriteAtomicThrough(std::string_view name, std::span<const uint8
     return false;
   }
   drop_backup();
-  if (g_persist_hook && !g_persist_hook(std::span<const std::string>(&path, 1))) {
+  if (Top().persist_hook_ && !Top().persist_hook_(std::span<const std::string>(&path, 1))) {
     const bool restored = previous ? WriteInPlace(path, *previous) : ::unlink(path.c_str()) == 0;
     Log::Error("data folder: " + path + " could not be made durable (storage full?); " +
                (restored ? "the old file is kept" : "cannot put the old file back"));
@@ -622,9 +619,10 @@ bool DataFolder::Delete(std::string_view name) {
   if (!Usable(false)) return true;
   const std::string path = JoinPath(name);
   std::optional<std::vector<uint8_t>> previous;
-  if (g_persist_hook && Exists(name)) previous = Read(name);
+  if (Top().persist_hook_ && Exists(name)) previous = Read(name);
   if (::unlink(path.c_str()) == 0) {
-    if (!g_persist_hook || g_persist_hook(std::span<const std::string>(&path, 1))) return true;
+    if (!Top().persist_hook_ || Top().persist_hook_(std::span<const std::string>(&path, 1)))
+      return true;
     const bool restored = previous && WriteInPlace(path, *previous);
     Log::Error("data folder: the removal of " + path + " could not be made durable; " +
                (restored ? "the file is kept" : "cannot put the file back"));
@@ -710,7 +708,7 @@ int DataFolder::MoveEachTo(std::span<const std::string> names, DataFolder& to) {
     SyncFolder(to.dir_);
     SyncFolder(dir_);
   }
-  if (moved > 0 && g_persist_hook && !g_persist_hook(changed))
+  if (moved > 0 && Top().persist_hook_ && !Top().persist_hook_(changed))
     Log::Warning("data folder: moving " + std::to_string(moved) +
                  " file(s) could not be made durable; tried again next time");
   return moved;
@@ -767,15 +765,19 @@ std::vector<FolderEntry> DataFolder::Entries() const {
 }
 
 void DataFolder::SetPersistHook(PersistHook hook) {
-  g_persist_hook = std::move(hook);
+  persist_hook_ = std::move(hook);
 }
 
 void DataFolder::SetWriteFailureAfterBytesForTesting(std::optional<size_t> bytes) {
-  g_write_failure_after = bytes;
+  write_failure_after_ = bytes;
 }
 
 void DataFolder::SetWriteStepHookForTesting(WriteStepHook hook) {
-  g_write_step_hook = std::move(hook);
+  write_step_hook_ = std::move(hook);
+}
+
+const DataFolder& DataFolder::Top() const {
+  return parent_ ? parent_->Top() : *this;
 }
 
 }  // namespace vel

@@ -180,13 +180,14 @@ class DataFolder {
   int MoveEachTo(std::span<const std::string> names, DataFolder& to);
 
   // Makes the changes to `paths` (whole paths: files written, or removed) durable; false when it
-  // could not. Empty: changes are durable once written (a real disk).
+  // could not. Empty: changes are durable once written (a real disk). Set on a top folder (the
+  // platform does, in the browser), it serves its subfolders too, as do the test hooks below.
   using PersistHook = std::function<bool(std::span<const std::string> paths)>;
-  static void SetPersistHook(PersistHook hook);
+  void SetPersistHook(PersistHook hook);
 
   // Tests only: while set, every WriteAtomic fails after writing this many bytes of its
   // temporary, as a full disk would. nullopt restores normal writes.
-  static void SetWriteFailureAfterBytesForTesting(std::optional<size_t> bytes);
+  void SetWriteFailureAfterBytesForTesting(std::optional<size_t> bytes);
 
   // The steps of WriteAtomic, in the order it takes them.
   enum class WriteStep {
@@ -203,7 +204,7 @@ class DataFolder {
   // false returned). Crash tests end the process from it to
   // leave the folder as a kill at that point would. nullptr restores normal writes.
   using WriteStepHook = std::function<bool(std::string_view name, WriteStep step)>;
-  static void SetWriteStepHookForTesting(WriteStepHook hook);
+  void SetWriteStepHookForTesting(WriteStepHook hook);
 
  private:
   // Validates `name` for operation `op`: asserts in debug, logs in release.
@@ -228,6 +229,12 @@ class DataFolder {
   bool writer_ = true;
   std::optional<std::pair<uint64_t, uint64_t>> lock_key_;  // the folder's identity, when locked
   const DataFolder* parent_ = nullptr;                     // set for a Subfolder
+  uint64_t temp_count_ = 0;                                // the last temporary's number
+  // The hooks above; a subfolder uses its top folder's (Top()).
+  PersistHook persist_hook_;
+  std::optional<size_t> write_failure_after_;
+  WriteStepHook write_step_hook_;
+  const DataFolder& Top() const;
 };
 
 }  // namespace vel

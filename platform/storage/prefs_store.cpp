@@ -19,8 +19,6 @@ constexpr uint8_t kTypeString = 's';
 constexpr size_t kMinFileBytes = kMagic.size() + 4 + 4;  // magic, count, checksum
 constexpr size_t kMinRecordBytes = 1 + 4 + 4;            // type, key length, int or length
 
-PrefsStore* g_instance = nullptr;
-
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
@@ -179,22 +177,7 @@ PrefsStore::PrefsStore(DataFolder& folder, std::string file_name)
   Load();
 }
 
-PrefsStore::~PrefsStore() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
-PrefsStore& PrefsStore::Instance() {
-  assert(g_instance && "no PrefsStore installed: call PrefsStore::SetInstance first");
-  return *g_instance;
-}
-
-void PrefsStore::SetInstance(PrefsStore* store) {
-  g_instance = store;
-}
-
-bool PrefsStore::HasInstance() {
-  return g_instance != nullptr;
-}
+PrefsStore::~PrefsStore() = default;
 
 void PrefsStore::Load() {
   values_.clear();

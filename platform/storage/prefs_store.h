@@ -46,12 +46,7 @@ class PrefsStore {
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
 
-  // The store the app installed; asserts that there is one.
-  static PrefsStore& Instance();
-  // Installs `store` as the process-wide one (nullptr uninstalls). A store that is destroyed
-  // while installed uninstalls itself.
-  static void SetInstance(PrefsStore* store);
-  static bool HasInstance();
+  // Screens reach the app's store through the app context (AppServices::prefs).
 
   // False when another process owns the data folder (DataFolder::writer): nothing is saved.
   bool ownsFolder() const;

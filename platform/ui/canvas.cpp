@@ -26,8 +26,8 @@ float Canvas::scaleFactor() const {
 }
 
 Vec2 Canvas::screenSize() const {
-  if (Engine::HasCurrent()) {
-    const Input& in = Engine::Current().input();
+  if (const Engine* engine = engineIfAny()) {
+    const Input& in = engine->input();
     if (in.screenWidth() > 0 && in.screenHeight() > 0)
       return {static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
   }

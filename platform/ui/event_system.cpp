@@ -10,8 +10,6 @@
 namespace vel {
 namespace {
 
-EventSystem* g_current = nullptr;
-
 // Whether component `c` takes events of `type` through interface I.
 template <class I>
 I* Receiver(Component* c, PointerEventType type) {
@@ -59,17 +57,10 @@ bool Gone(const GameObject* o) {
 
 }  // namespace
 
-EventSystem::EventSystem() {
-  g_current = this;
-}
+EventSystem::EventSystem(Engine& engine) : engine_(&engine) {}
 
 EventSystem::~EventSystem() {
-  if (Engine::HasCurrent()) Engine::Current().RemoveSystem(this);
-  if (g_current == this) g_current = nullptr;
-}
-
-EventSystem* EventSystem::current() {
-  return g_current;
+  engine_->RemoveSystem(this);
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
@@ -83,15 +74,14 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
 }
 
 void EventSystem::HoldPresses(float seconds) {
-  if (!Engine::HasCurrent()) return;
-  hold_until_ = std::max(hold_until_, Engine::Current().time() + seconds);
+  hold_until_ = std::max(hold_until_, engine_->time() + seconds);
   // Counted in the engine's time: a frame at its end lets that time reach it even when
   // nothing else runs frames meanwhile.
-  Engine::Current().RequestFrameIn(seconds);
+  engine_->RequestFrameIn(seconds);
 }
 
 bool EventSystem::pressesHeld() const {
-  return Engine::HasCurrent() && Engine::Current().time() < hold_until_;
+  return engine_->time() < hold_until_;
 }
 
 void EventSystem::Reset() {
@@ -225,7 +215,7 @@ void EventSystem::MovePress(PointerEventData& e) {
     const std::vector<DragHandler*> handlers =
         Receivers<DragHandler>(press_.drag, PointerEventType::kBeginDrag);
     const bool threshold = handlers.empty() || handlers.front()->UsesDragThreshold();
-    const float slop = Engine::Current().input().tapSlop();
+    const float slop = engine_->input().tapSlop();
     if (threshold && Vec2::Distance(e.position, press_.position) < slop) return;
     press_.dragging = true;
     e.dragging = true;

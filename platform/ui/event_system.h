@@ -1,5 +1,6 @@
-// EventSystem: routes the pointer to UI elements. The platform adds one to the engine
-// (Engine::AddSystem); it works in the engine's EarlyUpdate, before components update.
+// EventSystem: routes the pointer to UI elements of one engine's scenes. The platform makes one
+// for the engine and adds it (Engine::AddSystem); the App lends it to the engine's components
+// (PlatformServices::events). It works in the engine's EarlyUpdate, before components update.
 //
 // Each frame it runs the layout pass, finds the topmost raycast-target graphic under the
 // pointer (vel::Input's pointer: the mouse or the first touch) among the active canvases,
@@ -41,31 +42,29 @@ namespace vel {
 
 class EventSystem : public EngineSystem {
  public:
-  EventSystem();
-  // Removes itself from the current engine, if any.
+  // Works for `engine`, which must outlive it.
+  explicit EventSystem(Engine& engine);
+  // Removes itself from its engine's systems.
   ~EventSystem() override;
   EventSystem(const EventSystem&) = delete;
   EventSystem& operator=(const EventSystem&) = delete;
 
-  // The live event system (the last one made), or null.
-  static EventSystem* current();
-
   static constexpr float kSettleSeconds = 0.3f;
   // Presses beginning in the next `seconds` (of frame time) reach nothing.
   void HoldPresses(float seconds = kSettleSeconds);
-  // HoldPresses on the current event system, if any.
-  static void HoldPressesNow(float seconds = kSettleSeconds) {
-    if (EventSystem* es = current()) es->HoldPresses(seconds);
+  // HoldPresses on `engine`'s event system, if it has one.
+  static void HoldPressesNow(Engine& engine, float seconds = kSettleSeconds) {
+    if (EventSystem* es = engine.services().events) es->HoldPresses(seconds);
   }
   // Whether a press beginning now would be ignored.
   bool pressesHeld() const;
 
   GameObject* currentSelectedGameObject() const { return selected_; }
   void SetSelectedGameObject(GameObject* object);
-  // SetSelectedGameObject on the current event system; nothing when there is none (bare
-  // engines in tests).
-  static void Select(GameObject* object) {
-    if (EventSystem* es = current()) es->SetSelectedGameObject(object);
+  // SetSelectedGameObject on `engine`'s event system; nothing when it has none (bare engines
+  // in tests).
+  static void Select(Engine& engine, GameObject* object) {
+    if (EventSystem* es = engine.services().events) es->SetSelectedGameObject(object);
   }
   // The pointer was over a raycast target at this frame's update.
   bool IsPointerOverUi() const { return hovered_ != nullptr; }
@@ -100,6 +99,7 @@ class EventSystem : public EngineSystem {
   Press press_;
   Vec2 last_position_;
   bool has_last_position_ = false;
+  Engine* engine_;
   double hold_until_ = -1;       // engine time before which presses are ignored
   bool scene_started_ = false;   // the hold of the scene's first frame was set
   bool ignoring_press_ = false;  // the pointer is held by a press that reaches nothing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/render/text_rasterizer.h"
@@ -21,9 +22,8 @@ bool IsContinuation(unsigned char c) {
 // rasterizer makes them at that pixel size (a font's line height does not grow in proportion
 // with its size): one line's, and the step from one line to the next. Without a rasterizer:
 // 1.25 x the size for both.
-void MeasureLines(float fontSize, float scale, float& first, float& step) {
+void MeasureLines(TextRasterizer* r, float fontSize, float scale, float& first, float& step) {
   first = step = fontSize * 1.25f;
-  TextRasterizer* r = TextRasterizer::Get();
   if (!r || scale <= 0) return;
   TextStyle style;
   style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
@@ -37,10 +37,9 @@ void MeasureLines(float fontSize, float scale, float& first, float& step) {
 
 // The average advance of each kind of character at `fontSize` units drawn at `scale` pixels per
 // unit, from single lines the rasterizer draws. Without one: 0.6 x the size for all.
-LongText::GlyphWidths MeasureGlyphs(float fontSize, float scale) {
+LongText::GlyphWidths MeasureGlyphs(TextRasterizer* r, float fontSize, float scale) {
   LongText::GlyphWidths w;
   w.upper = w.lower = w.digit = w.space = w.other = fontSize * 0.6f;
-  TextRasterizer* r = TextRasterizer::Get();
   if (!r || scale <= 0) return w;
   TextStyle style;
   style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
@@ -168,11 +167,13 @@ Text* LongText::Slot(size_t i) {
 void LongText::Layout(float width, float scale) {
   laid_out_width_ = width;
   laid_out_scale_ = scale;
-  MeasureLines(fontSize, scale, first_line_, line_height_);
+  const Engine* engine = engineIfAny();
+  TextRasterizer* rasterizer = engine ? engine->services().text : nullptr;
+  MeasureLines(rasterizer, fontSize, scale, first_line_, line_height_);
   const float inner = std::max(1.0f, width - 2 * padding);
   // A little short of the width: the averages are not every line's exact width, and a line
   // the rasterizer had to break again would push its chunk onto the next.
-  lines_ = Wrap(text_, inner * 0.94f, MeasureGlyphs(fontSize, scale));
+  lines_ = Wrap(text_, inner * 0.94f, MeasureGlyphs(rasterizer, fontSize, scale));
   auto* r = gameObject()->GetComponent<RectTransform>();
   const float height =
       2 * padding + (lines_.empty() ? 0 : first_line_ + line_height_ * (lines_.size() - 1));

@@ -8,7 +8,7 @@ namespace vel {
 
 void ResizeCanvas::Awake() {
   auto* scaler = GetComponent<CanvasScaler>();
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine());
   if (!scaler || !camera) {
     Log::Warning("ResizeCanvas: needs a canvas scaler and a main camera");
     return;

@@ -90,14 +90,14 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     }
   }
   if (!content || !content->gameObject()) return;
-  frames_.Resumed();
+  frames_.Resumed(*this);
   dragging_ = true;
   velocity_ = {};
   pointer_start_ = ParentGeometryOf(*content->gameObject()).ToLocal(e.position);
   content_start_ = content->anchoredPosition;
   previous_position_ = content->anchoredPosition;
   // Gliding on, or pulled back inside its bounds: the next frame moves it again.
-  if (!dragging_ && !(velocity_ == Vec2{})) Engine::Current().RequestFrame();
+  if (!dragging_ && !(velocity_ == Vec2{})) engine().RequestFrame();
 }
 
 void ScrollRect::OnDrag(const PointerEventData& e) {
@@ -121,14 +121,14 @@ void ScrollRect::OnEndDrag(const PointerEventData& e) {
 }
 
 void ScrollRect::LateUpdate() {
-  if (frames_.Resumed()) {
+  if (frames_.Resumed(*this)) {
     // The drag's end was not delivered while this was inactive.
     dragging_ = false;
     velocity_ = {};
     handed_to_ = nullptr;
   }
   if (!content) return;
-  const float dt = Engine::Current().deltaTime();
+  const float dt = engine().deltaTime();
   if (!horizontal) velocity_.x = 0;
   if (!vertical) velocity_.y = 0;
   const Vec2 position = content->anchoredPosition;

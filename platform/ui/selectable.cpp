@@ -23,7 +23,8 @@ bool Selectable::IsInteractable() const {
 SelectionState Selectable::currentState() const {
   if (!IsInteractable()) return SelectionState::kDisabled;
   if (pointer_down_ && pointer_inside_) return SelectionState::kPressed;
-  const EventSystem* es = EventSystem::current();
+  const Engine* engine = engineIfAny();
+  const EventSystem* es = engine ? engine->services().events : nullptr;
   if (es && gameObject() && es->currentSelectedGameObject() == gameObject())
     return SelectionState::kSelected;
   if (pointer_inside_) return SelectionState::kHighlighted;
@@ -59,14 +60,15 @@ void Selectable::UpdateVisual() {
 }
 
 void Selectable::CatchUp() {
-  if (frames_.Resumed()) pointer_inside_ = pointer_down_ = false;
+  if (frames_.Resumed(*this)) pointer_inside_ = pointer_down_ = false;
 }
 
 void Selectable::OnPointerDown(const PointerEventData&) {
   CatchUp();
   pointer_down_ = true;
   if (IsInteractable())
-    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(gameObject());
+    if (Engine* engine = engineIfAny())
+      if (EventSystem* es = engine->services().events) es->SetSelectedGameObject(gameObject());
   UpdateVisual();
 }
 

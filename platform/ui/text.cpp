@@ -3,19 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 namespace vel {
-namespace {
-bool g_logged_missing_rasterizer = false;
-}
 
 void Text::AddQuads(const UiDrawContext& ctx, RenderQueue& out) {
   if (text.empty()) return;
-  TextRasterizer* rasterizer = TextRasterizer::Get();
+  const Engine* engine = engineIfAny();
+  TextRasterizer* rasterizer = engine ? engine->services().text : nullptr;
   if (!rasterizer) {
-    if (!g_logged_missing_rasterizer) {
-      g_logged_missing_rasterizer = true;
+    if (!logged_missing_rasterizer_) {
+      logged_missing_rasterizer_ = true;
       Log::Warning("Text: no text rasterizer installed; text is not drawn");
     }
     return;

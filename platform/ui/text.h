@@ -8,10 +8,10 @@
 //   wrap       break lines at the rect's width (otherwise one line that may overflow); the
 //              lines of a wrapped block line up as the alignment says (left, centre, right)
 //
-// Drawing goes through TextRasterizer::Get(). The rendered texture is kept until the text,
-// the pixel size, bold, the wrap width or the line alignment change. Without a rasterizer the text
-// draws nothing and one log line says so (once per process). A scaled element (localScale,
-// animations) draws the same texture scaled rather than rasterizing again.
+// Drawing goes through the engine's text rasterizer (PlatformServices::text). The rendered texture
+// is kept until the text, the pixel size, bold, the wrap width or the line alignment change.
+// Without a rasterizer the text draws nothing and one log line says so (once per element). A scaled
+// element (localScale, animations) draws the same texture scaled rather than rasterizing again.
 #pragma once
 
 #include <memory>
@@ -48,6 +48,7 @@ class Text : public ComponentOf<Text, Graphic> {
     std::shared_ptr<Texture> texture;
   };
   Cache cache_;
+  bool logged_missing_rasterizer_ = false;
 };
 
 }  // namespace vel

@@ -26,8 +26,9 @@ Vec2 ValueAt(const std::vector<UiKey>& keys, float t) {
   return keys.back().value;
 }
 
-uint64_t CurrentFrame() {
-  return Engine::HasCurrent() ? Engine::Current().frameCount() : 0;
+uint64_t CurrentFrame(const Component& owner) {
+  const Engine* engine = owner.engineIfAny();
+  return engine ? engine->frameCount() : 0;
 }
 
 }  // namespace
@@ -72,17 +73,17 @@ void UiAnimator::Begin(const std::string& name) {
   current_ = name;
   time_ = 0;
   playing_ = true;
-  played_frame_ = CurrentFrame();
+  played_frame_ = CurrentFrame(*this);
   Sample(it->second, 0);
 }
 
 void UiAnimator::Start() {
-  frames_.Resumed();
+  frames_.Resumed(*this);
   if (!defaultState.empty() && !playing_) Begin(defaultState);
 }
 
 void UiAnimator::Update() {
-  if (frames_.Resumed() && played_frame_ != CurrentFrame()) {
+  if (frames_.Resumed(*this) && played_frame_ != CurrentFrame(*this)) {
     // Back after its object was hidden: show the element as built (or as the default state
     // begins), not as the last animation left it.
     playing_ = false;
@@ -99,13 +100,13 @@ void UiAnimator::Update() {
     return;
   }
   const float duration = it->second.duration();
-  time_ += Engine::Current().deltaTime();
+  time_ += engine().deltaTime();
   if (time_ >= duration) {
     time_ = duration;
     playing_ = false;
   }
   Sample(it->second, time_);
-  if (playing_) Engine::Current().RequestFrame();
+  if (playing_) engine().RequestFrame();
 }
 
 void UiAnimator::Sample(const UiClip& clip, float t) {

@@ -67,10 +67,10 @@ UiGeometry ChildGeometry(const UiGeometry& parent, const GameObject& child) {
 
 namespace {
 // Stands in for a canvas above objects that have none.
-UiGeometry ScreenGeometry() {
+UiGeometry ScreenGeometry(const GameObject& object) {
   Vec2 screen{800, 600};
-  if (Engine::HasCurrent()) {
-    const Input& in = Engine::Current().input();
+  if (Engine* engine = object.engine()) {
+    const Input& in = engine->input();
     if (in.screenWidth() > 0 && in.screenHeight() > 0)
       screen = {static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
   }
@@ -79,7 +79,7 @@ UiGeometry ScreenGeometry() {
 }  // namespace
 
 UiGeometry ParentGeometryOf(const GameObject& object) {
-  return object.parent() ? GeometryOf(*object.parent()) : ScreenGeometry();
+  return object.parent() ? GeometryOf(*object.parent()) : ScreenGeometry(object);
 }
 
 Canvas* RootCanvasOf(const GameObject& object) {
@@ -104,7 +104,7 @@ UiGeometry GeometryOf(const GameObject& object) {
   if (top) {
     g = CanvasGeometryOf(*canvas, canvas->screenSize());
   } else {
-    g = ScreenGeometry();
+    g = ScreenGeometry(object);
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) g = ChildGeometry(g, **it);
   return g;

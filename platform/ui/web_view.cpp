@@ -11,30 +11,22 @@
 #include "platform/ui/text.h"
 
 namespace vel {
-namespace {
-WebViewBackend* g_backend = nullptr;
-WebView* g_shown = nullptr;  // the view last shown and not hidden since
-}  // namespace
-
 void WebViewBackend::LinkLeavesPage(const std::string& url) {
-  if (!g_shown) {
+  if (!shown_) {
     Log::Error("web view: a link leaves the page but no view is shown; refused");
     return;
   }
-  g_shown->RequestOpen(url);
+  shown_->RequestOpen(url);
 }
 
-WebViewBackend* WebViewBackend::Get() {
-  return g_backend;
-}
-
-void WebViewBackend::Set(WebViewBackend* backend) {
-  g_backend = backend;
+WebViewBackend* WebView::Backend() const {
+  const Engine* engine = engineIfAny();
+  return engine ? engine->services().webView : nullptr;
 }
 
 void WebView::Awake() {
   // A copy made by Instantiate already has its panel (RemapReferences pointed at it).
-  if (!g_backend && !panel_) BuildDesktopPanel();
+  if (!Backend() && !panel_) BuildDesktopPanel();
   Apply(visible_ ? 1.0f : 0.0f);
 }
 
@@ -77,14 +69,14 @@ void WebView::SetUrl(std::string url) {
   url_ = std::move(url);
   if (address_) address_->text = url_;
   if (open_button_) open_button_->SetActive(!url_.empty());
-  if (g_backend) g_backend->SetUrl(url_);
+  if (WebViewBackend* backend = Backend()) backend->SetUrl(url_);
 }
 
 void WebView::Show(bool fade, WebViewEdge edge, float seconds) {
   visible_ = true;
-  g_shown = this;
-  if (g_backend) {
-    g_backend->Show(url_, fade, edge, seconds);
+  if (WebViewBackend* backend = Backend()) {
+    backend->shown_ = this;
+    backend->Show(url_, fade, edge, seconds);
     return;
   }
   Log::Info("web view: showing " + url_ + " (the desktop offers it in the system browser)");
@@ -97,9 +89,9 @@ void WebView::Show(bool fade, WebViewEdge edge, float seconds) {
 
 void WebView::Hide(bool fade, WebViewEdge edge, float seconds) {
   visible_ = false;
-  if (g_shown == this) g_shown = nullptr;
-  if (g_backend) {
-    g_backend->Hide(fade, edge, seconds);
+  if (WebViewBackend* backend = Backend()) {
+    if (backend->shown_ == this) backend->shown_ = nullptr;
+    backend->Hide(fade, edge, seconds);
     return;
   }
   const float shown = transition_.from +
@@ -111,10 +103,10 @@ void WebView::Hide(bool fade, WebViewEdge edge, float seconds) {
 
 void WebView::Update() {
   if (transition_.t >= 1 || !panel_) return;
-  transition_.t += Engine::Current().deltaTime() / std::max(transition_.seconds, 1e-3f);
+  transition_.t += engine().deltaTime() / std::max(transition_.seconds, 1e-3f);
   const float k = std::clamp(transition_.t, 0.0f, 1.0f);
   Apply(transition_.from + (transition_.to - transition_.from) * k);
-  if (transition_.t < 1) Engine::Current().RequestFrame();
+  if (transition_.t < 1) engine().RequestFrame();
 }
 
 void WebView::Apply(float shown) {
@@ -144,7 +136,8 @@ void WebView::Apply(float shown) {
 }
 
 void WebView::OnDestroy() {
-  if (g_shown == this) g_shown = nullptr;
+  if (WebViewBackend* backend = Backend(); backend && backend->shown_ == this)
+    backend->shown_ = nullptr;
 }
 
 void WebView::OpenInBrowser() {

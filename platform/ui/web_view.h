@@ -1,9 +1,9 @@
 // An embedded web page on a UI element: shown and hidden with an optional transition, its
 // address set in scene data or by code.
 //
-// With a native backend installed (WebViewBackend::Set; Android's web view later), the
-// component forwards to it. The desktop has no browser engine to embed: there the component
-// builds, under its own UI element, a panel that shows the page's address and a button
+// With a native backend lent to the engine (PlatformServices::webView; Android's web view
+// later), the component forwards to it. The desktop has no browser engine to embed: there the
+// component builds, under its own UI element, a panel that shows the page's address and a button
 // "Abrir no navegador" that opens it in the system browser (OpenUrl). The panel's objects are
 // "WebViewPanel", "WebViewPanel/Address" and "WebViewPanel/OpenButton"; without an address the
 // button is hidden.
@@ -25,6 +25,8 @@ namespace vel {
 
 enum class WebViewEdge { kNone, kTop, kBottom, kLeft, kRight };
 
+class WebView;
+
 class WebViewBackend {
  public:
   virtual ~WebViewBackend() = default;
@@ -34,10 +36,11 @@ class WebViewBackend {
 
   // A backend never follows a link that leaves the page: it calls this, which hands the
   // address to the shown view's RequestOpen (refused with a log line when no view is shown).
-  static void LinkLeavesPage(const std::string& url);
+  void LinkLeavesPage(const std::string& url);
 
-  static WebViewBackend* Get();
-  static void Set(WebViewBackend* backend);  // not owned
+ private:
+  friend class WebView;
+  WebView* shown_ = nullptr;  // the view last shown and not hidden since
 };
 
 class CanvasGroup;
@@ -72,7 +75,8 @@ class WebView : public ComponentOf<WebView> {
 
  private:
   void BuildDesktopPanel();
-  void Apply(float shown);  // 0 hidden .. 1 fully shown
+  WebViewBackend* Backend() const;  // the engine's, or null
+  void Apply(float shown);          // 0 hidden .. 1 fully shown
 
   std::string url_;
   bool visible_ = false;

@@ -15,9 +15,6 @@ struct Loop {
   std::function<void()> done;
 };
 
-bool g_paused = false;  // the page's frame loop is paused until a wake
-bool g_woken = false;   // resumed: the next frame runs whatever it finds
-
 // Installs, once, the page's wake-ups: any input or page event resumes a paused loop, and a
 // timer does so at the due time (ms < 0: no timer). SDL's own handlers queue the event itself,
 // so the frame that the wake lets run takes it.
@@ -67,7 +64,7 @@ void RunOneFrame(void* arg) {
   Loop* loop = static_cast<Loop*>(arg);
   WebPage::DeliverBack();
   const bool more = loop->frame();
-  g_woken = false;
+  WebPage::state().woken = false;
   if (more) return;
   emscripten_cancel_main_loop();
   loop->done();
@@ -83,8 +80,8 @@ void RunBrowserMainLoop(std::function<bool()> frame, std::function<void()> done)
 }
 
 bool WaitInBrowser(double seconds, bool silent) {
-  if (g_woken) return true;
-  g_paused = true;
+  if (WebPage::state().woken) return true;
+  WebPage::state().paused = true;
   emscripten_pause_main_loop();
   // Rounded up: woken before the due time, the frame would find nothing due and pause again.
   vel_web_wake_in(std::isfinite(seconds) ? std::ceil(seconds * 1000.0) : -1.0, silent ? 1 : 0);
@@ -98,9 +95,10 @@ extern "C" {
 // The page's wake-up (an event or the due time): resumes a paused frame loop; its next
 // animation frame runs a frame.
 EMSCRIPTEN_KEEPALIVE void vel_web_wake() {
-  if (!vel::g_paused) return;
-  vel::g_paused = false;
-  vel::g_woken = true;
+  vel::WebPage::State& state = vel::WebPage::state();
+  if (!state.paused) return;
+  state.paused = false;
+  state.woken = true;
   emscripten_resume_main_loop();
 }
 

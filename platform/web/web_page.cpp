@@ -11,11 +11,6 @@
 namespace vel {
 namespace {
 
-std::function<void(AppLifecycle)>& Handler() {
-  static std::function<void(AppLifecycle)> handler;
-  return handler;
-}
-
 void PushKey(Uint32 type) {
   SDL_Event e{};
   e.type = type;
@@ -29,13 +24,17 @@ EM_JS(int, vel_web_has_touch_screen, (), {
   return (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
 });
 
-int g_waiting_backs = 0;
-
 }  // namespace
 
+WebPage::State& WebPage::state() {
+  // The browser backend's one static (see web_page.h).
+  static State state;
+  return state;
+}
+
 void WebPage::DeliverBack() {
-  if (g_waiting_backs <= 0) return;
-  --g_waiting_backs;
+  if (state().waitingBacks <= 0) return;
+  --state().waitingBacks;
   PushKey(SDL_KEYDOWN);
   PushKey(SDL_KEYUP);
 }
@@ -45,11 +44,11 @@ bool WebPage::HasTouchScreen() {
 }
 
 void WebPage::SetLifecycleHandler(std::function<void(AppLifecycle)> handler) {
-  Handler() = std::move(handler);
+  state().lifecycle = std::move(handler);
 }
 
 void WebPage::Notify(AppLifecycle event) {
-  if (Handler()) Handler()(event);
+  if (state().lifecycle) state().lifecycle(event);
 }
 
 }  // namespace vel
@@ -57,7 +56,7 @@ void WebPage::Notify(AppLifecycle event) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void vel_web_back() {
-  ++vel::g_waiting_backs;
+  ++vel::WebPage::state().waitingBacks;
 }
 
 EMSCRIPTEN_KEEPALIVE void vel_web_page_hidden() {

@@ -10,18 +10,23 @@
 #include "platform/engine/scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_service.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/web/web_page.h"
 
 namespace {
 
 std::string& Answer() {
-  static std::string answer;
-  return answer;
+  return vel::WebPage::state().answer;
+}
+
+vel::Engine* AttachedEngine() {
+  return vel::WebPage::state().engine;
 }
 
 vel::Scene* OpenScene() {
-  return vel::Engine::HasCurrent() ? vel::Engine::Current().scene() : nullptr;
+  return AttachedEngine() ? AttachedEngine()->scene() : nullptr;
 }
 
 }  // namespace
@@ -35,12 +40,14 @@ EMSCRIPTEN_KEEPALIVE const char* vel_web_scene() {
 }
 
 EMSCRIPTEN_KEEPALIVE double vel_web_frames() {
-  return vel::Engine::HasCurrent() ? static_cast<double>(vel::Engine::Current().frameCount()) : 0;
+  return AttachedEngine() ? static_cast<double>(AttachedEngine()->frameCount()) : 0;
 }
 
 // Frames presented so far (frames on demand: it stands still while the app is left alone).
 EMSCRIPTEN_KEEPALIVE double vel_web_presented() {
-  return static_cast<double>(vel::RenderService::Get().presentedFrames());
+  vel::Engine* engine = AttachedEngine();
+  vel::RenderService* render = engine ? engine->services().render : nullptr;
+  return render ? static_cast<double>(render->presentedFrames()) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vel_web_text(const char* path) {
@@ -58,7 +65,7 @@ EMSCRIPTEN_KEEPALIVE const char* vel_web_probe(const char* path) {
     Answer() = "0";
     return Answer().c_str();
   }
-  const float height = static_cast<float>(vel::Engine::Current().input().screenHeight());
+  const float height = static_cast<float>(AttachedEngine()->input().screenHeight());
   float x = 0, y = 0, w = 0, h = 0;
   if (auto* rect = o->GetComponent<vel::RectTransform>()) {
     const vel::RectF r = rect->ScreenRect();
@@ -66,7 +73,7 @@ EMSCRIPTEN_KEEPALIVE const char* vel_web_probe(const char* path) {
     y = height - 1 - (r.y + r.h * 0.5f);
     w = r.w;
     h = r.h;
-  } else if (vel::Camera* camera = vel::Camera::main()) {
+  } else if (vel::Camera* camera = vel::Camera::main(*AttachedEngine())) {
     const vel::Vec3 p = camera->WorldToScreenPoint(o->position());
     x = p.x;
     y = height - 1 - p.y;
@@ -76,6 +83,14 @@ EMSCRIPTEN_KEEPALIVE const char* vel_web_probe(const char* path) {
                 x, y, w, h, o->childCount());
   Answer() = text;
   return Answer().c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int vel_web_plain_frames(int on) {
+  vel::Engine* engine = AttachedEngine();
+  auto* renderer = dynamic_cast<vel::SdlRenderer*>(engine ? engine->services().render : nullptr);
+  if (!renderer) return 0;
+  renderer->SetPlainFrames(on != 0);
+  return 1;
 }
 
 }  // extern "C"

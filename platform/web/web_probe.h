@@ -10,4 +10,9 @@
 //   vel_web_text(path)     the text of the Text component at `path` ("" when there is none)
 //   vel_web_frames()       frames run so far
 //   vel_web_presented()    frames presented so far (none while the app is left alone)
+//
+// And one switch, for the frame benchmark (web/test/bench_frame.js) only:
+//   vel_web_plain_frames(on)  1: the renderer's plain reference path (every frame through a
+//                          frame target, everything blended; SdlRenderer::SetPlainFrames), 0:
+//                          the app's own; returns 1 when there was a renderer to tell
 #pragma once

@@ -6,11 +6,10 @@
 
 #include "platform/engine/log.h"
 #include "platform/storage/data_folder.h"
+#include "platform/web/web_page.h"
 
 namespace vel {
 namespace {
-
-bool g_without_waiting = false;
 
 // `paths`: whole paths, one a line. 1 once IndexedDB holds them as they are now, 0 when it did
 // not (logged by the page script).
@@ -24,12 +23,8 @@ EM_JS(int, vel_web_storage_persisted, (), { return Module.velurimPersisted(); })
 
 }  // namespace
 
-void WebStorage::Install() {
-  DataFolder::SetPersistHook(&WebStorage::Persist);
-}
-
-void WebStorage::Uninstall() {
-  DataFolder::SetPersistHook(nullptr);
+void WebStorage::Install(DataFolder& folder) {
+  folder.SetPersistHook(&WebStorage::Persist);
 }
 
 bool WebStorage::Persist(std::span<const std::string> paths) {
@@ -38,7 +33,7 @@ bool WebStorage::Persist(std::span<const std::string> paths) {
     if (!joined.empty()) joined += '\n';
     joined += p;
   }
-  if (g_without_waiting) {
+  if (WebPage::state().withoutWaiting) {
     vel_web_store_later(joined.c_str());
     return true;
   }
@@ -53,12 +48,12 @@ std::optional<bool> WebStorage::PersistentStorageGranted() {
   return answer == 1;
 }
 
-WebStorage::WithoutWaiting::WithoutWaiting() : was_(g_without_waiting) {
-  g_without_waiting = true;
+WebStorage::WithoutWaiting::WithoutWaiting() : was_(WebPage::state().withoutWaiting) {
+  WebPage::state().withoutWaiting = true;
 }
 
 WebStorage::WithoutWaiting::~WithoutWaiting() {
-  g_without_waiting = was_;
+  WebPage::state().withoutWaiting = was_;
 }
 
 }  // namespace vel

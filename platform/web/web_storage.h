@@ -3,7 +3,7 @@
 // which also reads the records back before main() runs, and holds the folder's lock so that one
 // tab at a time writes).
 //
-// A change counts as saved only when IndexedDB has it: Install() gives DataFolder a persist
+// A change counts as saved only when IndexedDB has it: Install(folder) gives the folder a persist
 // hook that writes the changed files' records in one transaction and waits for the browser's
 // answer (the frame is suspended meanwhile, the page stays live). A failure there (a storage
 // quota, an aborted transaction, another tab owning the folder) makes the write fail as a full
@@ -17,16 +17,17 @@
 
 namespace vel {
 
+class DataFolder;
+
 class WebStorage {
  public:
-  static void Install();
-  static void Uninstall();
+  static void Install(DataFolder& folder);
 
   // Whether the browser granted persistent storage (it then does not evict the pictures when
   // space runs short); nullopt while not known.
   static std::optional<bool> PersistentStorageGranted();
 
-  // While one lives, persisting starts the copy and does not wait for it.
+  // While one lives, persisting starts the copy and does not wait for it (WebPage::State).
   class WithoutWaiting {
    public:
     WithoutWaiting();

@@ -193,7 +193,7 @@ TEST_F(ParentalControlTest, BackClosesTheGateAndNothingBehindItSeesTheInput) {
    public:
     Seen* seen = nullptr;
     void Update() override {
-      const Input& in = Engine::Current().input();
+      const Input& in = engine().input();
       if (in.GetKeyUp(Key::kBack)) ++seen->backs;
       if (in.GetMouseButtonDown()) ++seen->presses;
     }

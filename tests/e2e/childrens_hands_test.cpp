@@ -18,7 +18,6 @@
 #include "platform/render/texture.h"
 #include "platform/storage/prefs_store.h"
 #include "platform/ui/rect_transform.h"
-#include "session/gamevars.h"
 #include "session/pref_keys.h"
 #include "tests/support/app_driver.h"
 
@@ -36,16 +35,14 @@ struct Paint {
     tools = app.Get<ToolsControl>("Control");
   }
   static AppDriver::Options Start(interfaceType level) {
-    Gamevars::ResetForNewProcess();
-    Gamevars::currentInterfaceType = level;
-    Gamevars::currentSelectedImage = "trelvo00";
-    Gamevars::hasSeenZoomTutorial = true;
     AppDriver::Options o;
+    o.settings.currentInterfaceType = level;
+    o.paint.currentSelectedImage = "trelvo00";
+    o.settings.hasSeenZoomTutorial = true;
     o.scene = "Paint";
     o.mobile = true;
     return o;
   }
-  ~Paint() { Gamevars::ResetForNewProcess(); }
   Vec2 OnPicture(float u, float v) {
     const Vec2 a = app.ScreenPointOf("Picture/PointTopLeft");
     const Vec2 b = app.ScreenPointOf("Picture/PointRight");
@@ -142,7 +139,7 @@ TEST(ChildrensHandsE2E, APinchZoomsTheSameAtEveryFrameRate) {
     ASSERT_TRUE(s.app.ok());
     const Vec2 centre = s.OnPicture(0.5f, 0.5f);
     s.app.Pinch(centre, 100, 300, frames);
-    sizes.push_back(Camera::main()->orthographicSize());
+    sizes.push_back(Camera::main(s.app.engine())->orthographicSize());
   }
   ASSERT_EQ(sizes.size(), 3u);
   EXPECT_LT(sizes[0], CameraZoom::kHomeSize * 0.5f) << "a slow pinch zooms";
@@ -154,13 +151,11 @@ TEST(ChildrensHandsE2E, APinchZoomsTheSameAtEveryFrameRate) {
 struct Gallery {
   Gallery() : app(Start()) {}
   static AppDriver::Options Start() {
-    Gamevars::ResetForNewProcess();
     AppDriver::Options o;
     o.scene = "ChooseImage";
     o.mobile = true;
     return o;
   }
-  ~Gallery() { Gamevars::ResetForNewProcess(); }
   static constexpr const char* kCard =
       "Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/first01ball/Frame";
   static constexpr const char* kOk = "OverlayCanvas/SelectAgeMenu/Panel/OkButton";
@@ -236,7 +231,6 @@ TEST(ChildrensHandsE2E, ADoubleTapActsOnlyOnTheScreenItBeganOn) {
 // A phone turned sideways: the app is held (nothing runs, time stands still) and touches
 // reach nothing.
 TEST(ChildrensHandsE2E, APhoneHeldSidewaysIsHeldAndTakesNoInput) {
-  Gamevars::ResetForNewProcess();
   AppDriver::Options o;
   o.scene = "ChooseImage";
   o.mobile = true;
@@ -255,13 +249,11 @@ TEST(ChildrensHandsE2E, APhoneHeldSidewaysIsHeldAndTakesNoInput) {
   EXPECT_EQ(app.engine().input().touchCount(), 0);
   // The turn picture is drawn, centred, on the app's background.
   EXPECT_EQ(app.ScreenPixel({10, 10}), (Rgba32{255, 245, 224, 255}));
-  Gamevars::ResetForNewProcess();
 }
 
 // From the second start on (the age has been asked once) a tap on the intro skips to the
 // gallery; the first start plays it whole (GalleryE2E checks that).
 TEST(ChildrensHandsE2E, ATapSkipsTheIntroFromTheSecondStartOn) {
-  Gamevars::ResetForNewProcess();
   AppDriver::Options o;
   o.scene = "";
   o.mobile = true;
@@ -278,7 +270,6 @@ TEST(ChildrensHandsE2E, ATapSkipsTheIntroFromTheSecondStartOn) {
   app.TouchUp(0, {270, 480});
   ASSERT_TRUE(app.FramesUntil([&] { return SceneName(app) == "ChooseImage"; }, 10));
   EXPECT_LT(app.engine().time(), 3.0);
-  Gamevars::ResetForNewProcess();
 }
 
 }  // namespace
@@ -307,11 +298,10 @@ TEST(ChildrensHandsE2E, ALandscapeTabletKeepsThePortraitLayoutCentredWithNineMil
   for (Vec2 size : {Vec2(1024, 768), Vec2(1366, 1024)}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(static_cast<int>(size.x)));
-      Gamevars::ResetForNewProcess();
-      Gamevars::currentInterfaceType = interfaceType::complex;
-      Gamevars::currentSelectedImage = "trelvo00";
-      Gamevars::hasSeenZoomTutorial = true;
       AppDriver::Options o;
+      o.settings.currentInterfaceType = interfaceType::complex;
+      o.paint.currentSelectedImage = "trelvo00";
+      o.settings.hasSeenZoomTutorial = true;
       o.scene = c.scene;
       o.mobile = true;
       o.width = static_cast<int>(size.x);
@@ -332,7 +322,6 @@ TEST(ChildrensHandsE2E, ALandscapeTabletKeepsThePortraitLayoutCentredWithNineMil
         EXPECT_GE(r.x, canvas.x - 0.5f) << path << " inside the column";
         EXPECT_LE(r.xMax(), canvas.xMax() + 0.5f) << path << " inside the column";
       }
-      Gamevars::ResetForNewProcess();
     }
   }
 }

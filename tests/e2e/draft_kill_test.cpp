@@ -42,7 +42,6 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/png_codec.h"
 #include "platform/storage/prefs_store.h"
-#include "session/gamevars.h"
 #include "session/pref_keys.h"
 #include "session/tool_level.h"
 #include "store/picture_draft.h"
@@ -96,10 +95,9 @@ struct Points {
 
 Points FindPoints(interfaceType level) {
   Points p;
-  Gamevars::ResetForNewProcess();
-  Gamevars::currentSelectedImage = kPicture;
-  Gamevars::currentInterfaceType = level;
   AppDriver::Options o;
+  o.paint.currentSelectedImage = kPicture;
+  o.settings.currentInterfaceType = level;
   o.scene = "Paint";
   o.width = kWidth;
   o.height = kHeight;
@@ -125,7 +123,6 @@ Points FindPoints(interfaceType level) {
     p.brush = app.ScreenPointOf(kTools + std::to_string(static_cast<int>(Tools::Brush)));
     p.eraser = app.ScreenPointOf(kTools + std::to_string(static_cast<int>(Tools::Eraser)));
   }
-  Gamevars::ResetForNewProcess();
   return p;
 }
 
@@ -222,17 +219,15 @@ void PrepareFolder(const Lane& lane, std::vector<std::vector<uint8_t>>& pictures
   prefs.SetInt(prefkeys::kAgeSelected, RepresentativeAge(lane.level));
   ASSERT_TRUE(prefs.Save());
   SavedPictures store(prefs, folder);
-  Gamevars::ResetForNewProcess();
   std::vector<Rgba32> layer(1024 * 1285, Rgba32{255, 255, 255, 0});
   for (int n = 1; n <= 2; ++n) {
     for (size_t i = 0; i < layer.size(); i += 97) layer[i] = Rgba32{uint8_t(40 * n), 90, 200, 255};
     std::vector<uint8_t> png = EncodePngRgba(layer, 1024, 1285);
-    ASSERT_EQ(store.Save(png, kPicture), n);
+    ASSERT_EQ(store.Save(png, kPicture, SaveTarget::NewPicture()), n);
     pictures.push_back(*folder.Read(SavedPictures::FileName(n)));
   }
   ASSERT_TRUE(
       PictureDraft(folder).Write(PictureDraft::Encode(layer, 1024, 1285, kPicture, lane.number)));
-  Gamevars::ResetForNewProcess();
 }
 
 void RunLane(const Lane& lane, int kills, uint32_t seed, LaneResult& result) {
@@ -342,7 +337,7 @@ TEST(DraftKillE2E, KilledWhilePaintingItComesBackWithEveryChangeOlderThanTwoSeco
         {l, level % 2 == 0 ? 1 : 0, root / ("level" + std::to_string(level)), FindPoints(l), {}});
     ASSERT_FALSE(::testing::Test::HasFailure());
   }
-  // One after another: the store numbers pictures through the process's Gamevars.
+  // One after another: the store numbers pictures through its own counter.
   for (Lane& lane : lanes) {
     fs::create_directories(lane.root);
     PrepareFolder(lane, lane.pictures);
@@ -375,7 +370,6 @@ TEST(DraftKillE2E, KilledWhilePaintingItComesBackWithEveryChangeOlderThanTwoSeco
       runs, kills, traced, promised, newer, seconds);
   EXPECT_GE(kills, killsPerLevel * 4 * 3 / 4) << "most runs should be killed while painting";
   EXPECT_GT(promised, 0) << "no change was old enough at a kill: the replay no longer paints";
-  Gamevars::ResetForNewProcess();
   std::error_code ec;
   if (!::testing::Test::HasFailure()) fs::remove_all(root, ec);
 }

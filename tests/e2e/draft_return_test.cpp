@@ -17,7 +17,6 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/png_codec.h"
 #include "platform/storage/prefs_store.h"
-#include "session/gamevars.h"
 #include "session/pref_keys.h"
 #include "store/draft_keeper.h"
 #include "store/picture_draft.h"
@@ -62,19 +61,19 @@ std::vector<Rgba32> Layer(uint8_t shade) {
 // draft of `draftOf` (0: a new picture) whose layer is Layer(99).
 void Prepare(const Folder& f, bool age, int saved, std::optional<int32_t> draftOf,
              const std::string& draftLineArt = kPicture) {
-  Gamevars::ResetForNewProcess();
   DataFolder folder(f.path());
   PrefsStore prefs(folder);
   if (age) prefs.SetInt(prefkeys::kAgeSelected, 6);
   ASSERT_TRUE(prefs.Save());
   SavedPictures store(prefs, folder);
   for (int n = 1; n <= saved; ++n)
-    ASSERT_EQ(store.Save(EncodePngRgba(Layer(uint8_t(n)), kW, kH), kPicture), n);
+    ASSERT_EQ(
+        store.Save(EncodePngRgba(Layer(uint8_t(n)), kW, kH), kPicture, SaveTarget::NewPicture()),
+        n);
   if (draftOf) {
     ASSERT_TRUE(PictureDraft(folder).Write(
         PictureDraft::Encode(Layer(99), kW, kH, draftLineArt, *draftOf)));
   }
-  Gamevars::ResetForNewProcess();
 }
 
 AppDriver::Options StartAt(const Folder& f, const char* scene = "Intro") {
@@ -117,9 +116,10 @@ TEST(DraftReturnE2E, AStartReturnsToTheDraftOfASavedPictureAndYesSavesOverIt) {
     PastTheIntro(app);
     ASSERT_EQ(SceneName(app), "Paint") << "the start did not return to the picture in progress";
     EXPECT_TRUE(ColourLayer(app) == Layer(99)) << "the colours are not the draft's";
-    EXPECT_TRUE(Gamevars::isLoadingImage);
-    EXPECT_EQ(Gamevars::currentImageLoaded, 1);
-    EXPECT_EQ(Gamevars::currentInterfaceType, interfaceType::simple) << "the stored age's level";
+    EXPECT_TRUE(app.context().paint.isLoadingImage());
+    EXPECT_EQ(app.context().paint.currentImageLoaded, 1);
+    EXPECT_EQ(app.settings().currentInterfaceType, interfaceType::simple)
+        << "the stored age's level";
     // The saved picture itself is untouched until Yes.
     EXPECT_TRUE(SavedLayer(f, 1) == Layer(1));
     app.PressKey(Key::kBack);
@@ -132,7 +132,6 @@ TEST(DraftReturnE2E, AStartReturnsToTheDraftOfASavedPictureAndYesSavesOverIt) {
   EXPECT_TRUE(SavedLayer(f, 2) == second) << "another saved picture changed";
   EXPECT_FALSE(f.Has(SavedPictures::FileName(3).c_str())) << "Yes saved a new picture";
   EXPECT_FALSE(f.Has(PictureDraft::kFileName)) << "the draft stays after Yes";
-  Gamevars::ResetForNewProcess();
 }
 
 TEST(DraftReturnE2E, AFirstStartAsksTheAgeFirstThenReturnsToTheDraft) {
@@ -147,8 +146,8 @@ TEST(DraftReturnE2E, AFirstStartAsksTheAgeFirstThenReturnsToTheDraft) {
   app.Frames(3);
   ASSERT_EQ(SceneName(app), "Paint");
   EXPECT_TRUE(ColourLayer(app) == Layer(99));
-  EXPECT_FALSE(Gamevars::isLoadingImage) << "a new picture's draft opens as a new picture";
-  Gamevars::ResetForNewProcess();
+  EXPECT_FALSE(app.context().paint.isLoadingImage())
+      << "a new picture's draft opens as a new picture";
 }
 
 TEST(DraftReturnE2E, ADraftOfAPictureNoLongerSavedOpensAsANewPicture) {
@@ -157,9 +156,8 @@ TEST(DraftReturnE2E, ADraftOfAPictureNoLongerSavedOpensAsANewPicture) {
   AppDriver app(StartAt(f));
   PastTheIntro(app);
   ASSERT_EQ(SceneName(app), "Paint");
-  EXPECT_FALSE(Gamevars::isLoadingImage);
+  EXPECT_FALSE(app.context().paint.isLoadingImage());
   EXPECT_TRUE(ColourLayer(app) == Layer(99));
-  Gamevars::ResetForNewProcess();
 }
 
 TEST(DraftReturnE2E, AnUnusableDraftIsSetAsideAndTheAppStartsAsUsual) {
@@ -188,7 +186,6 @@ TEST(DraftReturnE2E, AnUnusableDraftIsSetAsideAndTheAppStartsAsUsual) {
     EXPECT_TRUE(f.Has(PictureDraft::kAsideName)) << "the draft was not kept aside";
     EXPECT_TRUE(SavedLayer(f, 1) == saved);
   }
-  Gamevars::ResetForNewProcess();
 }
 
 // The painting screen on a new picture at the simple level (no zoom tutorial), the brush chosen.
@@ -203,12 +200,11 @@ struct PaintScreen {
     EXPECT_EQ(tools->SelectedTools(), Tools::Brush);
   }
   static AppDriver::Options Start(const Folder& f) {
-    Gamevars::ResetForNewProcess();
-    Gamevars::currentInterfaceType = interfaceType::simple;
-    Gamevars::currentSelectedImage = kPicture;
-    return StartAt(f, "Paint");
+    AppDriver::Options o = StartAt(f, "Paint");
+    o.settings.currentInterfaceType = interfaceType::simple;
+    o.paint.currentSelectedImage = kPicture;
+    return o;
   }
-  ~PaintScreen() { Gamevars::ResetForNewProcess(); }
   Vec2 OnPicture(float u, float v) {
     const Vec2 a = app.ScreenPointOf("Picture/PointTopLeft");
     const Vec2 b = app.ScreenPointOf("Picture/PointRight");
@@ -275,7 +271,6 @@ TEST(DraftKeeperE2E, NoRemovesTheDraftAndTheNextStartOpensTheGallery) {
   AppDriver app(StartAt(f));
   PastTheIntro(app);
   EXPECT_EQ(SceneName(app), "ChooseImage");
-  Gamevars::ResetForNewProcess();
 }
 
 TEST(DraftKeeperE2E, QuittingDuringAStrokeKeepsThePictureAsItWasBeforeIt) {
@@ -301,7 +296,6 @@ TEST(DraftKeeperE2E, QuittingDuringAStrokeKeepsThePictureAsItWasBeforeIt) {
   ASSERT_TRUE(draft) << why;
   EXPECT_TRUE(draft->image.pixels == beforeStroke)
       << "the draft is not the picture before the stroke";
-  Gamevars::ResetForNewProcess();
 }
 
 }  // namespace

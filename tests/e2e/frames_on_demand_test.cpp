@@ -6,7 +6,7 @@
 
 #include "platform/engine/frame_need.h"
 #include "platform/render/render_service.h"
-#include "session/gamevars.h"
+#include "session/app_context.h"
 #include "session/tool_level.h"
 #include "tests/support/app_driver.h"
 
@@ -31,10 +31,9 @@ void PushMouse(Uint32 type, Vec2 p) {
 }
 
 TEST(FramesOnDemandE2E, ThePaintingScreenLeftAloneStopsPresentingAndATapFillsOnTheNextFrame) {
-  Gamevars::ResetForNewProcess();
-  Gamevars::currentSelectedImage = "first01ball";
-  Gamevars::currentInterfaceType = interfaceType::simplest;  // a colour is chosen, the bucket on
   AppDriver::Options o;
+  o.paint.currentSelectedImage = "first01ball";
+  o.settings.currentInterfaceType = interfaceType::simplest;  // a colour is chosen, the bucket on
   o.scene = "Paint";
   AppDriver app(o);
   ASSERT_TRUE(app.ok());
@@ -49,9 +48,9 @@ TEST(FramesOnDemandE2E, ThePaintingScreenLeftAloneStopsPresentingAndATapFillsOnT
       << "the untouched painting screen kept wanting frames";
   EXPECT_EQ(app.engine().NextFrameNeed().waitSeconds, FrameNeed::kForever) << "something is due";
   const Rgba32 before = app.ScreenPixel(sky);
-  const uint64_t presented = RenderService::Get().presentedFrames();
+  const uint64_t presented = app.engine().services().render->presentedFrames();
   for (int i = 0; i < 100; ++i) ASSERT_FALSE(app.app().FrameWanted());
-  EXPECT_EQ(RenderService::Get().presentedFrames(), presented);
+  EXPECT_EQ(app.engine().services().render->presentedFrames(), presented);
 
   PushMouse(SDL_MOUSEMOTION, sky);
   PushMouse(SDL_MOUSEBUTTONDOWN, sky);
@@ -61,14 +60,13 @@ TEST(FramesOnDemandE2E, ThePaintingScreenLeftAloneStopsPresentingAndATapFillsOnT
   PushMouse(SDL_MOUSEBUTTONUP, sky);
   ASSERT_TRUE(app.app().FrameWanted());
   app.Frames(1);
-  EXPECT_EQ(RenderService::Get().presentedFrames(), presented + 2);
+  EXPECT_EQ(app.engine().services().render->presentedFrames(), presented + 2);
   const Rgba32 after = app.ScreenPixel(sky);
   EXPECT_FALSE(after.r == before.r && after.g == before.g && after.b == before.b)
       << "the tap did not fill on the frame of its release";
 
   // And it goes quiet again.
   EXPECT_TRUE(app.FramesUntil([&] { return !app.app().FrameWanted(); }, 300));
-  Gamevars::ResetForNewProcess();
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "platform/ui/long_text.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "session/gamevars.h"
 #include "session/pref_keys.h"
 #include "store/saved_pictures.h"
 #include "tests/support/app_driver.h"
@@ -34,9 +33,8 @@ struct Gallery {
     app.Frames(1);
   }
   static AppDriver::Options Make(int width, int height) {
-    Gamevars::ResetForNewProcess();
-    Gamevars::hasSettedAge = true;
     AppDriver::Options o;
+    o.settings.hasSettedAge = true;
     o.scene = "ChooseImage";
     o.width = width;
     o.height = height;
@@ -134,7 +132,7 @@ TEST(GalleryTargets, TheLevelNameStandsClearOfTheStepper) {
   const std::string tools = std::string(kSettings) + "ToolsRow/";
   const float gap = 4 * g.Scale();
   for (int level = 0; level < 4; ++level) {
-    Gamevars::currentInterfaceType = static_cast<interfaceType>(level);
+    g.app.settings().currentInterfaceType = static_cast<interfaceType>(level);
     config->OnPressTools(0);
     g.app.Frames(1);
     auto* text = g.app.Get<Text>(tools + "InterfaceText");
@@ -198,13 +196,13 @@ TEST(GalleryTargets, SmallControlsAreNineMillimetreTargets) {
 
   // A press beside the stepper's picture, inside its hit area, still steps the level.
   g.app.ClickObject("Canvas/TabBar/ConfigButton");
-  Gamevars::currentInterfaceType = interfaceType::medium;
+  g.app.settings().currentInterfaceType = interfaceType::medium;
   g.app.Get<Configs>("Gallery")->OnPressTools(0);
   const RectF prev = g.Rect(std::string(kSettings) + "ToolsRow/PrevInterface");
   const RectF icon = g.Rect(std::string(kSettings) + "ToolsRow/PrevInterface/Icon");
   ASSERT_LT(prev.x, icon.x) << "the hit area reaches past the picture";
   g.app.Click(g.TopLeft({prev.x + 2, prev.y + prev.h / 2}));
-  EXPECT_EQ(Gamevars::currentInterfaceType, interfaceType::simple);
+  EXPECT_EQ(g.app.settings().currentInterfaceType, interfaceType::simple);
 
   // A press on a pack's name switches the pack, as the switch itself does.
   g.app.ClickObject(std::string(kSettings) + "PackagesButton");
@@ -219,17 +217,16 @@ TEST(GalleryTargets, SmallControlsAreNineMillimetreTargets) {
 // A listed picture's delete sign is drawn inside the card's corner; a press just beside it, in
 // the gap towards the next card, still asks whether to delete.
 TEST(GalleryTargets, ThePictureDeleteButtonTakesPressesBesideItsSign) {
-  Gamevars::ResetForNewProcess();
-  Gamevars::hasSettedAge = true;
-  Gamevars::isReloadingGallery = true;
   AppDriver::Options o;
+  o.settings.hasSettedAge = true;
+  o.settings.isReloadingGallery = true;
   o.scene = "UiTest";
   o.width = 1080;
   o.height = 1920;
   AppDriver app(o);
   ASSERT_TRUE(app.ok());
   std::vector<Rgba32> red(64 * 80, Rgba32{230, 40, 40, 255});
-  ASSERT_TRUE(SavedPictures::Instance().SaveNew(EncodePngRgba(red, 64, 80), "farm01cow"));
+  ASSERT_TRUE(app.context().services.pictures->SaveNew(EncodePngRgba(red, 64, 80), "farm01cow"));
   ASSERT_TRUE(app.LoadScene("ChooseImage"));
   app.Frames(2);
   const std::string del =

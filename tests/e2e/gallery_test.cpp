@@ -14,7 +14,6 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "scenes/choose_image_scene.h"
-#include "session/gamevars.h"
 #include "session/pref_keys.h"
 #include "store/saved_pictures.h"
 #include "tests/support/app_driver.h"
@@ -33,7 +32,6 @@ std::string SceneName(AppDriver& app) {
 }
 
 TEST(GalleryE2E, TheAppOpensOnTheIntroAndReachesTheGalleryAfterTenAndAHalfSeconds) {
-  Gamevars::ResetForNewProcess();
   AppDriver app(At(""));  // no --scene: the start scene
   ASSERT_TRUE(app.ok());
   EXPECT_EQ(SceneName(app), "Intro");
@@ -49,7 +47,6 @@ TEST(GalleryE2E, TheAppOpensOnTheIntroAndReachesTheGalleryAfterTenAndAHalfSecond
 }
 
 TEST(GalleryE2E, FirstStartAsksTheAgeThenATapOpensThePicture) {
-  Gamevars::ResetForNewProcess();
   AppDriver app(At("ChooseImage"));
   ASSERT_TRUE(app.ok());
   app.Frames(2);
@@ -62,7 +59,7 @@ TEST(GalleryE2E, FirstStartAsksTheAgeThenATapOpensThePicture) {
   app.ClickObject("OverlayCanvas/SelectAgeMenu/Panel/OkButton");
   EXPECT_FALSE(ageMenu->activeSelf());
   EXPECT_EQ(app.app().prefs().GetInt(prefkeys::kAgeSelected), 6);
-  EXPECT_EQ(Gamevars::currentInterfaceType, interfaceType::simple);
+  EXPECT_EQ(app.settings().currentInterfaceType, interfaceType::simple);
 
   // The free group opens with the pictures for the youngest; a thumbnail is named like its
   // picture.
@@ -73,15 +70,15 @@ TEST(GalleryE2E, FirstStartAsksTheAgeThenATapOpensThePicture) {
   app.Frames(2);
   app.ClickObject(std::string(entry) + "/Frame");
   ASSERT_TRUE(app.FramesUntil([&] { return SceneName(app) == "Paint"; }, 10));
-  EXPECT_EQ(Gamevars::currentSelectedImage, "first01ball");
-  EXPECT_FALSE(Gamevars::isLoadingImage);
+  EXPECT_EQ(app.context().paint.currentSelectedImage, "first01ball");
+  EXPECT_FALSE(app.context().paint.isLoadingImage());
   EXPECT_EQ(app.app().prefs().GetInt(prefkeys::kInitializedApp), 1);
 }
 
 TEST(GalleryE2E, AVerticalDragScrollsTheListWithoutOpeningAPicture) {
-  Gamevars::ResetForNewProcess();
-  Gamevars::hasSettedAge = true;
-  AppDriver app(At("ChooseImage"));
+  AppDriver::Options appOptions = At("ChooseImage");
+  appOptions.settings.hasSettedAge = true;
+  AppDriver app(appOptions);
   ASSERT_TRUE(app.ok());
   app.Frames(2);
   app.Find("OverlayCanvas/SelectAgeMenu")->SetActive(false);
@@ -99,9 +96,9 @@ TEST(GalleryE2E, AVerticalDragScrollsTheListWithoutOpeningAPicture) {
 // the pictures) and where a pack's row is flicked to its end; not for the tab the gallery opens
 // on, a tap on the tab already shown, or a row let go before its end.
 TEST(GalleryE2E, APageTurnIsHeardWhereAPageTurns) {
-  Gamevars::ResetForNewProcess();
-  Gamevars::hasSettedAge = true;
-  AppDriver app(At("ChooseImage"));
+  AppDriver::Options appOptions = At("ChooseImage");
+  appOptions.settings.hasSettedAge = true;
+  AppDriver app(appOptions);
   ASSERT_TRUE(app.ok());
   app.Frames(2);
   app.Find("OverlayCanvas/SelectAgeMenu")->SetActive(false);
@@ -143,9 +140,9 @@ TEST(GalleryE2E, APageTurnIsHeardWhereAPageTurns) {
 }
 
 TEST(GalleryE2E, SwitchingAPackOffInSettingsTakesItOutOfTheList) {
-  Gamevars::ResetForNewProcess();
-  Gamevars::hasSettedAge = true;
-  AppDriver app(At("ChooseImage"));
+  AppDriver::Options appOptions = At("ChooseImage");
+  appOptions.settings.hasSettedAge = true;
+  AppDriver app(appOptions);
   ASSERT_TRUE(app.ok());
   app.Frames(2);
   app.Find("OverlayCanvas/SelectAgeMenu")->SetActive(false);
@@ -164,20 +161,20 @@ TEST(GalleryE2E, SwitchingAPackOffInSettingsTakesItOutOfTheList) {
 }
 
 TEST(GalleryE2E, AfterASaveTheGalleryOpensOnMyStudioWithThePictureListed) {
-  Gamevars::ResetForNewProcess();
-  Gamevars::hasSettedAge = true;
-  Gamevars::isReloadingGallery = true;
-  AppDriver app(At("UiTest"));
+  AppDriver::Options appOptions = At("UiTest");
+  appOptions.settings.hasSettedAge = true;
+  appOptions.settings.isReloadingGallery = true;
+  AppDriver app(appOptions);
   ASSERT_TRUE(app.ok());
   // A small red picture saved for the farm's cow.
   std::vector<Rgba32> red(64 * 80, Rgba32{230, 40, 40, 255});
-  ASSERT_TRUE(SavedPictures::Instance().SaveNew(EncodePngRgba(red, 64, 80), "farm01cow"));
+  ASSERT_TRUE(app.context().services.pictures->SaveNew(EncodePngRgba(red, 64, 80), "farm01cow"));
   ASSERT_TRUE(app.LoadScene("ChooseImage"));
   app.Frames(2);
   auto* gallery = app.Get<ChooseImage>("Gallery");
   ASSERT_NE(gallery, nullptr);
   EXPECT_EQ(gallery->currentSelectedCategory, 1);
-  EXPECT_FALSE(Gamevars::isReloadingGallery);
+  EXPECT_FALSE(app.settings().isReloadingGallery);
   EXPECT_FALSE(app.Find("Canvas/StudioMenu/NoImagesWarning")->activeSelf());
   GameObject* content = app.Find("Canvas/StudioMenu/Scroll View/Viewport/Content");
   ASSERT_NE(content, nullptr);
@@ -207,9 +204,8 @@ TEST(GalleryE2E, TheEndOfThePackListClearsTheTabBarAtEveryAspect) {
   } sizes[] = {{540, 960}, {1080, 1920}, {768, 1024}, {1536, 2048}, {700, 1000}, {1080, 2400}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    Gamevars::ResetForNewProcess();
-    Gamevars::hasSettedAge = true;
     AppDriver::Options o = At("ChooseImage");
+    o.settings.hasSettedAge = true;
     o.width = size.width;
     o.height = size.height;
     AppDriver app(o);
@@ -237,9 +233,8 @@ TEST(GalleryE2E, TheEndOfThePackListClearsTheTabBarAtEveryAspect) {
 TEST(GalleryE2E, ThePackListEndsAtItsLastRowOnTallPhones) {
   for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 2340}, std::pair{720, 1600}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    Gamevars::ResetForNewProcess();
-    Gamevars::hasSettedAge = true;
     AppDriver::Options o = At("ChooseImage");
+    o.settings.hasSettedAge = true;
     o.width = w;
     o.height = h;
     AppDriver app(o);

@@ -12,8 +12,7 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "scenes/link_sites.h"
-#include "session/gamevars.h"
+#include "session/link_sites.h"
 #include "session/pref_keys.h"
 #include "tests/support/app_driver.h"
 
@@ -37,45 +36,52 @@ std::string SceneName(AppDriver& app) {
 // canvases still scale with the width (only above 0.7 do they follow the height), and the flag
 // stays set for the rest of the process, even on a narrower screen.
 TEST(GalleryWalk, SevenTenthsIsAThreeFourScreenThatStillScalesWithTheWidth) {
-  Gamevars::ResetForNewProcess();
-  Gamevars::hasSettedAge = true;
+  // One process over three windows: each driver starts from the settings the last one left.
+  Settings process;
+  process.hasSettedAge = true;
+  auto in = [&process](AppDriver::Options o) {
+    o.settings = process;
+    return o;
+  };
   {
-    AppDriver app(Phone(700, 1000));
+    AppDriver app(in(Phone(700, 1000)));
     ASSERT_TRUE(app.ok());
     app.Frames(2);
-    EXPECT_TRUE(Gamevars::is3_4);
+    EXPECT_TRUE(app.settings().is3_4);
     EXPECT_EQ(app.Get<CanvasScaler>("Canvas")->matchWidthOrHeight, 0);
     EXPECT_EQ(app.Get<CanvasScaler>("AlertCanvas")->matchWidthOrHeight, 0);
+    process = app.settings();
   }
   {
-    AppDriver app(Phone(768, 1024));
+    AppDriver app(in(Phone(768, 1024)));
     ASSERT_TRUE(app.ok());
     app.Frames(2);
     EXPECT_EQ(app.Get<CanvasScaler>("Canvas")->matchWidthOrHeight, 1);
+    process = app.settings();
   }
   {
-    AppDriver app(Phone(540, 960));  // 0.5625, same process
+    AppDriver app(in(Phone(540, 960)));  // 0.5625, same process
     ASSERT_TRUE(app.ok());
     app.Frames(2);
-    EXPECT_TRUE(Gamevars::is3_4) << "never set back";
+    EXPECT_TRUE(app.settings().is3_4) << "never set back";
     auto* gallery = app.Get<ChooseImage>("Gallery");
     ASSERT_NE(gallery, nullptr);
     EXPECT_FLOAT_EQ(gallery->packagesContent->sizeDelta.y, 215.0f * 9 + 65) << "the 3:4 tail";
   }
-  Gamevars::ResetForNewProcess();
-  Gamevars::hasSettedAge = true;
-  AppDriver app(Phone(540, 960));
+  AppDriver::Options fresh = Phone(540, 960);
+  fresh.settings.hasSettedAge = true;
+  AppDriver app(fresh);
   ASSERT_TRUE(app.ok());
   app.Frames(2);
-  EXPECT_FALSE(Gamevars::is3_4) << "a new process starts from the default";
+  EXPECT_FALSE(app.settings().is3_4) << "a new process starts from the default";
 }
 
 // A sideways drag that starts on a card (which also lights up under the pointer) scrolls that
 // pack's row, leaves the list where it is and opens no picture.
 TEST(GalleryWalk, ASidewaysDragOnACardScrollsItsRowOnly) {
-  Gamevars::ResetForNewProcess();
-  Gamevars::hasSettedAge = true;
-  AppDriver app(Phone(540, 960));
+  AppDriver::Options appOptions = Phone(540, 960);
+  appOptions.settings.hasSettedAge = true;
+  AppDriver app(appOptions);
   ASSERT_TRUE(app.ok());
   app.Frames(2);
   auto* gallery = app.Get<ChooseImage>("Gallery");
@@ -101,7 +107,6 @@ TEST(GalleryWalk, APackSwitchedOffStaysOffAfterARestart) {
                               .string();
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  Gamevars::ResetForNewProcess();
   {
     AppDriver app(Phone(540, 960, dir));
     ASSERT_TRUE(app.ok());
@@ -112,7 +117,6 @@ TEST(GalleryWalk, APackSwitchedOffStaysOffAfterARestart) {
     app.ClickObject("Canvas/ConfigArea/PackageScreen/5/Toggle");
     ASSERT_EQ(app.app().prefs().GetInt(prefkeys::PackageKey(5)), 0);
   }
-  Gamevars::ResetForNewProcess();
   {
     AppDriver app(Phone(540, 960, dir));
     ASSERT_TRUE(app.ok());
@@ -135,7 +139,6 @@ TEST(GalleryWalk, APackSwitchedOffStaysOffAfterARestart) {
 // and returns on My Studio; a saved picture reopens with its bytes and number; a new picture
 // after it starts blank; deleting reloads the gallery on My Studio without it.
 TEST(GalleryWalk, TheSceneMapInOneRun) {
-  Gamevars::ResetForNewProcess();
   AppDriver::Options o;
   o.scene = "";  // the start scene: the intro
   AppDriver app(o);
@@ -154,7 +157,7 @@ TEST(GalleryWalk, TheSceneMapInOneRun) {
   const std::string card = "Canvas/ArtsMenu/Packages/Free/Scroll View/Viewport/Content/";
   app.ClickObject(card + "first01ball/Frame");
   ASSERT_TRUE(until("Paint"));
-  EXPECT_FALSE(Gamevars::isLoadingImage);
+  EXPECT_FALSE(app.context().paint.isLoadingImage());
   app.Frames(2);
   app.PressKey(Key::kBack);
   ASSERT_TRUE(app.Find("DialogCanvas/AlertModal")->activeSelf());
@@ -163,7 +166,7 @@ TEST(GalleryWalk, TheSceneMapInOneRun) {
   app.Frames(2);
   // A later start opens on more apps, where the build has a site for it; without one the tab
   // is not there and it opens on the pictures.
-  const int later = LinkSites::Current().MoreAppsUrl().empty() ? 0 : 3;
+  const int later = app.context().links.MoreAppsUrl().empty() ? 0 : 3;
   EXPECT_EQ(app.Get<ChooseImage>("Gallery")->currentSelectedCategory, later) << "after No";
   app.PressKey(Key::kBack);
   EXPECT_EQ(app.Get<ChooseImage>("Gallery")->currentSelectedCategory, 0);
@@ -177,7 +180,7 @@ TEST(GalleryWalk, TheSceneMapInOneRun) {
   ASSERT_TRUE(until("ChooseImage"));
   app.Frames(2);
   EXPECT_EQ(app.Get<ChooseImage>("Gallery")->currentSelectedCategory, 1) << "after a save";
-  EXPECT_FALSE(Gamevars::isReloadingGallery);
+  EXPECT_FALSE(app.settings().isReloadingGallery);
   const std::string saved =
       "Canvas/StudioMenu/Scroll View/Viewport/Content/MonthRow/Scroll View/Viewport/Content/"
       "SavedImage";
@@ -185,10 +188,10 @@ TEST(GalleryWalk, TheSceneMapInOneRun) {
 
   app.ClickObject(saved + "/Card/Picture/lineArt");
   ASSERT_TRUE(until("Paint"));
-  EXPECT_TRUE(Gamevars::isLoadingImage);
-  EXPECT_EQ(Gamevars::currentImageLoaded, 1);
-  EXPECT_EQ(Gamevars::currentSelectedImage, "first02fish");
-  ASSERT_NE(Gamevars::bitesImageLoaded, nullptr);
+  EXPECT_TRUE(app.context().paint.isLoadingImage());
+  EXPECT_EQ(app.context().paint.currentImageLoaded, 1);
+  EXPECT_EQ(app.context().paint.currentSelectedImage, "first02fish");
+  ASSERT_NE(app.context().paint.bitesImageLoaded, nullptr);
   app.Frames(2);
   app.PressKey(Key::kBack);
   app.ClickObject("DialogCanvas/AlertModal/Panel/NoButton");
@@ -198,7 +201,8 @@ TEST(GalleryWalk, TheSceneMapInOneRun) {
   app.Frames(1);
   app.ClickObject(card + "first01ball/Frame");
   ASSERT_TRUE(until("Paint"));
-  EXPECT_FALSE(Gamevars::isLoadingImage) << "a new picture after a saved one starts blank";
+  EXPECT_FALSE(app.context().paint.isLoadingImage())
+      << "a new picture after a saved one starts blank";
   app.Frames(2);
   app.PressKey(Key::kBack);
   app.ClickObject("DialogCanvas/AlertModal/Panel/NoButton");

@@ -15,7 +15,6 @@
 #include "painting/ui_control.h"
 #include "platform/engine/scene.h"
 #include "platform/ui/text.h"
-#include "session/gamevars.h"
 #include "session/pref_keys.h"
 #include "tests/support/app_driver.h"
 
@@ -57,13 +56,11 @@ class LastingFolderE2E : public ::testing::Test {
   ~LastingFolderE2E() override {
     std::error_code ec;
     fs::remove_all(root_, ec);
-    Gamevars::ResetForNewProcess();
   }
   std::string At(const std::string& rel) const { return root_ + "/" + rel; }
 
   // One run of the app from the gallery, over the unusable folder.
   std::unique_ptr<AppDriver> Run() {
-    Gamevars::ResetForNewProcess();
     AppDriver::Options o;
     o.scene = "ChooseImage";
     o.dataDir = At("a-file");
@@ -143,7 +140,7 @@ TEST_F(LastingFolderE2E, WithNoFolderThatLastsTheChildIsToldOnceAndNoSaveIsRepor
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     std::unique_ptr<AppDriver> app = Run();
-    EXPECT_FALSE(Gamevars::picturesAreKept);
+    EXPECT_FALSE(app->settings().picturesAreKept);
     ASSERT_TRUE(Shown(*app, kGalleryDialog)) << "the child is told at the gallery";
     EXPECT_EQ(app->Get<Text>(std::string(kGalleryDialog) + "/Panel/Text")->text,
               ChooseImage::kPicturesNotKeptText);

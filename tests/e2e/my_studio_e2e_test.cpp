@@ -13,7 +13,6 @@
 #include "platform/storage/png_codec.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "session/gamevars.h"
 #include "session/pref_keys.h"
 #include "store/saved_pictures.h"
 #include "studio/my_studio.h"
@@ -28,9 +27,8 @@ class MyStudioE2E : public ::testing::Test {
  protected:
   // `months` month rows of `perMonth` small pictures each, the gallery opened on My Studio.
   void Open(int months, int perMonth, int width = 540, int height = 960) {
-    Gamevars::ResetForNewProcess();
-    Gamevars::hasSettedAge = true;
     AppDriver::Options o;
+    o.settings.hasSettedAge = true;
     o.scene = "UiTest";
     o.width = width;
     o.height = height;
@@ -40,7 +38,7 @@ class MyStudioE2E : public ::testing::Test {
     const std::vector<uint8_t> png = EncodePngRgba(px, 64, 80);
     for (int m = 0; m < months; ++m)
       for (int i = 0; i < perMonth; ++i) {
-        std::optional<int32_t> n = SavedPictures::Instance().SaveNew(png, "farm01cow");
+        std::optional<int32_t> n = app->context().services.pictures->SaveNew(png, "farm01cow");
         ASSERT_TRUE(n);
         std::tm tm{};
         tm.tm_year = 2020 + m / 12 - 1900;
@@ -53,9 +51,10 @@ class MyStudioE2E : public ::testing::Test {
         const std::string path = app->dataDir() + "/" + SavedPictures::FileName(*n);
         ASSERT_EQ(utime(path.c_str(), &times), 0);
         // The store keeps the date it wrote: it is moved with the file.
-        SavedPictures::Instance().prefs().SetString(prefkeys::SavedDateKey(*n), std::to_string(t));
+        app->context().services.pictures->prefs().SetString(prefkeys::SavedDateKey(*n),
+                                                            std::to_string(t));
       }
-    Gamevars::isReloadingGallery = true;  // opens on My Studio
+    app->settings().isReloadingGallery = true;  // opens on My Studio
     ASSERT_TRUE(app->LoadScene("ChooseImage"));
     app->Frames(3);
     studio = app->Get<MyStudio>("Gallery");
@@ -167,10 +166,11 @@ TEST_F(MyStudioE2E, OnlyCardsNearTheScreenHoldTheirPicturesAndATapOpensOne) {
 
   // A tap opens the picture: read now, handed to the painting scene.
   app->Click(PointOf(Card(29, 9)));
-  EXPECT_TRUE(Gamevars::isLoadingImage);
-  EXPECT_EQ(Gamevars::currentImageLoaded, 1);
-  ASSERT_TRUE(Gamevars::bitesImageLoaded);
-  EXPECT_EQ(*Gamevars::bitesImageLoaded, *SavedPictures::Instance().Load(1)->png);
+  EXPECT_TRUE(app->context().paint.isLoadingImage());
+  EXPECT_EQ(app->context().paint.currentImageLoaded, 1);
+  ASSERT_TRUE(app->context().paint.bitesImageLoaded);
+  EXPECT_EQ(*app->context().paint.bitesImageLoaded,
+            *app->context().services.pictures->Load(1)->png);
 }
 
 // On a phone and on a 3:4 tablet the month rows and their strips' views span the screen

@@ -32,8 +32,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tree.h"
 #include "platform/ui/web_view.h"
-#include "scenes/link_sites.h"
-#include "session/gamevars.h"
+#include "session/link_sites.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {
@@ -47,6 +46,14 @@ class RecordingOpener : public UrlOpener {
  public:
   void Open(const std::string& url) override { opened.push_back(url); }
   std::vector<std::string> opened;
+};
+
+// A native web view that shows nothing: only its links that leave the page matter here.
+class FakeWebViewBackend : public WebViewBackend {
+ public:
+  void Show(const std::string&, bool, WebViewEdge, float) override {}
+  void Hide(bool, WebViewEdge, float) override {}
+  void SetUrl(const std::string&) override {}
 };
 
 class RecordingShareSheet : public ShareSheet {
@@ -64,24 +71,20 @@ class Outbound {
   Outbound(const char* scene, interfaceType level = interfaceType::complex,
            bool seenZoomTutorial = true)
       : app(Start(scene, level, seenZoomTutorial)) {
-    previous_opener_ = UrlOpener::Get();
-    UrlOpener::Set(&opener);
-    ShareSheet::Set(&sheet);
+    app.engine().services().urls = &opener;
+    app.engine().services().share = &sheet;
   }
   ~Outbound() {
-    UrlOpener::Set(previous_opener_);
-    ShareSheet::Set(nullptr);
-    LinkSites::Reset();
-    Gamevars::ResetForNewProcess();
+    app.engine().services().urls = nullptr;
+    app.engine().services().share = nullptr;
   }
   static AppDriver::Options Start(const char* scene, interfaceType level, bool seenZoomTutorial) {
-    Gamevars::ResetForNewProcess();
-    Gamevars::hasSettedAge = true;
-    Gamevars::currentInterfaceType = level;
-    Gamevars::currentSelectedImage = "trelvo00";
-    Gamevars::hasSeenZoomTutorial = seenZoomTutorial;
-    LinkSites::Set({kContactSite, kAppSite});
     AppDriver::Options o;
+    o.links = {kContactSite, kAppSite};
+    o.settings.hasSettedAge = true;
+    o.settings.currentInterfaceType = level;
+    o.paint.currentSelectedImage = "trelvo00";
+    o.settings.hasSeenZoomTutorial = seenZoomTutorial;
     o.scene = scene;
     return o;
   }
@@ -105,9 +108,6 @@ class Outbound {
   AppDriver app;
   RecordingOpener opener;
   RecordingShareSheet sheet;
-
- private:
-  UrlOpener* previous_opener_ = nullptr;
 };
 
 // One way out: where it lives, how to reach it, how to take it, and what it must open.
@@ -155,7 +155,13 @@ std::vector<WayOut> WaysOut() {
        tap("Canvas/WebViewMenu/WebView/WebViewPanel/OpenButton"), GalleryScreen, app + "/apps/"},
       // What a native web view does with a link of the page that leads out of it.
       {"a link inside the more-apps page", "ChooseImage", moreApps,
-       [](Outbound&) { WebViewBackend::LinkLeavesPage("https://store.test/app?id=7"); },
+       [](Outbound& o) {
+         FakeWebViewBackend backend;
+         o.app.engine().services().webView = &backend;
+         o.app.Get<WebView>("Canvas/WebViewMenu/WebView")->Show(false, WebViewEdge::kNone, 0);
+         backend.LinkLeavesPage("https://store.test/app?id=7");
+         o.app.engine().services().webView = nullptr;
+       },
        GalleryScreen, "https://store.test/app?id=7"},
   };
   // The share button at every level, the simplest included.
@@ -251,7 +257,7 @@ TEST(OutboundGateE2E, TheOpenGateBlocksEverythingBehindIt) {
     o.app.ClickObject("Canvas/TopBar/ShareButton");
     ASSERT_TRUE(o.GateOpen());
     const std::vector<Rgba32> before = layer();
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::main(o.app.engine());
     const float size = camera->orthographicSize();
     // Presses and strokes over the picture around the gate's panel.
     for (float y : {140.0f, 820.0f}) {
@@ -276,7 +282,7 @@ TEST(OutboundGateE2E, TheOpenGateBlocksEverythingBehindIt) {
 // more-apps page to the browser, rather than opening a placeholder.
 TEST(OutboundGateE2E, WithoutLinkSitesNoLinkIsOffered) {
   Outbound o("ChooseImage");
-  LinkSites::Set({});
+  o.app.context().links = {};
   ASSERT_TRUE(o.app.LoadScene("ChooseImage"));
   o.app.Frames(2);
   Tab(o, "ConfigButton");
@@ -296,9 +302,8 @@ TEST(OutboundGateE2E, WithoutLinkSitesNoLinkIsOffered) {
 TEST(OutboundGateE2E, TheGateShowsTheWidestNumbersOnOneLineInsideItsPanel) {
   for (auto [w, h] : {std::pair{540, 960}, std::pair{768, 1024}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    Gamevars::ResetForNewProcess();
-    Gamevars::hasSettedAge = true;
     AppDriver::Options options;
+    options.settings.hasSettedAge = true;
     options.scene = "ChooseImage";
     options.width = w;
     options.height = h;
@@ -323,7 +328,6 @@ TEST(OutboundGateE2E, TheGateShowsTheWidestNumbersOnOneLineInsideItsPanel) {
           << "broke into lines";
     }
     gate->OnPressClose();
-    Gamevars::ResetForNewProcess();
   }
 }
 

@@ -15,7 +15,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/storage/png_codec.h"
 #include "scenes/choose_image_scene.h"
-#include "session/gamevars.h"
 #include "store/saved_pictures.h"
 #include "tests/support/app_driver.h"
 #include "tools/linecheck/line_art.h"
@@ -112,19 +111,13 @@ TEST(PackPicturesE2E, APictureOfEachGroupFillsItsLargestRegionAndIsSaved) {
     const Target target = LargestRegion(map, art->width, art->height);
     ASSERT_GE(target.region, 0);
 
-    Gamevars::ResetForNewProcess();
-    Gamevars::currentInterfaceType = interfaceType::complex;  // the bucket is the tool
-    Gamevars::currentSelectedImage = name;
-    Gamevars::hasSeenZoomTutorial = true;
     AppDriver::Options o;
+    o.settings.currentInterfaceType = interfaceType::complex;  // the bucket is the tool
+    o.paint.currentSelectedImage = name;
+    o.settings.hasSeenZoomTutorial = true;
     o.scene = "Paint";
     AppDriver app(o);
     ASSERT_TRUE(app.ok());
-    std::unique_ptr<SavedPictures> own;
-    if (!SavedPictures::HasInstance()) {
-      own = std::make_unique<SavedPictures>(app.app().prefs(), app.app().dataFolder());
-      SavedPictures::SetInstance(own.get());
-    }
     auto* colour = app.Get<SpriteRenderer>("Picture/ColourLayer");
     ASSERT_NE(colour, nullptr);
     ASSERT_EQ(colour->sprite()->texture->width(), art->width);
@@ -161,9 +154,7 @@ TEST(PackPicturesE2E, APictureOfEachGroupFillsItsLargestRegionAndIsSaved) {
     const auto saved = DecodePng(*app.app().dataFolder().Read("1.png"));
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->pixels == layer) << "the file holds the coloured layer";
-    if (own) SavedPictures::SetInstance(nullptr);
   }
-  Gamevars::ResetForNewProcess();
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include "platform/services/system_services.h"
 #include "platform/storage/png_codec.h"
 #include "platform/ui/text.h"
-#include "session/gamevars.h"
 #include "store/saved_pictures.h"
 #include "tests/support/app_driver.h"
 
@@ -39,26 +38,16 @@ class RecordingShareSheet : public ShareSheet {
 class PaintSaveE2E : public ::testing::Test {
  protected:
   static AppDriver::Options Start() {
-    Gamevars::ResetForNewProcess();
-    Gamevars::currentInterfaceType = interfaceType::complex;
-    Gamevars::currentSelectedImage = "trelvo00";
-    Gamevars::hasSeenZoomTutorial = true;
     AppDriver::Options o;
+    o.settings.currentInterfaceType = interfaceType::complex;
+    o.paint.currentSelectedImage = "trelvo00";
+    o.settings.hasSeenZoomTutorial = true;
     o.scene = "Paint";
     return o;
   }
   PaintSaveE2E() : app(Start()) {
-    // The app installs its store; should it not yet, one over the app's own folder and prefs.
-    if (!SavedPictures::HasInstance()) {
-      own = std::make_unique<SavedPictures>(app.app().prefs(), app.app().dataFolder());
-      SavedPictures::SetInstance(own.get());
-    }
     ui = app.Get<uiControl>("uiControl");
     colour = app.Get<SpriteRenderer>("Picture/ColourLayer");
-  }
-  ~PaintSaveE2E() override {
-    if (own) SavedPictures::SetInstance(nullptr);
-    Gamevars::ResetForNewProcess();
   }
   DataFolder& folder() { return app.app().dataFolder(); }
   PrefsStore& prefs() { return app.app().prefs(); }
@@ -77,7 +66,6 @@ class PaintSaveE2E : public ::testing::Test {
   }
 
   AppDriver app;
-  std::unique_ptr<SavedPictures> own;
   uiControl* ui = nullptr;
   SpriteRenderer* colour = nullptr;
 };
@@ -108,11 +96,11 @@ TEST_F(PaintSaveE2E, YesWritesTheColourLayerAsPictureOneAndOpensTheGalleryOnMySt
   EXPECT_EQ(decoded->width, w);
   EXPECT_EQ(decoded->height, h);
   EXPECT_TRUE(decoded->pixels == layer) << "the file holds the colour layer as it was";
-  if (Engine::Current().HasScene(uiControl::kGalleryScene)) {
+  if (app.engine().HasScene(uiControl::kGalleryScene)) {
     // The gallery has started and taken the My Studio request (it clears the flag).
-    EXPECT_EQ(Engine::Current().scene()->name(), uiControl::kGalleryScene);
+    EXPECT_EQ(app.engine().scene()->name(), uiControl::kGalleryScene);
   } else {
-    EXPECT_TRUE(Gamevars::isReloadingGallery);
+    EXPECT_TRUE(app.settings().isReloadingGallery);
     EXPECT_TRUE(app.Find("DialogCanvas/Loading")->activeSelf());
   }
 }
@@ -128,10 +116,10 @@ TEST_F(PaintSaveE2E, TheBackQuestionKeepsItsTitleAfterAFailedSave) {
     AskBack();
     ASSERT_TRUE(app.Find(title)->activeInHierarchy());
     EXPECT_EQ(app.Get<Text>(title)->text, uiControl::kTitle);
-    DataFolder::SetWriteFailureAfterBytesForTesting(0);
+    app.app().dataFolder().SetWriteFailureAfterBytesForTesting(0);
     app.ClickObject(std::string(kDialog) + "/Panel/YesButton");
     app.Seconds(0.7);
-    DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
+    app.app().dataFolder().SetWriteFailureAfterBytesForTesting(std::nullopt);
     ASSERT_EQ(app.Get<Text>(std::string(kDialog) + "/Panel/Text")->text,
               uiControl::kSaveFailedText);
     EXPECT_FALSE(app.Find(title)->activeInHierarchy()) << "the failure has no title";
@@ -163,16 +151,16 @@ TEST_F(PaintSaveE2E, NoLeavesWithoutWritingAndTheCloseButtonGoesBackToThePicture
   app.Seconds(0.5);
   EXPECT_FALSE(folder().Exists("1.png"));
   EXPECT_FALSE(prefs().HasKey("savedImages"));
-  EXPECT_FALSE(Gamevars::isReloadingGallery);
-  if (Engine::Current().HasScene(uiControl::kGalleryScene)) {
-    EXPECT_EQ(Engine::Current().scene()->name(), uiControl::kGalleryScene);
+  EXPECT_FALSE(app.settings().isReloadingGallery);
+  if (app.engine().HasScene(uiControl::kGalleryScene)) {
+    EXPECT_EQ(app.engine().scene()->name(), uiControl::kGalleryScene);
   }
 }
 
 TEST_F(PaintSaveE2E, TheShareButtonWritesTheScreenshotAndLeavesTheCameraAtHome) {
   ASSERT_TRUE(app.ok());
   RecordingShareSheet sheet;
-  ShareSheet::Set(&sheet);
+  app.engine().services().share = &sheet;
   PaintSomething();
   app.ClickObject("Canvas/TopBar/ShareButton");
   EXPECT_TRUE(sheet.calls.empty()) << "shared before the parental gate";
@@ -180,7 +168,7 @@ TEST_F(PaintSaveE2E, TheShareButtonWritesTheScreenshotAndLeavesTheCameraAtHome) 
   for (int d : std::vector<int>(gate->password))
     app.ClickObject("GateCanvas/ParentalControl/Panel/Box/ButtonNumber" + std::to_string(d + 1));
   app.Frames(1);
-  ShareSheet::Set(nullptr);
+  app.engine().services().share = nullptr;
 
   ASSERT_EQ(sheet.calls.size(), 1u);
   EXPECT_EQ(sheet.calls[0][0], "Radur Iruzeze");
@@ -191,7 +179,7 @@ TEST_F(PaintSaveE2E, TheShareButtonWritesTheScreenshotAndLeavesTheCameraAtHome) 
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->width, 1024);
   EXPECT_EQ(shot->height, 1280);
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(app.engine());
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(camera->gameObject()->position(), Vec3(0, 0, -10));
   EXPECT_FLOAT_EQ(camera->orthographicSize(), 5.25f);

@@ -21,7 +21,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "session/gamevars.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {
@@ -50,19 +49,17 @@ struct PaintSession {
     tools = app.Get<ToolsControl>("Control");
     colour = app.Get<SpriteRenderer>("Picture/ColourLayer");
     const SpritePtr& lines = app.Get<SpriteRenderer>("Picture/LineArt")->sprite();
-    havePicture = lines && lines != SpriteLibrary::Instance().Placeholder();
+    havePicture = lines && lines != SpritesOf(app.engine()).Placeholder();
   }
   static AppDriver::Options Start(bool mobile) {
-    Gamevars::ResetForNewProcess();
-    Gamevars::currentInterfaceType = interfaceType::complex;
-    Gamevars::currentSelectedImage = "trelvo00";
-    Gamevars::hasSeenZoomTutorial = true;
     AppDriver::Options o;
+    o.settings.currentInterfaceType = interfaceType::complex;
+    o.paint.currentSelectedImage = "trelvo00";
+    o.settings.hasSeenZoomTutorial = true;
     o.scene = "Paint";
     o.mobile = mobile;
     return o;
   }
-  ~PaintSession() { Gamevars::ResetForNewProcess(); }
 
   // A point of the picture, u and v in 0..1 from its top-left corner, on the screen.
   Vec2 OnPicture(float u, float v) {
@@ -242,7 +239,7 @@ TEST(PaintSceneE2E, TheWholePictureIsInViewOnEveryScreenShapeAndAShareReturnsToI
     o.height = size.h;
     AppDriver app(o);
     ASSERT_TRUE(app.ok());
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::main(app.engine());
     ASSERT_NE(camera, nullptr);
     const float home = CameraZoom::HomeSizeFor(size.w, size.h);
     EXPECT_FLOAT_EQ(camera->orthographicSize(), home);
@@ -262,7 +259,6 @@ TEST(PaintSceneE2E, TheWholePictureIsInViewOnEveryScreenShapeAndAShareReturnsToI
     app.Frames(3);
     EXPECT_FLOAT_EQ(camera->orthographicSize(), home);
     EXPECT_EQ(camera->gameObject()->position(), CameraZoom::kHome);
-    Gamevars::ResetForNewProcess();
   }
 }
 

@@ -33,7 +33,6 @@
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "session/gamevars.h"
 #include "tests/support/app_driver.h"
 
 namespace vel {
@@ -78,18 +77,16 @@ struct Screen {
   }
   static AppDriver::Options Start(interfaceType level, bool mobile, bool seenTutorial, int width,
                                   int height) {
-    Gamevars::ResetForNewProcess();
-    Gamevars::currentInterfaceType = level;
-    Gamevars::currentSelectedImage = "trelvo00";
-    Gamevars::hasSeenZoomTutorial = seenTutorial;
     AppDriver::Options o;
+    o.settings.currentInterfaceType = level;
+    o.paint.currentSelectedImage = "trelvo00";
+    o.settings.hasSeenZoomTutorial = seenTutorial;
     o.scene = "Paint";
     o.mobile = mobile;
     o.width = width;
     o.height = height;
     return o;
   }
-  ~Screen() { Gamevars::ResetForNewProcess(); }
 
   // A point of the picture, u and v in 0..1 from its top-left corner, on the screen.
   Vec2 OnPicture(float u, float v) {
@@ -173,7 +170,7 @@ TEST(PaintScreenChildE2E, ShareNeverPaintsThePictureAtAnyLevelWithMouseOrTouch) 
       Screen s(level, mobile);
       ASSERT_TRUE(s.app.ok());
       NoShareSheet sheet;
-      ShareSheet::Set(&sheet);
+      s.app.engine().services().share = &sheet;
       const std::vector<Rgba32> before = s.Layer();
       s.app.ClickObject("Canvas/TopBar/ShareButton");
       auto* gate = s.app.Get<ParentalControl>("GateCanvas/ParentalControl");
@@ -181,7 +178,7 @@ TEST(PaintScreenChildE2E, ShareNeverPaintsThePictureAtAnyLevelWithMouseOrTouch) 
       for (int d : std::vector<int>(gate->password))
         s.app.ClickObject(kDigits + std::to_string(d + 1));
       s.app.Frames(3);
-      ShareSheet::Set(nullptr);
+      s.app.engine().services().share = nullptr;
       EXPECT_EQ(sheet.calls, 1);
       EXPECT_TRUE(s.Layer() == before) << "the share button painted the picture";
     }
@@ -261,7 +258,7 @@ TEST(PaintScreenChildE2E, TheToolChooserDrawsOnePlate) {
     if (!s.app.Find(icon)->activeInHierarchy()) continue;
     const SpritePtr shown = s.app.Get<Image>(icon)->sprite;
     for (int t = 0; t < kToolCount; ++t)
-      EXPECT_NE(shown, SpriteLibrary::Instance().Load("toolSelected" + std::to_string(t)))
+      EXPECT_NE(shown, SpritesOf(s.app.engine()).Load("toolSelected" + std::to_string(t)))
           << "a plate is drawn inside the chooser's plate";
   }
 }
@@ -346,7 +343,7 @@ TEST(PaintScreenChildE2E, EveryWayOutOfTheGateBringsPaintingBackHalfASecondLater
         ASSERT_TRUE(s.app.ok());
         AppDriver& app = s.app;
         NoShareSheet sheet;
-        ShareSheet::Set(&sheet);
+        app.engine().services().share = &sheet;
         auto* gate = app.Get<ParentalControl>("GateCanvas/ParentalControl");
         if (opener == Opener::kUnlock) app.ClickObject("Canvas/TopBar/LockButton");
         app.ClickObject(opener == Opener::kShare ? "Canvas/TopBar/ShareButton"
@@ -373,7 +370,7 @@ TEST(PaintScreenChildE2E, EveryWayOutOfTheGateBringsPaintingBackHalfASecondLater
           }
         }
         ASSERT_FALSE(gate->gameObject()->activeInHierarchy());
-        ShareSheet::Set(nullptr);
+        app.engine().services().share = nullptr;
         EXPECT_EQ(sheet.calls, opener == Opener::kShare && way == Way::kRightAnswer ? 1 : 0);
         app.Seconds(0.4);
         // A tap on the gate must not reach the picture: painting waits out the half second.
@@ -666,9 +663,9 @@ TEST(PaintScreenChildE2E, TheBackQuestionsThreeAnswersLookApart) {
   const SpritePtr yes = app.Get<Image>(panel + "YesButton")->sprite;
   const SpritePtr no = app.Get<Image>(panel + "NoButton")->sprite;
   const SpritePtr close = app.Get<Image>(panel + "CloseButton/Icon")->sprite;
-  EXPECT_EQ(yes, SpriteLibrary::Instance().Load("btnYes"));
+  EXPECT_EQ(yes, SpritesOf(app.engine()).Load("btnYes"));
   EXPECT_NE(no, close) << "No and close share a sign";
-  EXPECT_NE(no, SpriteLibrary::Instance().Load("btnNo")) << "No is still a cross";
+  EXPECT_NE(no, SpritesOf(app.engine()).Load("btnNo")) << "No is still a cross";
   // The plate's colour, left of the sign: three colours far apart.
   auto plate = [](const SpritePtr& sp) { return sp->texture->GetPixel(24, 76); };
   auto apart = [](Rgba a, Rgba b) {

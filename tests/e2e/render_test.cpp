@@ -1,10 +1,13 @@
 // The renderer through the UiTest scene: partial texture uploads land where the texture says,
-// and a camera renders into an off-screen target read back bottom row first.
+// and a camera renders into an off-screen target read back bottom row first. Frames go straight
+// to the window: a capture draws the last frame again, the same pixels as the plain path's
+// frame target, also after the scene has changed since; opacity follows the texels.
 #include <gtest/gtest.h>
 
 #include "platform/render/camera.h"
 #include "platform/render/render_service.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "platform/storage/png_codec.h"
 #include "tests/support/app_driver.h"
 
@@ -16,7 +19,7 @@ Vec2 TexelOnScreen(AppDriver& app, const SpriteRenderer& r, float tx, float ty) 
   const RectF b = r.WorldBounds();
   const Texture& t = *r.sprite()->texture;
   const Vec3 world{b.x + b.w * (tx + 0.5f) / t.width(), b.y + b.h * (ty + 0.5f) / t.height(), 0};
-  const Vec3 s = Camera::main()->WorldToScreenPoint(world);
+  const Vec3 s = Camera::main(app.engine())->WorldToScreenPoint(world);
   return FlipScreenY(s.xy(), app.height());
 }
 
@@ -55,7 +58,7 @@ TEST(RenderE2E, CameraRendersIntoAnOffScreenTargetBottomRowFirst) {
   ASSERT_TRUE(app.ok());
   const Camera& camera = *app.Get<Camera>("Main Camera");
   const int w = 1024, h = 1280;
-  const std::vector<uint8_t> rgb = RenderService::Get().RenderCameraToRgb(camera, w, h);
+  const std::vector<uint8_t> rgb = app.engine().services().render->RenderCameraToRgb(camera, w, h);
   ASSERT_EQ(rgb.size(), size_t(w) * h * 3);
   auto at = [&](int x, int y_from_bottom) {
     const size_t i = (size_t(y_from_bottom) * w + x) * 3;
@@ -74,7 +77,83 @@ TEST(RenderE2E, CameraRendersIntoAnOffScreenTargetBottomRowFirst) {
   // The camera itself is left as it was: the window's aspect, not the target's.
   EXPECT_FALSE(camera.hasTargetSize());
   EXPECT_FALSE(EncodePngRgb(rgb, w, h).empty());
-  EXPECT_TRUE(RenderService::Get().RenderCameraToRgb(camera, 0, 10).empty());
+  EXPECT_TRUE(app.engine().services().render->RenderCameraToRgb(camera, 0, 10).empty());
+}
+
+SdlRenderer* Renderer(AppDriver& app) {
+  return dynamic_cast<SdlRenderer*>(app.engine().services().render);
+}
+
+// The app's frame path and the plain one (a frame target, everything blended, nothing left
+// out) give the same pixels on every screen, the phone's size included (stretched copies).
+TEST(RenderE2E, TheDirectFrameHasThePlainPathsPixelsOnEveryScreen) {
+  struct Case {
+    const char* scene;
+    int w, h;
+  };
+  for (const Case c : {Case{"UiTest", 540, 960}, Case{"ChooseImage", 540, 960},
+                       Case{"ChooseImage", 1081, 2401}, Case{"Paint", 1081, 2401}}) {
+    SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    AppDriver::Options options;
+    options.scene = c.scene;
+    options.width = c.w;
+    options.height = c.h;
+    AppDriver app(options);
+    ASSERT_TRUE(app.ok());
+    app.Frames(5);
+    SdlRenderer* renderer = Renderer(app);
+    ASSERT_NE(renderer, nullptr);
+    const ScreenCapture direct = app.Screen();
+    renderer->SetPlainFrames(true);
+    app.Frames(1);
+    const ScreenCapture plain = app.Screen();
+    renderer->SetPlainFrames(false);
+    ASSERT_EQ(direct.width, c.w);
+    ASSERT_EQ(direct.height, c.h);
+    ASSERT_EQ(plain.pixels.size(), direct.pixels.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < direct.pixels.size(); ++i) differ += direct.pixels[i] != plain.pixels[i];
+    EXPECT_EQ(differ, 0u);
+  }
+}
+
+// A capture after the frame in which the scene was replaced shows that frame (the old scene,
+// drawn from textures the cache let go of but has not freed yet), and the next frame's capture
+// the new scene.
+TEST(RenderE2E, ACaptureShowsTheFrameDrawnAlsoAfterTheSceneChanged) {
+  AppDriver app;
+  ASSERT_TRUE(app.ok());
+  app.Frames(3);
+  const ScreenCapture before = app.Screen();
+  app.engine().LoadScene("ChooseImage");
+  app.Frames(1);  // draws the UiTest scene, then replaces it
+  const ScreenCapture after = app.Screen();
+  EXPECT_EQ(after.pixels, before.pixels);
+  app.Frames(2);
+  EXPECT_NE(app.Screen().pixels, before.pixels);
+}
+
+// A texture drawn opaque (blending off) turns see-through where a partial upload makes it so.
+TEST(RenderE2E, AnOpaqueTextureMadeSeeThroughByAPartialUploadIsBlendedAgain) {
+  AppDriver app;
+  ASSERT_TRUE(app.ok());
+  auto* renderer = app.Get<SpriteRenderer>("Picture");
+  Texture& tex = *renderer->sprite()->texture;
+  for (size_t i = 0; i < tex.pixelCount(); ++i) tex.data()[i] = {0, 200, 0, 255};
+  tex.Apply();
+  app.Frames(1);
+  const Vec2 at = TexelOnScreen(app, *renderer, 25, 25);
+  EXPECT_EQ(app.ScreenPixel(at), Rgba32(0, 200, 0, 255));
+  const RectInt hole{10, 10, 30, 30};
+  for (int y = hole.y; y < hole.y + hole.h; ++y)
+    for (int x = hole.x; x < hole.x + hole.w; ++x) tex.data()[y * tex.width() + x] = {0, 0, 0, 0};
+  tex.Apply(hole);
+  app.Frames(1);
+  // The camera's background shows through, not the transparent texels' black.
+  const Rgba32 seen = app.ScreenPixel(at);
+  EXPECT_NEAR(seen.r, 252, 2);
+  EXPECT_NEAR(seen.g, 245, 2);
+  EXPECT_NEAR(seen.b, 224, 2);
 }
 
 }  // namespace

@@ -32,7 +32,6 @@
 #include "app/velurim_binary.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/prefs_store.h"
-#include "session/gamevars.h"
 #include "session/pref_keys.h"
 #include "store/saved_pictures.h"
 #include "tests/support/app_driver.h"
@@ -71,10 +70,9 @@ struct Points {
 
 Points FindPoints() {
   Points points;
-  Gamevars::ResetForNewProcess();
-  Gamevars::currentSelectedImage = kPicture;
   {
     AppDriver::Options o;
+    o.paint.currentSelectedImage = kPicture;
     o.scene = "Paint";
     o.width = kWidth;
     o.height = kHeight;
@@ -84,10 +82,9 @@ Points FindPoints() {
     app.Frames(30);
     points.yes = app.ScreenPointOf(kYes);
   }
-  Gamevars::ResetForNewProcess();
-  Gamevars::hasSettedAge = true;
   {
     AppDriver::Options o;
+    o.settings.hasSettedAge = true;
     o.scene = "ChooseImage";
     o.width = kWidth;
     o.height = kHeight;
@@ -96,7 +93,6 @@ Points FindPoints() {
     app.Frames(2);
     points.card = app.ScreenPointOf(std::string(kCard) + "/Frame");
   }
-  Gamevars::ResetForNewProcess();
   return points;
 }
 
@@ -122,7 +118,6 @@ std::string SaveLoopReplay(const Points& p, int rounds) {
 // -> the run that reported it) is listed, and that those reported in run `decodeRun` (all of
 // them for -1) load and decode as pictures of the line art saved.
 void CheckPictures(const fs::path& data, const std::map<int32_t, int>& reported, int decodeRun) {
-  Gamevars::ResetForNewProcess();
   DataFolder folder(data.string());
   PrefsStore prefs(folder);
   SavedPictures store(prefs, folder);
@@ -212,7 +207,6 @@ TEST(SaveKillE2E, KilledAtRandomMomentsItNeverLosesOrRenumbersAReportedPicture) 
       kills, killedRunning, reportedIn.size(), repeats, seconds);
   RecordProperty("reported", static_cast<int>(reportedIn.size()));
   EXPECT_GT(reportedIn.size(), 0u) << "no save was reported: the replay no longer saves";
-  Gamevars::ResetForNewProcess();
   std::error_code ec;
   if (!::testing::Test::HasFailure()) fs::remove_all(root, ec);
 }

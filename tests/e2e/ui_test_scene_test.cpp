@@ -91,7 +91,7 @@ TEST(UiTestSceneE2E, SliderAndScrollingRowFollowTheFinger) {
 TEST(UiTestSceneE2E, DesktopWebViewOffersThePageInTheBrowser) {
   AppDriver app;
   ASSERT_TRUE(app.ok());
-  auto* opener = dynamic_cast<LoggingUrlOpener*>(UrlOpener::Get());
+  auto* opener = dynamic_cast<LoggingUrlOpener*>(app.engine().services().urls);
   ASSERT_NE(opener, nullptr) << "headless runs log addresses instead of opening them";
   GameObject* panel = app.Find("Canvas/WebView/WebViewPanel");
   ASSERT_NE(panel, nullptr);

@@ -29,7 +29,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
-#include "session/gamevars.h"
+#include "session/app_context.h"
 #include "session/pref_keys.h"
 
 namespace vel {
@@ -46,10 +46,9 @@ class ChooseImageTest : public ::testing::Test {
     dir = mkdtemp(pattern);
     folder = std::make_unique<DataFolder>(dir);
     prefs = std::make_unique<PrefsStore>(*folder);
-    PrefsStore::SetInstance(prefs.get());
-    Gamevars::ResetForNewProcess();
+    ctx.services.engine = &engine;
+    ctx.services.prefs = prefs.get();
     // Every picture of the fixture has its line art among the sprites, but pack5a.
-    oldAssetsRoot = SpriteLibrary::Instance().assetsRoot();
     std::filesystem::create_directories(dir + "/assets/sprites");
     const std::vector<uint8_t> png = EncodePngRgba(std::vector<Rgba32>(4), 2, 2);
     for (std::string p : {"trelvo00", "shapes01heart", "pack0a", "pack1a", "pack2a", "pack3a",
@@ -58,19 +57,16 @@ class ChooseImageTest : public ::testing::Test {
           .write(reinterpret_cast<const char*>(png.data()),
                  static_cast<std::streamsize>(png.size()));
     }
-    SpriteLibrary::Instance().SetAssetsRoot(dir + "/assets");
-    SpriteLibrary::Instance().ClearCache();
+    sprites.SetAssetsRoot(dir + "/assets");
+    ctx.services.platform.sprites = &sprites;
+    engine.UseServices(ctx.services.platform);
     engine.RegisterScene("ChooseImage", [this](Scene& s) { Build(s); });
     engine.RegisterScene("Paint", [](Scene& s) { s.CreateRoot("Control"); });
   }
   void TearDown() override {
-    SpriteLibrary::Instance().SetAssetsRoot(oldAssetsRoot);
-    SpriteLibrary::Instance().ClearCache();
-    PrefsStore::SetInstance(nullptr);
     prefs.reset();
     folder.reset();
     std::filesystem::remove_all(dir);
-    Gamevars::ResetForNewProcess();
   }
 
   // Group / Scroll View / Viewport / Content, with one picture entry per name.
@@ -95,7 +91,9 @@ class ChooseImageTest : public ::testing::Test {
   void Build(Scene& s) {
     GameObject* holder = s.CreateRoot("Gallery");
     config = holder->AddComponent<Configs>();
+    config->SetContext(ctx);
     gallery = holder->AddComponent<ChooseImage>();
+    gallery->SetContext(ctx);
     GameObject* ui = s.CreateRoot("Canvas");
     const char* tabNames[4] = {"Arts", "Studio", "Config", "More"};
     for (int i = 0; i < 4; ++i) {
@@ -177,9 +175,10 @@ class ChooseImageTest : public ::testing::Test {
   }
 
   std::string dir;
-  std::string oldAssetsRoot;
+  SpriteLibrary sprites;
   std::unique_ptr<DataFolder> folder;
   std::unique_ptr<PrefsStore> prefs;
+  AppContext ctx;  // before the engine: the scene's components point into it
   Engine engine;
   Configs* config = nullptr;
   ChooseImage* gallery = nullptr;
@@ -199,8 +198,8 @@ TEST_F(ChooseImageTest, FirstTabFollowsTheStudioRequestTheWebViewAndThePicturesO
                         {false, false, false, 0},
                         {false, false, true, 3}};
   for (const Case& c : cases) {
-    Gamevars::isReloadingGallery = c.reloading;
-    Gamevars::hasSeenWebView = c.seenWebView;
+    ctx.settings.isReloadingGallery = c.reloading;
+    ctx.settings.hasSeenWebView = c.seenWebView;
     if (c.initialized) {
       prefs->SetInt(prefkeys::kInitializedApp, 1);
     } else {
@@ -213,9 +212,9 @@ TEST_F(ChooseImageTest, FirstTabFollowsTheStudioRequestTheWebViewAndThePicturesO
       EXPECT_EQ(menus[i]->activeSelf(), i == c.tab);
       EXPECT_FLOAT_EQ(tabs[i]->GetComponent<Image>()->color.a, i == c.tab ? 1.0f : 0.0f);
     }
-    EXPECT_FALSE(Gamevars::isReloadingGallery) << "the studio request is one-shot";
+    EXPECT_FALSE(ctx.settings.isReloadingGallery) << "the studio request is one-shot";
     if (c.tab == 3) {
-      EXPECT_TRUE(Gamevars::hasSeenWebView);
+      EXPECT_TRUE(ctx.settings.hasSeenWebView);
       // Visiting the more-apps tab once makes the next start open on the arts tab.
       Open();
       EXPECT_EQ(gallery->currentSelectedCategory, 0);
@@ -226,12 +225,12 @@ TEST_F(ChooseImageTest, FirstTabFollowsTheStudioRequestTheWebViewAndThePicturesO
 TEST_F(ChooseImageTest, AgeMenuShowsUntilAnAgeIsKnown) {
   Open();
   EXPECT_TRUE(gallery->selectAgeMenu->activeSelf());
-  EXPECT_FALSE(Gamevars::hasSettedAge);
+  EXPECT_FALSE(ctx.settings.hasSettedAge);
   gallery->OnPressOK();
   EXPECT_FALSE(gallery->selectAgeMenu->activeSelf());
   Open();  // a stored age skips the menu
   EXPECT_FALSE(gallery->selectAgeMenu->activeSelf());
-  EXPECT_TRUE(Gamevars::hasSettedAge);
+  EXPECT_TRUE(ctx.settings.hasSettedAge);
 }
 
 TEST_F(ChooseImageTest, AgeMenuBandsFromTwoToTwelve) {
@@ -271,14 +270,14 @@ TEST_F(ChooseImageTest, ConfirmedAgeStoresTheLevelsRepresentativeAge) {
     SCOPED_TRACE(c.age);
     EXPECT_EQ(prefs->GetInt(prefkeys::kAgeSelected), c.stored);
     EXPECT_EQ(gallery->CurrentAge(), c.stored);
-    EXPECT_EQ(Gamevars::currentInterfaceType, c.level);
+    EXPECT_EQ(ctx.settings.currentInterfaceType, c.level);
     EXPECT_FALSE(prefs->hasUnsavedChanges()) << "the age is flushed";
   }
   // A stored age outside the representative ones is accepted and normalised at start.
   prefs->SetInt(prefkeys::kAgeSelected, 5);
   Open();
   EXPECT_EQ(prefs->GetInt(prefkeys::kAgeSelected), 6);
-  EXPECT_EQ(Gamevars::currentInterfaceType, interfaceType::simple);
+  EXPECT_EQ(ctx.settings.currentInterfaceType, interfaceType::simple);
 }
 
 TEST_F(ChooseImageTest, PackListLayout) {
@@ -315,7 +314,7 @@ TEST_F(ChooseImageTest, PackListLayout) {
   EXPECT_FLOAT_EQ(ListY(), -93);
 
   // The 3:4 tail.
-  Gamevars::is3_4 = true;
+  ctx.settings.is3_4 = true;
   config->activePackages.fill(true);
   gallery->HidePackages();
   EXPECT_FLOAT_EQ(gallery->packagesContent->sizeDelta.y, 215.0f * 9 + 65);
@@ -323,11 +322,12 @@ TEST_F(ChooseImageTest, PackListLayout) {
 
 TEST_F(ChooseImageTest, TappingAPictureOpensItForANewColouring) {
   Open();
-  Gamevars::isLoadingImage = true;  // as after editing a saved picture
+  ctx.paint = PaintRequest::SavedPicture("trelvo00", 4, nullptr);  // as after a saved picture
   GameObject* entry = gallery->allCategoriesContent[3]->GetChild(0);
   gallery->OnPressImage(entry);
-  EXPECT_EQ(Gamevars::currentSelectedImage, "pack3a");
-  EXPECT_FALSE(Gamevars::isLoadingImage);
+  EXPECT_EQ(ctx.paint.currentSelectedImage, "pack3a");
+  EXPECT_FALSE(ctx.paint.isLoadingImage());
+  EXPECT_FALSE(ctx.paint.bitesImageLoaded);
   EXPECT_EQ(prefs->GetInt(prefkeys::kInitializedApp), 1);
   EXPECT_FALSE(prefs->hasUnsavedChanges()) << "initializedApp is flushed at once";
   EXPECT_TRUE(gallery->loading->activeSelf());
@@ -343,34 +343,34 @@ TEST_F(ChooseImageTest, APictureWithoutItsThumbnailOrLineArtIsNotOpened) {
   auto* error = sounds->AddComponent<AudioSource>(std::make_shared<AudioClip>("error", "e.wav"));
   gallery->onPressSoundSource = press;
   gallery->errorSoundSource = error;
-  Gamevars::currentSelectedImage = "trelvo00";
+  ctx.paint.currentSelectedImage = "trelvo00";
   // pack5a has no line art; pack2a's thumbnail is missing (the library gave the placeholder).
   gallery->allCategoriesContent[2]
       ->GetChild(0)
       ->Find("Frame/Thumb")
       ->GetComponent<Image>()
-      ->sprite = SpriteLibrary::Instance().Placeholder();
+      ->sprite = sprites.Placeholder();
   int errors = 0;
   for (int pack : {5, 2}) {
     SCOPED_TRACE(pack);
     gallery->OnPressImage(gallery->allCategoriesContent[static_cast<size_t>(pack)]->GetChild(0));
     EXPECT_EQ(error->playCount(), ++errors) << "a soft error sound, and nothing else";
     EXPECT_EQ(press->playCount(), 0);
-    EXPECT_EQ(Gamevars::currentSelectedImage, "trelvo00");
+    EXPECT_EQ(ctx.paint.currentSelectedImage, "trelvo00");
     EXPECT_FALSE(prefs->HasKey(prefkeys::kInitializedApp));
     EXPECT_FALSE(gallery->loading->activeSelf());
     EXPECT_FALSE(engine.isLoadingScene());
   }
   gallery->OnPressImage(gallery->allCategoriesContent[6]->GetChild(0));
   EXPECT_EQ(press->playCount(), 1);
-  EXPECT_EQ(Gamevars::currentSelectedImage, "pack6a");
+  EXPECT_EQ(ctx.paint.currentSelectedImage, "pack6a");
   EXPECT_TRUE(engine.isLoadingScene());
 }
 
 TEST_F(ChooseImageTest, TabsAndTheBackKey) {
   Open();
   gallery->SelectCategory(3);
-  EXPECT_TRUE(Gamevars::hasSeenWebView);
+  EXPECT_TRUE(ctx.settings.hasSeenWebView);
   EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, true}));
   config->packageScreen->SetActive(true);
   gallery->SelectCategory(1);

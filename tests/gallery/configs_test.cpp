@@ -15,7 +15,7 @@
 
 #include <fstream>
 #include "gallery/outbound_links.h"
-#include "platform/audio/audio_listener.h"
+#include "platform/audio/sound_library.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/services/system_services.h"
@@ -24,32 +24,27 @@
 #include "platform/ui/button.h"
 
 #include "dialogs/parental_gate.h"
+#include "gallery/settings_gallery.h"
 #include "platform/ui/image.h"
 #include "platform/ui/long_text.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
-#include "session/gamevars.h"
+#include "session/app_context.h"
 #include "session/pref_keys.h"
 
 namespace vel {
 namespace {
 
 // Stands in for the gallery controller on the same object: records what settings asks of it.
-class FakeGallery : public ComponentOf<FakeGallery> {
+class FakeGallery : public ComponentOf<FakeGallery>, public SettingsGallery {
  public:
-  void HidePackages() { ++relayouts; }
-  void SelectCategory(int i) { categories.push_back(i); }
-  void SetCurrentAge(int age) { currentAge = age; }
+  void HidePackages() override { ++relayouts; }
+  void SelectCategory(int i) override { categories.push_back(i); }
+  void SetCurrentAge(int age) override { currentAge = age; }
   // The real gallery lays out its pack list at Start; it starts before Configs here.
   void Start() override {
     if (auto* c = gameObject()->GetComponent<Configs>()) packagesAtStart = c->ActivePackages();
-  }
-  const MethodTable& Methods() const override {
-    static const MethodTable t{VEL_METHOD(FakeGallery, HidePackages),
-                               VEL_METHOD(FakeGallery, SelectCategory),
-                               VEL_METHOD(FakeGallery, SetCurrentAge)};
-    return t;
   }
   int relayouts = 0;
   std::vector<int> categories;
@@ -70,21 +65,17 @@ class ConfigsTest : public ::testing::Test {
     dir = mkdtemp(pattern);
     folder = std::make_unique<DataFolder>(dir);
     prefs = std::make_unique<PrefsStore>(*folder);
-    PrefsStore::SetInstance(prefs.get());
-    UrlOpener::Set(&opener);
-    Gamevars::ResetForNewProcess();
-    AudioListener::SetVolume(1.0f);
+    ctx.services.prefs = prefs.get();
+    ctx.services.platform.urls = &opener;
+    ctx.services.platform.sounds = &sounds;
+    engine.UseServices(ctx.services.platform);
     on = Sprite::Create(nullptr, {0.5f, 0.5f}, 100.0f, "on");
     off = Sprite::Create(nullptr, {0.5f, 0.5f}, 100.0f, "off");
   }
   void TearDown() override {
-    UrlOpener::Set(nullptr);
-    PrefsStore::SetInstance(nullptr);
     prefs.reset();
     folder.reset();
     std::filesystem::remove_all(dir);
-    Gamevars::ResetForNewProcess();
-    AudioListener::SetVolume(1.0f);
   }
 
   // The gallery object with ChooseImage's stand-in and Configs, the three sub-screens, and
@@ -99,6 +90,7 @@ class ConfigsTest : public ::testing::Test {
         GameObject* root = s.CreateRoot("ChooseImage");
         gallery = root->AddComponent<FakeGallery>();
         configs = root->AddComponent<Configs>();
+        configs->SetContext(ctx);
         configs->chooseImageScript = gallery;
         configs->toggleOnSprite = on;
         configs->toggleOffSprite = off;
@@ -157,7 +149,9 @@ class ConfigsTest : public ::testing::Test {
   std::unique_ptr<DataFolder> folder;
   std::unique_ptr<PrefsStore> prefs;
   RecordingOpener opener;
+  SoundLibrary sounds;
   SpritePtr on, off;
+  AppContext ctx;  // before the engine: the scene's components point into it
   Engine engine;
   FakeGallery* gallery = nullptr;
   Configs* configs = nullptr;
@@ -228,8 +222,8 @@ TEST_F(ConfigsTest, SoundSwitchFlipsVolumeAndIsOnAtEveryStart) {
   engine.Step();  // Start
   EXPECT_EQ(configs->soundBtnImage->sprite, on);
   configs->OnPressSound();
-  EXPECT_FALSE(Gamevars::hasVolume);
-  EXPECT_EQ(AudioListener::volume(), 0.0f);
+  EXPECT_FALSE(ctx.settings.hasVolume);
+  EXPECT_EQ(sounds.volume(), 0.0f);
   EXPECT_EQ(configs->soundBtnImage->sprite, off);
   EXPECT_FALSE(prefs->hasUnsavedChanges());
   EXPECT_EQ(prefs->size(), 0u);
@@ -240,13 +234,13 @@ TEST_F(ConfigsTest, SoundSwitchFlipsVolumeAndIsOnAtEveryStart) {
   engine.Step();
   EXPECT_EQ(configs->soundBtnImage->sprite, off);
   configs->OnPressSound();
-  EXPECT_TRUE(Gamevars::hasVolume);
-  EXPECT_EQ(AudioListener::volume(), 1.0f);
+  EXPECT_TRUE(ctx.settings.hasVolume);
+  EXPECT_EQ(sounds.volume(), 1.0f);
   EXPECT_EQ(configs->soundBtnImage->sprite, on);
 
   // A new run starts with sound on, whatever the last run left.
   configs->OnPressSound();
-  Gamevars::ResetForNewProcess();
+  ctx = AppContext{};  // a new process
   Load();
   engine.Step();
   engine.Step();
@@ -291,7 +285,7 @@ TEST_F(ConfigsTest, BackKeyOutsideTheSettingsTabIsLeftToTheGallery) {
 TEST_F(ConfigsTest, ToolLevelStepper) {
   Load();
   engine.Step();
-  Gamevars::currentInterfaceType = interfaceType::simple;
+  ctx.settings.currentInterfaceType = interfaceType::simple;
   configs->OnPressTools(0);
   EXPECT_EQ(configs->currentInterface, 1);
   EXPECT_EQ(configs->interfaceText->text, "Básica");
@@ -311,7 +305,7 @@ TEST_F(ConfigsTest, ToolLevelStepper) {
         Step{1, 1, 6, "Básica", true, true}, Step{1, 2, 10, "Padrão", true, true},
         Step{1, 3, 12, "Avançada", false, true}, Step{1, 3, 12, "Avançada", false, true}}) {
     configs->OnPressTools(s.i);
-    EXPECT_EQ(static_cast<int>(Gamevars::currentInterfaceType), s.level) << s.name;
+    EXPECT_EQ(static_cast<int>(ctx.settings.currentInterfaceType), s.level) << s.name;
     EXPECT_EQ(configs->interfaceText->text, s.name);
     EXPECT_EQ(gallery->currentAge, s.age) << s.name;
     EXPECT_EQ(prefs->GetInt(prefkeys::kAgeSelected), s.age) << s.name;

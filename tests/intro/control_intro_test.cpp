@@ -21,6 +21,7 @@ class ControlIntroTest : public ::testing::Test {
       intro->SetActive(false);
       loading->SetActive(false);
       auto* c = s.CreateRoot("ControlIntro")->AddComponent<ControlIntro>();
+      c->SetContext(ctx);
       c->videoObject = video;
       c->intro = intro;
       c->loading = loading;
@@ -31,6 +32,7 @@ class ControlIntroTest : public ::testing::Test {
   }
   bool InGallery() const { return engine.scene() && engine.scene()->name() == "ChooseImage"; }
 
+  AppContext ctx;  // no draft waits
   Engine engine;
   GameObject* video = nullptr;
   GameObject* intro = nullptr;

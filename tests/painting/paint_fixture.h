@@ -54,7 +54,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
-#include "session/gamevars.h"
+#include "session/app_context.h"
 
 namespace vel {
 inline void PrintTo(const Rgba32& c, std::ostream* os) {
@@ -192,14 +192,14 @@ struct PaintOptions {
 class PaintScreen {
  public:
   explicit PaintScreen(PaintOptions o = {}) {
-    Gamevars::ResetForNewProcess();
-    Gamevars::currentInterfaceType = o.level;
-    Gamevars::hasSeenZoomTutorial = o.seenZoomTutorial;
-    Gamevars::currentSelectedImage = o.picture;
-    Gamevars::isLoadingImage = o.savedBytes != nullptr;
-    Gamevars::bitesImageLoaded = o.savedBytes;
-    SpriteLibrary::Instance().SetAssetsRoot(FixtureAssets());
-    SpriteLibrary::Instance().ClearCache();
+    ctx.settings.currentInterfaceType = o.level;
+    ctx.settings.hasSeenZoomTutorial = o.seenZoomTutorial;
+    ctx.paint = o.savedBytes ? PaintRequest::SavedPicture(o.picture, 1, o.savedBytes)
+                             : PaintRequest::NewPicture(o.picture);
+    ctx.services.engine = &engine;
+    sprites.SetAssetsRoot(FixtureAssets());
+    ctx.services.platform.sprites = &sprites;
+    engine.UseServices(ctx.services.platform);
     engine.SetMobile(o.mobile);
     engine.input().SetScreenSize(kScreenW, kScreenH);
     engine.AddSystem(&hover);
@@ -211,7 +211,6 @@ class PaintScreen {
     Frames(kOpeningFrames);
   }
   static constexpr int kOpeningFrames = 31;
-  ~PaintScreen() { Gamevars::ResetForNewProcess(); }
   PaintScreen(const PaintScreen&) = delete;
   PaintScreen& operator=(const PaintScreen&) = delete;
 
@@ -259,6 +258,10 @@ class PaintScreen {
   GameObject* Check(int n) { return colourContent->GetChild(static_cast<size_t>(n))->GetChild(0); }
 
   PointerHoverSystem hover;
+  // The screen's app context (a fresh one per screen: a new process); before the engine, as the
+  // scene's components point into it.
+  SpriteLibrary sprites;
+  AppContext ctx;
   Engine engine;
 
   Camera* camera = nullptr;
@@ -299,6 +302,7 @@ class PaintScreen {
 
     GameObject* picture = s.CreateRoot("Picture");
     controller = picture->AddComponent<ImageController>();
+    controller->SetContext(ctx);
     picture->AddComponent<BoxCollider>(Vec2(0.64f, 0.48f));
     colour = picture->AddChild("ColourLayer")->AddComponent<SpriteRenderer>();
     lines = picture->AddChild("LineArt")->AddComponent<SpriteRenderer>();
@@ -319,11 +323,12 @@ class PaintScreen {
     pickerObject->AddComponent<MouseInputs>();
     picker = pickerObject->AddComponent<ColorPicker>();
     tools = control->AddComponent<ToolsControl>();
+    tools->SetContext(ctx);
 
     for (int n = 0; n < 25; ++n) {
       char name[16];
       std::snprintf(name, sizeof name, "stamp%02d", n);
-      brush->allBrushsStamps.push_back(SpriteLibrary::Instance().Load(name));
+      brush->allBrushsStamps.push_back(sprites.Load(name));
     }
     model = std::make_shared<Picture>();
     model->SetImagePointZero({points[0], points[1], points[2]});

@@ -71,8 +71,9 @@ class ShareTest : public testing::StudioStoreFixture {
  protected:
   void SetUp() override {
     StudioStoreFixture::SetUp();
-    RenderService::Set(&render);
-    ShareSheet::Set(&sheet);
+    ctx.services.platform.render = &render;
+    ctx.services.platform.share = &sheet;
+    engine.UseServices(ctx.services.platform);
     engine.RegisterScene("Paint", [this](Scene& s) {
       GameObject* eye = s.CreateRoot("Main Camera");
       eye->SetPosition({0.4f, -0.7f, -10});
@@ -87,6 +88,7 @@ class ShareTest : public testing::StudioStoreFixture {
       shot = flow->AddComponent<SavePageScreenShoot>();
       shot->share = flow->AddComponent<ShareComic>();
       shot->loading = loading;
+      shot->folder = folder.get();
       shot->signature = signature;
       ui->saveScreenShoot = shot;
       ui->loading = loading;
@@ -97,11 +99,7 @@ class ShareTest : public testing::StudioStoreFixture {
     engine.Step();
     render.signature = signature;
   }
-  void TearDown() override {
-    RenderService::Set(nullptr);
-    ShareSheet::Set(nullptr);
-    StudioStoreFixture::TearDown();
-  }
+  void TearDown() override { StudioStoreFixture::TearDown(); }
 
   void ExpectHomeAndHidden() {
     EXPECT_EQ(camera->gameObject()->position(), Vec3(0, 0, -10));
@@ -171,11 +169,11 @@ TEST_F(ShareTest, AFailedRenderOrWriteSharesNothingAndStillRestoresTheScreen) {
   for (const Case& k : {Case{"render", true, false}, Case{"write", false, true}}) {
     SCOPED_TRACE(k.what);
     render.fail = k.renderFails;
-    if (k.writeFails) DataFolder::SetWriteFailureAfterBytesForTesting(0);
+    if (k.writeFails) folder->SetWriteFailureAfterBytesForTesting(0);
     camera->SetOrthographicSize(2.0f);
     ui->ShareImage();
     engine.Step();
-    DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
+    folder->SetWriteFailureAfterBytesForTesting(std::nullopt);
     EXPECT_TRUE(sheet.calls.empty()) << "a missing or stale file is never offered";
     EXPECT_FALSE(folder->Exists("screenshoot.png"));
     EXPECT_FALSE(shot->takeHiResShot);

@@ -10,11 +10,12 @@
 #include "dialogs/dialog.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_library.h"
 #include "platform/engine/engine.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
-#include "session/gamevars.h"
+#include "session/app_context.h"
 #include "tests/support/studio_fixture.h"
 
 namespace vel {
@@ -39,10 +40,12 @@ class UiControlTest : public testing::StudioStoreFixture {
   void SetUp() override {
     StudioStoreFixture::SetUp();
     // The app's own sounds, so that playing one reaches the output.
-    oldSoundsRoot = AudioClip::assetsRoot();
-    AudioClip::SetAssetsRoot(VELURIM_ASSETS_DIR);
-    AudioClip::ClearCache();
-    Gamevars::currentSelectedImage = "farm01cow";
+    sounds.SetAssetsRoot(VELURIM_ASSETS_DIR);
+    sounds.SetOutput(&audio);
+    ctx.services.engine = &engine;
+    ctx.services.platform.sounds = &sounds;
+    engine.UseServices(ctx.services.platform);
+    ctx.paint = PaintRequest::NewPicture("farm01cow");
     engine.RegisterScene("Paint", [this](Scene& s) {
       GameObject* dialogObject = s.CreateRoot("AlertModal");
       dialog = dialogObject->AddComponent<FakeDialog>();
@@ -56,6 +59,7 @@ class UiControlTest : public testing::StudioStoreFixture {
       auto* renderer = s.CreateRoot("ColourLayer")->AddComponent<SpriteRenderer>();
       renderer->SetSprite(Sprite::Create(layer));
       ui = s.CreateRoot("uiControl")->AddComponent<uiControl>();
+      ui->SetContext(ctx);
       ui->alert = dialog;
       ui->alertObject = dialogObject;
       ui->brushCanPaint = [this](bool v) { brushCanPaint = v; };
@@ -64,11 +68,10 @@ class UiControlTest : public testing::StudioStoreFixture {
       ui->loading = loading;
       GameObject* sounds = s.CreateRoot("Sounds");
       ui->errorAudio =
-          sounds->AddChild("Error")->AddComponent<AudioSource>(AudioClip::Load("error"));
+          sounds->AddChild("Error")->AddComponent<AudioSource>(this->sounds.Load("error"));
       ui->savedAudio =
-          sounds->AddChild("Saved")->AddComponent<AudioSource>(AudioClip::Load("save"));
+          sounds->AddChild("Saved")->AddComponent<AudioSource>(this->sounds.Load("save"));
     });
-    AudioOutput::Set(&audio);
     engine.RegisterScene("ChooseImage", [](Scene& s) { s.CreateRoot("Gallery"); });
     engine.LoadScene("Paint");
     engine.Step();
@@ -88,12 +91,7 @@ class UiControlTest : public testing::StudioStoreFixture {
   std::string SceneName() const { return engine.scene()->name(); }
   bool DialogOpen() const { return dialog->gameObject()->activeSelf(); }
 
-  void TearDown() override {
-    AudioOutput::Set(nullptr);
-    AudioClip::SetAssetsRoot(oldSoundsRoot);
-    AudioClip::ClearCache();
-    StudioStoreFixture::TearDown();
-  }
+  void TearDown() override { StudioStoreFixture::TearDown(); }
 
   // What reached the output, by clip name: it outlives the scenes, as the mixer does.
   struct RecordingOutput : AudioOutput {
@@ -104,7 +102,7 @@ class UiControlTest : public testing::StudioStoreFixture {
     std::vector<std::string> played;
   };
 
-  std::string oldSoundsRoot;
+  SoundLibrary sounds;
   RecordingOutput audio;
   Engine engine;
   uiControl* ui = nullptr;
@@ -165,11 +163,11 @@ TEST_F(UiControlTest, YesSavesANewPictureAQuarterSecondLaterAndOpensTheGalleryOn
   Seconds(0.07);
   // The load is requested in the frame of the save and happens at its end.
   EXPECT_EQ(SceneName(), "ChooseImage");
-  EXPECT_TRUE(Gamevars::isReloadingGallery);
+  EXPECT_TRUE(ctx.settings.isReloadingGallery);
   EXPECT_TRUE(folder->Exists("1.png"));
   EXPECT_EQ(prefs->GetInt("savedImages"), 1);
   EXPECT_EQ(prefs->GetString("originalImage1"), "farm01cow");
-  EXPECT_EQ(Gamevars::numberOfImagesSaved, 1);
+  EXPECT_EQ(store->numberOfImagesSaved(), 1);
   auto decoded = DecodePng(*folder->Read("1.png"));
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->width, 4);
@@ -180,8 +178,7 @@ TEST_F(UiControlTest, YesSavesANewPictureAQuarterSecondLaterAndOpensTheGalleryOn
 TEST_F(UiControlTest, YesOnAReopenedPictureRewritesItsOwnFileAndIssuesNoNumber) {
   ASSERT_TRUE(store->SaveNew(Png(1), "dino01trex"));
   ASSERT_TRUE(store->SaveNew(Png(2), "sea01fish"));
-  Gamevars::isLoadingImage = true;
-  Gamevars::currentImageLoaded = 1;
+  ctx.paint = PaintRequest::SavedPicture("farm01cow", 1, nullptr);
   ui->OnPressBack();
   ui->OnPressYesSaveBack();
   Seconds(0.3);
@@ -201,21 +198,21 @@ TEST_F(UiControlTest, NoLeavesWithoutSavingAndWithoutTheMyStudioRequest) {
   EXPECT_TRUE(loading->activeSelf()) << "the indicator shows before the load";
   engine.Step();
   EXPECT_EQ(SceneName(), "ChooseImage");
-  EXPECT_FALSE(Gamevars::isReloadingGallery);
+  EXPECT_FALSE(ctx.settings.isReloadingGallery);
   EXPECT_FALSE(prefs->HasKey("savedImages"));
   EXPECT_FALSE(folder->Exists("1.png"));
 }
 
 TEST_F(UiControlTest, AFailedSaveRecordsNothingAndKeepsThePictureOnScreen) {
-  DataFolder::SetWriteFailureAfterBytesForTesting(0);
+  folder->SetWriteFailureAfterBytesForTesting(0);
   ui->OnPressBack();
   ui->OnPressYesSaveBack();
   Seconds(0.3);
   EXPECT_EQ(SceneName(), "Paint") << "leaving would throw the colouring away";
-  EXPECT_FALSE(Gamevars::isReloadingGallery);
+  EXPECT_FALSE(ctx.settings.isReloadingGallery);
   EXPECT_FALSE(prefs->HasKey("savedImages"));
   EXPECT_FALSE(prefs->HasKey("originalImage1"));
-  EXPECT_EQ(Gamevars::numberOfImagesSaved, 0);
+  EXPECT_EQ(store->numberOfImagesSaved(), 0);
   // The child is told: the untitled dialog with a single OK that returns to the picture.
   Seconds(uiControl::kSaveFailedDelay);
   EXPECT_EQ(audio.played, std::vector<std::string>{"error"}) << "no save sound for a failed save";
@@ -230,7 +227,7 @@ TEST_F(UiControlTest, AFailedSaveRecordsNothingAndKeepsThePictureOnScreen) {
   EXPECT_TRUE(Painting());
 
   // Once the disk works again, the next Yes saves as number 1.
-  DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
+  folder->SetWriteFailureAfterBytesForTesting(std::nullopt);
   ui->OnPressBack();
   ui->OnPressYesSaveBack();
   Seconds(0.3);
@@ -246,7 +243,7 @@ TEST_F(UiControlTest, TheBackKeyWhileSavingRequestsTheGalleryAgain) {
   ui->phase = "finish";
   PressBack();
   EXPECT_EQ(SceneName(), "ChooseImage");
-  EXPECT_TRUE(Gamevars::isReloadingGallery);
+  EXPECT_TRUE(ctx.settings.isReloadingGallery);
   EXPECT_FALSE(prefs->HasKey("savedImages")) << "the key saves nothing itself";
 }
 

@@ -97,7 +97,7 @@ TEST(ZoomTutorialComponent, ShownUntilDismissedOnceInTheRunAndPaintingResumesHal
 
   s.tools->OnPressZoomTutorial();
   EXPECT_FALSE(s.tools->overlays.zoomTutorial->activeSelf());
-  EXPECT_TRUE(Gamevars::hasSeenZoomTutorial);
+  EXPECT_TRUE(s.ctx.settings.hasSeenZoomTutorial);
   s.Hold(0.45);
   EXPECT_FALSE(s.bucket->canPaint);
   s.Hold(0.1);

@@ -32,7 +32,7 @@ void ExpectNear(Vec3 a, Vec3 b, float tolerance) {
 }
 
 TEST_F(CameraTest, WorldToScreenAndBackIsTheIdentityWithinAPixel) {
-  ASSERT_EQ(Camera::main(), camera);
+  ASSERT_EQ(Camera::main(engine), camera);
   EXPECT_FLOAT_EQ(camera->aspect(), 540.0f / 960.0f);
   struct Pose {
     Vec3 position;
@@ -71,11 +71,11 @@ TEST_F(CameraTest, OrthographicSizeAndPositionChangeTheConversion) {
 TEST_F(CameraTest, MainIsTheFirstActiveEnabledCameraAndBadSizesAreRefused) {
   GameObject* second = engine.scene()->CreateRoot("Second");
   Camera* other = second->AddComponent<Camera>();
-  EXPECT_EQ(Camera::main(), camera);
+  EXPECT_EQ(Camera::main(engine), camera);
   camera->SetEnabled(false);
-  EXPECT_EQ(Camera::main(), other);
+  EXPECT_EQ(Camera::main(engine), other);
   second->SetActive(false);
-  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::main(engine), nullptr);
 
   camera->SetOrthographicSize(0);
   camera->SetOrthographicSize(-1);

@@ -92,10 +92,13 @@ class ScopedTimeZone {
 
 class ScopedWriteFailure {
  public:
-  explicit ScopedWriteFailure(size_t after) {
-    DataFolder::SetWriteFailureAfterBytesForTesting(after);
+  ScopedWriteFailure(DataFolder& folder, size_t after) : folder_(folder) {
+    folder_.SetWriteFailureAfterBytesForTesting(after);
   }
-  ~ScopedWriteFailure() { DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt); }
+  ~ScopedWriteFailure() { folder_.SetWriteFailureAfterBytesForTesting(std::nullopt); }
+
+ private:
+  DataFolder& folder_;
 };
 
 std::vector<uint8_t> Bytes(std::string_view s) {
@@ -145,7 +148,7 @@ TEST(DataFolderTest, FailedWriteKeepsOldFileWholeAndLeavesNoTemporary) {
     ASSERT_TRUE(folder.WriteAtomic("prefs.dat", Bytes("old content")));
     LogCapture log;
     {
-      ScopedWriteFailure failure(fail_after);
+      ScopedWriteFailure failure(folder, fail_after);
       EXPECT_FALSE(folder.WriteAtomic("prefs.dat", Bytes("the new and longer content")));
       EXPECT_FALSE(folder.WriteAtomic("other.dat", Bytes("never written")));
     }
@@ -160,10 +163,13 @@ TEST(DataFolderTest, FailedWriteKeepsOldFileWholeAndLeavesNoTemporary) {
 
 class ScopedPersistHook {
  public:
-  explicit ScopedPersistHook(DataFolder::PersistHook hook) {
-    DataFolder::SetPersistHook(std::move(hook));
+  ScopedPersistHook(DataFolder& folder, DataFolder::PersistHook hook) : folder_(folder) {
+    folder_.SetPersistHook(std::move(hook));
   }
-  ~ScopedPersistHook() { DataFolder::SetPersistHook(nullptr); }
+  ~ScopedPersistHook() { folder_.SetPersistHook(nullptr); }
+
+ private:
+  DataFolder& folder_;
 };
 
 // Where files become durable only through the persist hook (the browser's IndexedDB), a change
@@ -175,7 +181,7 @@ TEST(DataFolderTest, ChangeThePersistHookRefusesIsUndoneAndReportedAsFailed) {
   ASSERT_TRUE(folder.WriteAtomic("3.png", Bytes("durable picture")));
   bool accept = false;
   int calls = 0;
-  ScopedPersistHook hook([&](std::span<const std::string> paths) {
+  ScopedPersistHook hook(folder, [&](std::span<const std::string> paths) {
     EXPECT_EQ(paths.size(), 1u);
     ++calls;
     return accept;
@@ -205,13 +211,13 @@ TEST(DataFolderTest, AFailedFolderSyncFailsTheWriteAndPutsTheFolderBack) {
   TempDir tmp;
   DataFolder folder(tmp.path());
   ASSERT_TRUE(folder.WriteAtomic("1.png", Bytes("old")));
-  DataFolder::SetWriteStepHookForTesting([](std::string_view, DataFolder::WriteStep step) {
+  folder.SetWriteStepHookForTesting([](std::string_view, DataFolder::WriteStep step) {
     return step != DataFolder::WriteStep::kSyncFolder;
   });
   LogCapture log;
   EXPECT_FALSE(folder.WriteAtomic("1.png", Bytes("new")));
   EXPECT_FALSE(folder.WriteAtomic("2.png", Bytes("first")));
-  DataFolder::SetWriteStepHookForTesting(nullptr);
+  folder.SetWriteStepHookForTesting(nullptr);
   EXPECT_EQ(log.CountContaining("could not be made durable"), 2);
   EXPECT_EQ(folder.Read("1.png"), Bytes("old"));
   EXPECT_EQ(Listing(tmp.path()), std::set<std::string>{"1.png"}) << "no temporary, no new file";

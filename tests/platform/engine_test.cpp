@@ -258,8 +258,8 @@ TEST_F(EngineTest, SceneLoadReplacesTheSceneAfterTheFrame) {
   static std::string seen_scene_after_request;
   struct Loader : ComponentOf<Loader> {
     void Update() override {
-      Engine::Current().LoadScene("next");
-      seen_scene_after_request = Engine::Current().scene()->name();
+      engine().LoadScene("next");
+      seen_scene_after_request = engine().scene()->name();
     }
   };
   engine.RegisterScene("first", [](Scene& s) { s.CreateRoot("l")->AddComponent<Loader>(); });

@@ -82,7 +82,7 @@ class Animated : public ComponentOf<Animated> {
     }
     if (framesLeft > 0) {
       --framesLeft;
-      Engine::Current().RequestFrame();
+      engine().RequestFrame();
     }
   }
   void Ping() { ++pings; }

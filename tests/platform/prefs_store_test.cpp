@@ -362,10 +362,10 @@ TEST_F(PrefsStoreTest, FailedSaveKeepsTheOldFileAndRetries) {
   const Bytes saved = ReadRaw("prefs.dat");
   store->SetInt("age", 10);
   {
-    DataFolder::SetWriteFailureAfterBytesForTesting(5);
+    folders_.back()->SetWriteFailureAfterBytesForTesting(5);
     LogCapture log;
     EXPECT_FALSE(store->Save());
-    DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
+    folders_.back()->SetWriteFailureAfterBytesForTesting(std::nullopt);
   }
   EXPECT_EQ(ReadRaw("prefs.dat"), saved);
   EXPECT_FALSE(fs::exists(Path("prefs.dat.tmp")));
@@ -383,14 +383,6 @@ TEST_F(PrefsStoreTest, StoreTooLargeToReloadIsNotWritten) {
   EXPECT_FALSE(store->Save());
   EXPECT_EQ(log.Count(LogLevel::kError), 1);
   EXPECT_EQ(Restart()->GetInt("age"), 6);
-}
-
-TEST_F(PrefsStoreTest, InstanceIsTheInstalledStore) {
-  auto store = Restart();
-  PrefsStore::SetInstance(store.get());
-  EXPECT_EQ(&PrefsStore::Instance(), store.get());
-  store.reset();  // a destroyed store uninstalls itself
-  EXPECT_FALSE(PrefsStore::HasInstance());
 }
 
 }  // namespace

@@ -20,8 +20,6 @@ class RecordingOpener : public UrlOpener {
 
 class SystemServicesTest : public ::testing::Test {
  protected:
-  void SetUp() override { UrlOpener::Set(&opener); }
-  void TearDown() override { UrlOpener::Set(nullptr); }
   RecordingOpener opener;
 };
 
@@ -29,11 +27,11 @@ TEST_F(SystemServicesTest, OpenUrlPassesOnlyWebAndMailAddresses) {
   LogCapture log;
   for (const char* ok : {"https://example.org/contato", "http://example.org/a?b=c",
                          "mailto:ola@example.org", "HTTPS://EXAMPLE.ORG/"})
-    EXPECT_TRUE(OpenUrl(ok)) << ok;
+    EXPECT_TRUE(OpenUrl(&opener, ok)) << ok;
   for (const char* refused :
        {"file:///etc/passwd", "javascript:alert(1)", "ftp://x", "https://", "",
         "https://example.org/a b", "https://example.org/\n", "/usr/bin/xterm"})
-    EXPECT_FALSE(OpenUrl(refused)) << refused;
+    EXPECT_FALSE(OpenUrl(&opener, refused)) << refused;
   EXPECT_EQ(opener.opened.size(), 4u);
   EXPECT_EQ(log.Count(LogLevel::kError), 8);
 }
@@ -46,8 +44,8 @@ TEST_F(SystemServicesTest, TheLogNamesTheAddressWithoutItsQuery) {
   EXPECT_EQ(WithoutQuery("https://a.test/p"), "https://a.test/p");
   EXPECT_EQ(WithoutQuery(""), "");
   LogCapture log;
-  EXPECT_TRUE(OpenUrl("https://a.test/contato?email=ana@b.test#form"));
-  EXPECT_FALSE(OpenUrl("javascript:x?secret=1"));
+  EXPECT_TRUE(OpenUrl(&opener, "https://a.test/contato?email=ana@b.test#form"));
+  EXPECT_FALSE(OpenUrl(&opener, "javascript:x?secret=1"));
   ASSERT_EQ(opener.opened.size(), 1u);
   EXPECT_EQ(opener.opened[0], "https://a.test/contato?email=ana@b.test#form");
   EXPECT_EQ(log.CountContaining("https://a.test/contato"), 1);
@@ -85,7 +83,7 @@ TEST_F(SystemServicesTest, DesktopShareSheetOpensTheSharedFile) {
   std::filesystem::create_directories(dir);
   const auto file = dir / "screenshoot.png";
   std::ofstream(file) << "png";
-  DesktopShareSheet sheet;
+  DesktopShareSheet sheet(&opener);
   LogCapture log;
   sheet.Share("Radur Iruzeze", "Olha só a minha pintura da Velurim", "Velurim", file.string());
   ASSERT_EQ(opener.opened.size(), 1u);

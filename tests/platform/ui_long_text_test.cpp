@@ -58,8 +58,8 @@ class LineRasterizer : public TextRasterizer {
 
 class LongTextTest : public UiTest {
  protected:
-  void SetUp() override { TextRasterizer::Set(&fake); }
-  void TearDown() override { TextRasterizer::Set(nullptr); }
+  void SetUp() override { engine.services().text = &fake; }
+  void TearDown() override { engine.services().text = nullptr; }
   // A vertical scroll view 200 x 100 units over a LongText of `lines` lines of text.
   void BuildView(int lines) {
     std::string text;

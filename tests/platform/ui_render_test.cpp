@@ -97,7 +97,7 @@ class FakeRasterizer : public TextRasterizer {
 
 TEST_F(UiRenderTest, WrappedTextLinesFollowTheHorizontalAlignment) {
   FakeRasterizer fake;
-  TextRasterizer::Set(&fake);
+  engine.services().text = &fake;
   Text* text = nullptr;
   Build([&](Scene&, GameObject* c) {
     c->AddComponent<CanvasScaler>()->referenceResolution = {800, 600};
@@ -119,12 +119,12 @@ TEST_F(UiRenderTest, WrappedTextLinesFollowTheHorizontalAlignment) {
   EXPECT_EQ(fake.renders, 4);
   Draw();
   EXPECT_EQ(fake.renders, 4);
-  TextRasterizer::Set(nullptr);
+  engine.services().text = nullptr;
 }
 
 TEST_F(UiRenderTest, TextRasterizesAtTheCanvasScaleAndKeepsItsTexture) {
   FakeRasterizer fake;
-  TextRasterizer::Set(&fake);
+  engine.services().text = &fake;
   Text* text = nullptr;
   Build([&](Scene&, GameObject* c) {
     c->AddComponent<CanvasScaler>()->referenceResolution = {800, 600};  // scale 0.5
@@ -153,7 +153,7 @@ TEST_F(UiRenderTest, TextRasterizesAtTheCanvasScaleAndKeepsItsTexture) {
   EXPECT_EQ(fake.renders, 2);
   EXPECT_EQ(q[0].dest.w, 60);
 
-  TextRasterizer::Set(nullptr);
+  engine.services().text = nullptr;
   LogCapture log;
   EXPECT_TRUE(Draw().empty());
   EXPECT_TRUE(Draw().empty());

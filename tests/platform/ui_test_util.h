@@ -60,6 +60,7 @@ class UiTest : public ::testing::Test {
   UiTest() {
     engine.input().SetScreenSize(kWidth, kHeight);
     engine.AddSystem(&events);
+    engine.services().events = &events;
   }
 
   // Builds the scene (a root "Canvas" is made first and handed over) and runs its first frame
@@ -112,7 +113,7 @@ class UiTest : public ::testing::Test {
   }
 
   Engine engine;
-  EventSystem events;
+  EventSystem events{engine};
   GameObject* canvas = nullptr;
 };
 

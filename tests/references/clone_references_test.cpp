@@ -18,7 +18,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/storage/png_codec.h"
-#include "session/gamevars.h"
 #include "store/saved_pictures.h"
 #include "tests/references/stray_references.h"
 #include "tests/support/app_driver.h"
@@ -127,23 +126,23 @@ TEST(StrayReferences, FindsAForgottenFieldAListAndACapturingCallback) {
 
 struct Screen {
   const char* name;
-  std::function<void()> settings;                  // before the app starts
-  std::function<void(AppDriver&)> open = nullptr;  // once it runs
+  std::function<void(AppDriver::Options&)> settings;  // before the app starts
+  std::function<void(AppDriver&)> open = nullptr;     // once it runs
 };
 
 void SaveTwoPictures(AppDriver& app) {
   std::vector<Rgba32> px(64 * 80, Rgba32{230, 40, 40, 255});
   const std::vector<uint8_t> png = EncodePngRgba(px, 64, 80);
-  ASSERT_TRUE(SavedPictures::Instance().SaveNew(png, "farm01cow"));
-  ASSERT_TRUE(SavedPictures::Instance().SaveNew(png, "trelvo00"));
-  Gamevars::isReloadingGallery = true;  // opens on My Studio, with its thumbnails
+  ASSERT_TRUE(app.context().services.pictures->SaveNew(png, "farm01cow"));
+  ASSERT_TRUE(app.context().services.pictures->SaveNew(png, "trelvo00"));
+  app.settings().isReloadingGallery = true;  // opens on My Studio, with its thumbnails
   ASSERT_TRUE(app.LoadScene("ChooseImage"));
 }
 
-void PaintAt(interfaceType level) {
-  Gamevars::currentInterfaceType = level;
-  Gamevars::currentSelectedImage = "trelvo00";
-  Gamevars::hasSeenZoomTutorial = true;
+void PaintAt(AppDriver::Options& o, interfaceType level) {
+  o.settings.currentInterfaceType = level;
+  o.paint = PaintRequest::NewPicture("trelvo00");
+  o.settings.hasSeenZoomTutorial = true;
 }
 
 void OpenPaintMenus(AppDriver& app) {
@@ -161,26 +160,25 @@ void AskBack(AppDriver& app) {
 
 std::vector<Screen> Screens() {
   return {
-      {"UiTest", [] {}},
-      {"Intro", [] {}},
-      {"ChooseImage", [] {}},  // the age question first
-      {"ChooseImage", [] { Gamevars::hasSettedAge = true; }},
-      {"UiTest", [] { Gamevars::hasSettedAge = true; }, SaveTwoPictures},
-      {"Paint", [] { PaintAt(interfaceType::simplest); }, OpenPaintMenus},
-      {"Paint", [] { PaintAt(interfaceType::simple); }, OpenPaintMenus},
-      {"Paint", [] { PaintAt(interfaceType::medium); }, OpenPaintMenus},
-      {"Paint", [] { PaintAt(interfaceType::complex); }, OpenPaintMenus},
-      {"Paint", [] { PaintAt(interfaceType::complex); }, AskBack},
+      {"UiTest", [](AppDriver::Options&) {}},
+      {"Intro", [](AppDriver::Options&) {}},
+      {"ChooseImage", [](AppDriver::Options&) {}},  // the age question first
+      {"ChooseImage", [](AppDriver::Options& o) { o.settings.hasSettedAge = true; }},
+      {"UiTest", [](AppDriver::Options& o) { o.settings.hasSettedAge = true; }, SaveTwoPictures},
+      {"Paint", [](AppDriver::Options& o) { PaintAt(o, interfaceType::simplest); }, OpenPaintMenus},
+      {"Paint", [](AppDriver::Options& o) { PaintAt(o, interfaceType::simple); }, OpenPaintMenus},
+      {"Paint", [](AppDriver::Options& o) { PaintAt(o, interfaceType::medium); }, OpenPaintMenus},
+      {"Paint", [](AppDriver::Options& o) { PaintAt(o, interfaceType::complex); }, OpenPaintMenus},
+      {"Paint", [](AppDriver::Options& o) { PaintAt(o, interfaceType::complex); }, AskBack},
   };
 }
 
 TEST(CloneReferences, ACopyOfEveryScreenPointsOnlyIntoItself) {
   std::set<std::string> types;
   for (const Screen& s : Screens()) {
-    Gamevars::ResetForNewProcess();
-    s.settings();
-    AppDriver::Options o;
+    AppDriver::Options o;  // a new process: a fresh context
     o.scene = s.name;
+    s.settings(o);
     AppDriver app(o);
     ASSERT_TRUE(app.ok());
     if (s.open) s.open(app);
@@ -201,7 +199,6 @@ TEST(CloneReferences, ACopyOfEveryScreenPointsOnlyIntoItself) {
     EXPECT_TRUE(found.empty()) << found.size() << " stray references in a copy of " << screen << ":"
                                << List(found);
   }
-  Gamevars::ResetForNewProcess();
   // The screens hold the app's components: a list shorter than this has lost a screen.
   std::printf("component types copied: %zu\n", types.size());
   EXPECT_GE(types.size(), 40u);

@@ -30,7 +30,6 @@ class SavedPicturesKillTest : public testing::StudioStoreFixture {
   void StartAgainWithTwoPictures() {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    Gamevars::ResetForNewProcess();
     RestartAfterKill();
     EXPECT_EQ(store->SaveNew(Png(1), "a"), 1);
     EXPECT_EQ(store->SaveNew(Png(2), "b"), 2);
@@ -49,14 +48,15 @@ struct ChildRun {
   bool succeeded = false;  // otherwise: what the operation returned
 };
 
-// Runs `operation` in a child over the fixture's store, ended just before `step` of its
-// `call`-th WriteAtomic (1-based).
-ChildRun RunKilledAt(int call, Step step, const std::function<bool()>& operation) {
+// Runs `operation` in a child over `folder` (the fixture's store's), ended just before `step` of
+// its `call`-th WriteAtomic (1-based).
+ChildRun RunKilledAt(DataFolder& folder, int call, Step step,
+                     const std::function<bool()>& operation) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     int calls = 0;
-    DataFolder::SetWriteStepHookForTesting([&](std::string_view, Step at) {
+    folder.SetWriteStepHookForTesting([&](std::string_view, Step at) {
       if (at == Step::kCreateTemporary) ++calls;
       if (calls == call && at == step) _exit(kKilledExit);
       return true;
@@ -107,7 +107,8 @@ TEST_F(SavedPicturesKillTest, ANewPictureIsListedWholeOrNotAtAllAndItsNumberIsNo
     StartAgainWithTwoPictures();
     store->Enumerate();  // as My Studio does on the way to the save
 
-    const ChildRun run = RunKilledAt(call, step, [&] { return store->SaveNew(Png(3), "c") == 3; });
+    const ChildRun run =
+        RunKilledAt(*folder, call, step, [&] { return store->SaveNew(Png(3), "c") == 3; });
     if (!run.killed) {
       EXPECT_TRUE(run.succeeded);
     }
@@ -145,7 +146,8 @@ TEST_F(SavedPicturesKillTest, AnOverwrittenPictureShowsTheOldPixelsOrTheNewNever
     EXPECT_TRUE(folder->WriteAtomic("1.png", Png(1)));
     SetDate(1, 2025, 1);
     RestartAfterKill();
-    const ChildRun run = RunKilledAt(call, step, [&] { return store->SaveOver(1, Png(9)); });
+    const ChildRun run =
+        RunKilledAt(*folder, call, step, [&] { return store->SaveOver(1, Png(9)); });
     RestartAfterKill();
     EXPECT_FALSE(HasTemporaries(dir));
     const std::vector<SavedPictureEntry> listed = store->Enumerate();
@@ -173,7 +175,7 @@ TEST_F(SavedPicturesKillTest, ADeletedNumberStaysOutAndIsNeverIssuedAgain) {
     SCOPED_TRACE("write " + std::to_string(call) + ", step " +
                  std::to_string(static_cast<int>(step)));
     StartAgainWithTwoPictures();
-    const ChildRun run = RunKilledAt(call, step, [&] { return store->Delete(1); });
+    const ChildRun run = RunKilledAt(*folder, call, step, [&] { return store->Delete(1); });
     if (!run.killed) {
       EXPECT_TRUE(run.succeeded);
     }

@@ -27,12 +27,11 @@ TEST_F(SavedPicturesTest, NewPicturesTakeTheNextNumberAndRecordTheirLineArt) {
   EXPECT_FALSE(store->HasCounter());
   EXPECT_TRUE(store->Enumerate().empty());
 
-  Gamevars::isLoadingImage = false;
-  EXPECT_EQ(store->Save(Png(10), "trelvo03"), 1);
-  EXPECT_EQ(store->Save(Png(20), "trelvo07"), 2);
+  EXPECT_EQ(store->Save(Png(10), "trelvo03", SaveTarget::NewPicture()), 1);
+  EXPECT_EQ(store->Save(Png(20), "trelvo07", SaveTarget::NewPicture()), 2);
 
   EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 2);
-  EXPECT_EQ(Gamevars::numberOfImagesSaved, 2);
+  EXPECT_EQ(store->numberOfImagesSaved(), 2);
   EXPECT_EQ(prefs->GetString("originalImage1"), "trelvo03");
   EXPECT_EQ(prefs->GetString("originalImage2"), "trelvo07");
   EXPECT_EQ(Pixels(folder->Read("1.png")), Pixels(Png(10)));
@@ -51,21 +50,19 @@ TEST_F(SavedPicturesTest, AReopenedPictureIsOverwrittenUnderItsNumber) {
   store->SaveNew(Png(10), "trelvo03");
   store->SaveNew(Png(20), "trelvo07");
 
-  Gamevars::isLoadingImage = true;
-  Gamevars::currentImageLoaded = 1;
-  // Whatever the name in the app state, the picture keeps its own line art.
-  EXPECT_EQ(store->Save(Png(99), "trelvo07"), 1);
+  // Whatever the name given, the picture keeps its own line art.
+  EXPECT_EQ(store->Save(Png(99), "trelvo07", SaveTarget::Over(1)), 1);
   EXPECT_EQ(Pixels(folder->Read("1.png")), Pixels(Png(99)));
   EXPECT_EQ(prefs->GetString("originalImage1"), "trelvo03");
   EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 2);
-  EXPECT_EQ(Gamevars::numberOfImagesSaved, 2);
+  EXPECT_EQ(store->numberOfImagesSaved(), 2);
   EXPECT_FALSE(folder->Exists("3.png"));
 
   // The texture form saves the colour layer's own pixels.
   Texture layer(5, 2);
   std::vector<Rgba32> px(10, Rgba32{1, 2, 3, 4});
   layer.SetPixels32(px);
-  EXPECT_EQ(store->Save(layer, "x"), 1);
+  EXPECT_EQ(store->Save(layer, "x", SaveTarget::Over(1)), 1);
   std::optional<LoadedPicture> one = store->Load(1);
   ASSERT_TRUE(one);
   EXPECT_EQ(one->image.width, 5);
@@ -73,8 +70,7 @@ TEST_F(SavedPicturesTest, AReopenedPictureIsOverwrittenUnderItsNumber) {
 
   // Numbers that are not live are refused and nothing is written.
   for (int bad : {0, -1, 3, 7}) {
-    Gamevars::currentImageLoaded = bad;
-    EXPECT_FALSE(store->Save(Png(1), "x")) << bad;
+    EXPECT_FALSE(store->Save(Png(1), "x", SaveTarget::Over(bad))) << bad;
     EXPECT_FALSE(folder->Exists(SavedPictures::FileName(bad > 0 ? bad : 9))) << bad;
   }
   EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 2);
@@ -111,7 +107,7 @@ TEST_F(SavedPicturesTest, NumberingContinuesAfterARestart) {
   store->Delete(2);
   Restart();
 
-  EXPECT_EQ(Gamevars::numberOfImagesSaved, 0);
+  EXPECT_EQ(store->numberOfImagesSaved(), 0);
   // Even before the list has loaded the counter into the app state, a new picture cannot
   // take a number that was issued before.
   EXPECT_EQ(store->SaveNew(Png(3), "c"), 3);
@@ -119,7 +115,7 @@ TEST_F(SavedPicturesTest, NumberingContinuesAfterARestart) {
 
   Restart();
   std::vector<SavedPictureEntry> live = store->Enumerate();
-  EXPECT_EQ(Gamevars::numberOfImagesSaved, 3);
+  EXPECT_EQ(store->numberOfImagesSaved(), 3);
   ASSERT_EQ(live.size(), 2u);
   EXPECT_EQ(live[0].number, 1);
   EXPECT_EQ(live[1].number, 3);
@@ -128,23 +124,19 @@ TEST_F(SavedPicturesTest, NumberingContinuesAfterARestart) {
 
 TEST_F(SavedPicturesTest, AFailedWriteRecordsNothing) {
   store->SaveNew(Png(1), "a");
-  Gamevars::isLoadingImage = false;
-  DataFolder::SetWriteFailureAfterBytesForTesting(5);
-  EXPECT_FALSE(store->Save(Png(2), "b"));
+  folder->SetWriteFailureAfterBytesForTesting(5);
+  EXPECT_FALSE(store->Save(Png(2), "b", SaveTarget::NewPicture()));
   EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 1);
-  EXPECT_EQ(Gamevars::numberOfImagesSaved, 1);
+  EXPECT_EQ(store->numberOfImagesSaved(), 1);
   EXPECT_FALSE(prefs->HasKey("originalImage2"));
   EXPECT_FALSE(folder->Exists("2.png"));
 
   // Rewriting a reopened picture that fails keeps the old file whole.
-  Gamevars::isLoadingImage = true;
-  Gamevars::currentImageLoaded = 1;
-  EXPECT_FALSE(store->Save(Png(3), "a"));
+  EXPECT_FALSE(store->Save(Png(3), "a", SaveTarget::Over(1)));
   EXPECT_EQ(Pixels(folder->Read("1.png")), Pixels(Png(1)));
 
-  DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
-  Gamevars::isLoadingImage = false;
-  EXPECT_EQ(store->Save(Png(2), "b"), 2);
+  folder->SetWriteFailureAfterBytesForTesting(std::nullopt);
+  EXPECT_EQ(store->Save(Png(2), "b", SaveTarget::NewPicture()), 2);
   // Empty bytes (an encode that failed) are no picture either.
   EXPECT_FALSE(store->SaveNew({}, "c"));
   EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 2);
@@ -187,16 +179,13 @@ TEST_F(SavedPicturesTest, ASaveAndADeleteAreOnTheDiskWhenTheyReturn) {
 // cut): a failed save, nothing recorded, the new file removed, a reopened one's old file back.
 TEST_F(SavedPicturesTest, AFailedFolderSyncAfterThePicturesRenameIsAFailedSave) {
   ASSERT_EQ(store->SaveNew(Png(1), "a"), 1);
-  DataFolder::SetWriteStepHookForTesting([](std::string_view name, DataFolder::WriteStep step) {
+  folder->SetWriteStepHookForTesting([](std::string_view name, DataFolder::WriteStep step) {
     return !(name.ends_with(".png") && step == DataFolder::WriteStep::kSyncFolder);
   });
   LogCapture log;
   EXPECT_FALSE(store->SaveNew(Png(2), "b"));
-  Gamevars::isLoadingImage = true;
-  Gamevars::currentImageLoaded = 1;
-  EXPECT_FALSE(store->Save(Png(3), "a"));
-  Gamevars::isLoadingImage = false;
-  DataFolder::SetWriteStepHookForTesting(nullptr);
+  EXPECT_FALSE(store->Save(Png(3), "a", SaveTarget::Over(1)));
+  folder->SetWriteStepHookForTesting(nullptr);
   EXPECT_FALSE(folder->Exists("2.png"));
   EXPECT_EQ(Pixels(folder->Read("1.png")), Pixels(Png(1)));
   EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 1);
@@ -212,18 +201,18 @@ TEST_F(SavedPicturesTest, AStoreThatCannotBeWrittenRecordsNothingAndRemovesTheNe
         DataFolder::WriteStep::kSyncTemporary, DataFolder::WriteStep::kRename}) {
     SCOPED_TRACE(static_cast<int>(failing));
     // The picture fits on the disk; the store (and its backup) does not.
-    DataFolder::SetWriteStepHookForTesting([failing](std::string_view name, auto step) {
+    folder->SetWriteStepHookForTesting([failing](std::string_view name, auto step) {
       return name.substr(0, 5) != "prefs" || step != failing;
     });
     LogCapture log;
     EXPECT_FALSE(store->SaveNew(Png(2), "b"));
-    DataFolder::SetWriteStepHookForTesting(nullptr);
+    folder->SetWriteStepHookForTesting(nullptr);
     EXPECT_GE(log.CountContaining("nothing saved"), 1);
     EXPECT_FALSE(folder->Exists("2.png"));
     EXPECT_EQ(prefs->GetInt(prefkeys::kSavedImages), 1);
     EXPECT_FALSE(prefs->HasKey("originalImage2"));
     EXPECT_FALSE(prefs->HasKey("savedDate2"));
-    EXPECT_EQ(Gamevars::numberOfImagesSaved, 1);
+    EXPECT_EQ(store->numberOfImagesSaved(), 1);
 
     RestartAfterKill();
     std::vector<SavedPictureEntry> live = store->Enumerate();
@@ -452,7 +441,9 @@ TEST_F(SavedPicturesTest, ACraftedCounterCostsOneWalkOverTheFilesAndOneLogLine) 
                         Case{INT32_MIN, false, 1}}) {
     SCOPED_TRACE(std::to_string(c.counter) + (c.pictures ? " with pictures" : ""));
     prefs->DeleteAll();
-    Gamevars::ResetForNewProcess();
+    // A new store: its counter in memory starts from 0, as in a new process.
+    store = std::make_unique<SavedPictures>(*prefs, *folder);
+    ctx.services.pictures = store.get();
     for (const std::string& name : folder->Names()) folder->Delete(name);
     if (c.pictures) {
       ASSERT_EQ(store->SaveNew(Png(1), "a"), 1);

@@ -34,8 +34,7 @@ class ThumbnailCacheTest : public testing::StudioStoreFixture {
 };
 
 TEST_F(ThumbnailCacheTest, ASaveWritesTheThumbnailWhichIsUsedWithoutThePicture) {
-  Gamevars::isLoadingImage = false;
-  ASSERT_EQ(store->Save(Layer({255, 0, 0, 255}), "trelvo01"), 1);
+  ASSERT_EQ(store->Save(Layer({255, 0, 0, 255}), "trelvo01", SaveTarget::NewPicture()), 1);
   ASSERT_TRUE(thumbs().Exists(ThumbnailCache::FileName(1)));
   EXPECT_EQ(ThumbnailCache::FileName(1), "1.thumb");
   EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/thumbnails/1.thumb"));
@@ -54,8 +53,7 @@ TEST_F(ThumbnailCacheTest, ASaveWritesTheThumbnailWhichIsUsedWithoutThePicture) 
 }
 
 TEST_F(ThumbnailCacheTest, MissingDamagedOrStaleThumbnailsAreMadeAgainFromThePicture) {
-  Gamevars::isLoadingImage = false;
-  ASSERT_EQ(store->Save(Layer({255, 0, 0, 255}), "trelvo01"), 1);
+  ASSERT_EQ(store->Save(Layer({255, 0, 0, 255}), "trelvo01", SaveTarget::NewPicture()), 1);
   const std::vector<uint8_t> picture = *folder->Read("1.png");
   const std::vector<uint8_t> good = *thumbs().Read("1.thumb");
 
@@ -95,12 +93,9 @@ TEST_F(ThumbnailCacheTest, MissingDamagedOrStaleThumbnailsAreMadeAgainFromThePic
 
 TEST_F(ThumbnailCacheTest, APictureChangedBehindTheThumbnailWins) {
   // The picture was saved again but its thumbnail not (a stop between the two writes).
-  Gamevars::isLoadingImage = false;
-  ASSERT_EQ(store->Save(Layer({255, 0, 0, 255}), "trelvo01"), 1);
+  ASSERT_EQ(store->Save(Layer({255, 0, 0, 255}), "trelvo01", SaveTarget::NewPicture()), 1);
   const std::vector<uint8_t> oldThumb = *thumbs().Read("1.thumb");
-  Gamevars::isLoadingImage = true;
-  Gamevars::currentImageLoaded = 1;
-  ASSERT_EQ(store->Save(Layer({0, 255, 0, 255}), "trelvo01"), 1);
+  ASSERT_EQ(store->Save(Layer({0, 255, 0, 255}), "trelvo01", SaveTarget::Over(1)), 1);
   SetDate(1, 2026, 3);  // apart from the first save whatever the clock's grain
   ASSERT_TRUE(thumbs().WriteAtomic("1.thumb", oldThumb));
 
@@ -110,8 +105,7 @@ TEST_F(ThumbnailCacheTest, APictureChangedBehindTheThumbnailWins) {
 }
 
 TEST_F(ThumbnailCacheTest, NoReadablePictureMeansNoThumbnailWhateverTheCacheHolds) {
-  Gamevars::isLoadingImage = false;
-  ASSERT_EQ(store->Save(Layer({255, 0, 0, 255}), "trelvo01"), 1);
+  ASSERT_EQ(store->Save(Layer({255, 0, 0, 255}), "trelvo01", SaveTarget::NewPicture()), 1);
   const std::vector<uint8_t> thumb = *thumbs().Read("1.thumb");
 
   // Damaged picture: its thumbnail is not trusted (it names the old file), the picture stays.
@@ -127,15 +121,14 @@ TEST_F(ThumbnailCacheTest, NoReadablePictureMeansNoThumbnailWhateverTheCacheHold
 }
 
 TEST_F(ThumbnailCacheTest, AThumbnailThatCannotBeWrittenIsStillShownAndNeverCostsThePicture) {
-  Gamevars::isLoadingImage = false;
   ASSERT_TRUE(store->SaveNew(Png(40, 8, 8), "trelvo01"));  // saved as bytes: no thumbnail
   EXPECT_FALSE(thumbs().Exists("1.thumb"));
   const std::optional<std::vector<uint8_t>> saved = folder->Read("1.png");
   ASSERT_TRUE(saved);
-  DataFolder::SetWriteFailureAfterBytesForTesting(0);
+  folder->SetWriteFailureAfterBytesForTesting(0);
   bool made = false;
   std::optional<DecodedImage> t = Get(1, &made);
-  DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
+  folder->SetWriteFailureAfterBytesForTesting(std::nullopt);
   ASSERT_TRUE(t);
   EXPECT_TRUE(made);
   EXPECT_EQ(t->width, 8);  // small pictures are kept at their size
@@ -147,9 +140,8 @@ TEST_F(ThumbnailCacheTest, AThumbnailThatCannotBeWrittenIsStillShownAndNeverCost
 // An older build kept the thumbnails beside the pictures: the first listing moves them into
 // their folder, where they are used as they are (not made again from the pictures).
 TEST_F(ThumbnailCacheTest, AnOlderBuildsThumbnailsAreMovedIntoTheirFolderAndUsedAsTheyAre) {
-  Gamevars::isLoadingImage = false;
-  ASSERT_EQ(store->Save(Layer({255, 0, 0, 255}), "trelvo01"), 1);
-  ASSERT_EQ(store->Save(Layer({0, 255, 0, 255}), "trelvo02"), 2);
+  ASSERT_EQ(store->Save(Layer({255, 0, 0, 255}), "trelvo01", SaveTarget::NewPicture()), 1);
+  ASSERT_EQ(store->Save(Layer({0, 255, 0, 255}), "trelvo02", SaveTarget::NewPicture()), 2);
   for (const char* name : {"1.thumb", "2.thumb"})
     std::filesystem::rename(dir + "/thumbnails/" + name, dir + "/" + name);
   Restart();
@@ -173,8 +165,7 @@ TEST_F(ThumbnailCacheTest, AnOlderBuildsThumbnailsAreMovedIntoTheirFolderAndUsed
 }
 
 TEST_F(ThumbnailCacheTest, DeletingAPictureRemovesItsThumbnail) {
-  Gamevars::isLoadingImage = false;
-  ASSERT_EQ(store->Save(Layer({255, 0, 0, 255}), "trelvo01"), 1);
+  ASSERT_EQ(store->Save(Layer({255, 0, 0, 255}), "trelvo01", SaveTarget::NewPicture()), 1);
   ASSERT_TRUE(store->Delete(1));
   EXPECT_FALSE(thumbs().Exists("1.thumb"));
   EXPECT_FALSE(folder->Exists("1.png"));

@@ -38,14 +38,10 @@ class LineArtThumbnailsTest : public ::testing::Test {
     std::string templ = (fs::temp_directory_path() / "velurim-lineart-XXXXXX").string();
     ASSERT_NE(mkdtemp(templ.data()), nullptr);
     root_ = templ;
-    previousRoot_ = SpriteLibrary::Instance().assetsRoot();
     fs::create_directories(root_ / "sprites");
-    SpriteLibrary::Instance().SetAssetsRoot(root_.string());
-    SpriteLibrary::Instance().ClearCache();
+    library.SetAssetsRoot(root_.string());
   }
   void TearDown() override {
-    SpriteLibrary::Instance().ClearCache();
-    SpriteLibrary::Instance().SetAssetsRoot(previousRoot_);
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -54,7 +50,7 @@ class LineArtThumbnailsTest : public ::testing::Test {
                  h);
   }
   fs::path root_;
-  std::string previousRoot_;
+  SpriteLibrary library;
 };
 
 TEST_F(LineArtThumbnailsTest, TheSmallResourceIsPreferredTheFullOneReducedOtherwise) {
@@ -66,28 +62,27 @@ TEST_F(LineArtThumbnailsTest, TheSmallResourceIsPreferredTheFullOneReducedOtherw
 
   LineArtThumbnails arts;
   bool made = false;
-  SpritePtr both = arts.Get("both", &made);
+  SpritePtr both = arts.Get(library, "both", &made);
   EXPECT_TRUE(made);
   ASSERT_TRUE(both && both->texture);
   EXPECT_EQ(both->texture->GetPixel32(5, 5), (Rgba32{0, 255, 0, 255}));
-  EXPECT_EQ(arts.Get("both", &made), both);
+  EXPECT_EQ(arts.Get(library, "both", &made), both);
   EXPECT_FALSE(made);
 
-  SpritePtr full = arts.Get("fullonly", &made);
+  SpritePtr full = arts.Get(library, "fullonly", &made);
   EXPECT_TRUE(made);
   ASSERT_TRUE(full && full->texture);
   EXPECT_EQ(full->texture->width(), 200);
   EXPECT_EQ(full->texture->height(), 234);
   EXPECT_EQ(full->texture->GetPixel32(5, 5), (Rgba32{0, 0, 255, 255}));
   // The full resource did not stay in the library's cache.
-  SpriteLibrary::Instance().SetAssetsRoot(root_.string() + "-gone");
-  EXPECT_EQ(SpriteLibrary::Instance().Load("fullonlylineArt"),
-            SpriteLibrary::Instance().Placeholder());
-  SpriteLibrary::Instance().SetAssetsRoot(root_.string());
+  library.SetAssetsRoot(root_.string() + "-gone");
+  EXPECT_EQ(library.Load("fullonlylineArt"), library.Placeholder());
+  library.SetAssetsRoot(root_.string());
 
   // Neither: the placeholder, remembered like the others.
-  SpritePtr none = arts.Get("missing", &made);
-  EXPECT_EQ(none, SpriteLibrary::Instance().Placeholder());
+  SpritePtr none = arts.Get(library, "missing", &made);
+  EXPECT_EQ(none, library.Placeholder());
   EXPECT_TRUE(arts.Has("missing"));
   EXPECT_EQ(arts.size(), 3u);
 }

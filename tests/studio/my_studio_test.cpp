@@ -11,6 +11,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/render/sprite_library.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -43,14 +44,19 @@ class MyStudioTest : public testing::StudioStoreFixture {
  protected:
   void SetUp() override {
     StudioStoreFixture::SetUp();
+    ctx.services.engine = &engine;
+    // No sprites in the folder: every line art is the placeholder.
+    ctx.services.platform.sprites = &sprites;
+    engine.UseServices(ctx.services.platform);
     engine.RegisterScene(MyStudio::kGallerySceneName, [this](Scene& s) { Build(s); });
-    engine.RegisterScene(MyStudio::kPaintSceneName, [](Scene& s) { s.CreateRoot("Paint"); });
+    engine.RegisterScene(AppContext::kPaintScene, [](Scene& s) { s.CreateRoot("Paint"); });
   }
 
   void Build(Scene& s) {
     GameObject* canvas = s.CreateRoot("Canvas");
     GameObject* controller = canvas->AddChild("ChooseImage");
     studio = controller->AddComponent<MyStudio>();
+    studio->SetContext(ctx);
     GameObject* alertObject = canvas->AddChild("AlertModal");
     dialog = alertObject->AddComponent<FakeDialog>();
 
@@ -129,6 +135,7 @@ class MyStudioTest : public testing::StudioStoreFixture {
     return Strip(row)->GetChild(i)->Find("DeleteBtn")->GetComponent<Button>();
   }
 
+  SpriteLibrary sprites{"/nonexistent"};
   Engine engine;
   MyStudio* studio = nullptr;
   FakeDialog* dialog = nullptr;
@@ -159,7 +166,7 @@ TEST_F(MyStudioTest, RowsFollowTheirSmallestNumbersNewestFirstWithinARow) {
   EXPECT_EQ(Strip(march)->GetComponent<RectTransform>()->sizeDelta.x, 30 + 120 + 20);
   EXPECT_EQ(Strip(january)->GetComponent<RectTransform>()->sizeDelta.x, 30 + 240 + 20);
   EXPECT_EQ(studio->myStudioContent->sizeDelta.y, 215 + 215 + 60);
-  EXPECT_EQ(Gamevars::numberOfImagesSaved, 3);
+  EXPECT_EQ(store->numberOfImagesSaved(), 3);
 }
 
 TEST_F(MyStudioTest, AResavedPictureStaysInTheRowOfItsNumberAndYearsAreApart) {
@@ -217,7 +224,7 @@ TEST_F(MyStudioTest, ADamagedPictureKeepsAnEmptyCardThatOnlyDeletes) {
   studio->OpenPicture(1);  // also when called directly: nothing opens
   engine.Step();
   EXPECT_EQ(engine.scene()->name(), MyStudio::kGallerySceneName);
-  EXPECT_FALSE(Gamevars::isLoadingImage);
+  EXPECT_FALSE(ctx.paint.isLoadingImage());
   EXPECT_TRUE(folder->Exists("1.png"));  // the file is left as it is
 
   DeleteButton(row, 0)->Click();
@@ -232,18 +239,19 @@ TEST_F(MyStudioTest, ReopeningReadsThePictureAsItIsWhenOpened) {
   ASSERT_TRUE(folder->WriteAtomic("1.png", Png(77)));
   const std::vector<uint8_t> now = *folder->Read("1.png");
 
-  Gamevars::isLoadingImage = false;
   EXPECT_EQ(tapSound->playCount(), 0);
   OpenButton(Rows()->GetChild(0), 0)->Click();
   EXPECT_EQ(tapSound->playCount(), 1);
-  EXPECT_TRUE(Gamevars::isLoadingImage);
-  EXPECT_EQ(Gamevars::currentImageLoaded, 1);
-  EXPECT_EQ(Gamevars::currentSelectedImage, "trelvo05");
-  ASSERT_TRUE(Gamevars::bitesImageLoaded);
-  EXPECT_EQ(*Gamevars::bitesImageLoaded, now);
+  // The scene load carries the picture: its number, line art and bytes.
+  EXPECT_TRUE(ctx.paint.isLoadingImage());
+  EXPECT_EQ(ctx.paint.currentImageLoaded, 1);
+  EXPECT_EQ(ctx.paint.currentSelectedImage, "trelvo05");
+  ASSERT_TRUE(ctx.paint.bitesImageLoaded);
+  EXPECT_EQ(*ctx.paint.bitesImageLoaded, now);
+  EXPECT_FALSE(ctx.paint.draftLayerLoaded);
   EXPECT_TRUE(loadingObject->activeSelf());
   engine.Step();
-  EXPECT_EQ(engine.scene()->name(), MyStudio::kPaintSceneName);
+  EXPECT_EQ(engine.scene()->name(), AppContext::kPaintScene);
 }
 
 TEST_F(MyStudioTest, DeleteAsksThenMarksAndReloadsTheGallery) {
@@ -266,13 +274,13 @@ TEST_F(MyStudioTest, DeleteAsksThenMarksAndReloadsTheGallery) {
   engine.SendMessage(dialog->receiver, dialog->no);
   engine.Step();
   EXPECT_TRUE(folder->Exists("2.png"));
-  EXPECT_FALSE(Gamevars::isReloadingGallery);
+  EXPECT_FALSE(ctx.settings.isReloadingGallery);
 
   // Yes: the file goes, the marker is written, the gallery reloads on this tab.
   engine.SendMessage(dialog->receiver, dialog->yes);
   EXPECT_FALSE(folder->Exists("2.png"));
   EXPECT_EQ(prefs->GetString("originalImage2"), prefkeys::kDeletedMarker);
-  EXPECT_TRUE(Gamevars::isReloadingGallery);
+  EXPECT_TRUE(ctx.settings.isReloadingGallery);
   EXPECT_TRUE(loadingObject->activeSelf());
   EXPECT_TRUE(engine.isLoadingScene());
   engine.Step();

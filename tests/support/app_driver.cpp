@@ -33,6 +33,9 @@ AppDriver::AppDriver(Options options) : options_(std::move(options)) {
   o.mobile = options_.mobile;
   o.dataDir = data_dir_;
   o.scene = options_.scene;
+  app_.context().settings = options_.settings;
+  app_.context().paint = options_.paint;
+  app_.context().links = options_.links;
   ok_ = app_.Start(o);
   if (!ok_) {
     ADD_FAILURE() << "the app did not start";
@@ -67,7 +70,8 @@ void AppDriver::Settle() {
   if (!settle_) return;
   for (int i = 0; i < 120 && app_.running(); ++i) {
     const bool opening = engine().time() - scene_start_ < kSettleSeconds;
-    const bool held = EventSystem::current() && EventSystem::current()->pressesHeld();
+    const EventSystem* events = engine().services().events;
+    const bool held = events && events->pressesHeld();
     if (!opening && !held) return;
     Frames(1);
   }
@@ -188,7 +192,7 @@ Vec2 AppDriver::ScreenPointOf(std::string_view path) {
     const RectF r = rect->ScreenRect();
     return FlipScreenY({r.x + r.w * 0.5f, r.y + r.h * 0.5f}, options_.height);
   }
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine());
   if (!camera) {
     ADD_FAILURE() << "no main camera to place '" << path << "'";
     return {};
@@ -197,7 +201,8 @@ Vec2 AppDriver::ScreenPointOf(std::string_view path) {
 }
 
 ScreenCapture AppDriver::Screen() {
-  return RenderService::Get().CaptureScreenRgba();
+  RenderService* render = engine().services().render;
+  return render ? render->CaptureScreenRgba() : ScreenCapture{};
 }
 
 Rgba32 AppDriver::ScreenPixel(Vec2 p) {

@@ -24,6 +24,7 @@
 #include "platform/engine/vec.h"
 #include "platform/render/render_service.h"
 #include "platform/render/texture.h"
+#include "session/app_context.h"
 
 namespace vel {
 
@@ -35,6 +36,12 @@ class AppDriver {
     bool mobile = false;
     // Empty: a fresh folder under the temp dir, removed when the driver goes.
     std::string dataDir;
+    // The settings the app's context starts from (a new process starts from the defaults), and
+    // the picture a first scene "Paint" opens.
+    Settings settings;
+    PaintRequest paint;
+    // The web sites of the app's links (the build's unless a test names others).
+    LinkSites links = LinkSites::FromBuild();
   };
 
   // Starts the app and runs its first frame, so the scene is live and drawn.
@@ -97,6 +104,9 @@ class AppDriver {
   // --- the scene ---
   App& app() { return app_; }
   Engine& engine() { return app_.engine(); }
+  // The app's one context, and its settings.
+  AppContext& context() { return app_.context(); }
+  Settings& settings() { return app_.context().settings; }
   Scene& scene();
   // The object at a path from a root ("Canvas/PlayButton"); null, and a test failure, when
   // absent.

@@ -1,5 +1,6 @@
-// A saved-pictures store over a fresh temporary data folder, installed as the process-wide one,
-// with the app state at its cold-start defaults.
+// A saved-pictures store over a fresh temporary data folder, in a fresh app context (the
+// settings at their cold-start defaults, the store and the preferences as its services) for each
+// process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/png_codec.h"
 #include "platform/storage/prefs_store.h"
-#include "session/gamevars.h"
+#include "session/app_context.h"
 #include "session/pref_keys.h"
 #include "store/saved_pictures.h"
 
@@ -25,7 +26,6 @@ namespace vel::testing {
 class StudioStoreFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Gamevars::ResetForNewProcess();
     char pattern[] = "/tmp/velurim-studio-test-XXXXXX";
     const char* made = mkdtemp(pattern);
     ASSERT_NE(made, nullptr);
@@ -33,31 +33,25 @@ class StudioStoreFixture : public ::testing::Test {
     Reopen();
   }
   void TearDown() override {
-    SavedPictures::SetInstance(nullptr);
-    PrefsStore::SetInstance(nullptr);
+    ctx.services.pictures = nullptr;
+    ctx.services.prefs = nullptr;
     store.reset();
     prefs.reset();
     folder.reset();
-    DataFolder::SetWriteFailureAfterBytesForTesting(std::nullopt);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    Gamevars::ResetForNewProcess();
   }
 
   // A new process over the same folder: the preferences are saved and loaded again, the app
   // state starts from its defaults.
   void Restart() {
     ASSERT_TRUE(prefs->Save());
-    Gamevars::ResetForNewProcess();
     Reopen();
   }
 
   // A new process over the same folder after a kill: nothing is saved on the way out, so only
   // what the operations themselves put on the disk is there.
-  void RestartAfterKill() {
-    Gamevars::ResetForNewProcess();
-    Reopen();
-  }
+  void RestartAfterKill() { Reopen(); }
 
   // A small colour layer PNG whose pixels carry `shade`.
   static std::vector<uint8_t> Png(uint8_t shade, int w = 4, int h = 3) {
@@ -95,17 +89,24 @@ class StudioStoreFixture : public ::testing::Test {
   std::unique_ptr<DataFolder> folder;
   std::unique_ptr<PrefsStore> prefs;
   std::unique_ptr<SavedPictures> store;
+  // The process's app context: made anew by every (re)start.
+  AppContext ctx;
 
  private:
   void Reopen() {
-    SavedPictures::SetInstance(nullptr);
     store.reset();
     prefs.reset();
     folder = std::make_unique<DataFolder>(dir);
     prefs = std::make_unique<PrefsStore>(*folder);
-    PrefsStore::SetInstance(prefs.get());
     store = std::make_unique<SavedPictures>(*prefs, *folder);
-    SavedPictures::SetInstance(store.get());
+    // The test's own engine and what it lends its components outlive the processes.
+    Engine* engine = ctx.services.engine;
+    const PlatformServices platform = ctx.services.platform;
+    ctx = AppContext{};
+    ctx.services.engine = engine;
+    ctx.services.platform = platform;
+    ctx.services.prefs = prefs.get();
+    ctx.services.pictures = store.get();
   }
 };
 

@@ -8,25 +8,6 @@
 namespace vel::linecheck {
 namespace {
 
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-    size_t j = i;
-    while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
-    if (j > i) words.push_back(line.substr(i, j - i));
-    i = j;
-  }
-  return words;
-}
-
-bool ParseInt(std::string_view word, int* out) {
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, *out);
-  return ec == std::errc() && ptr == end;
-}
-
 // Calls fn(line_number, words) for every line that is neither blank nor a comment.
 template <typename Fn>
 void ForEachLine(std::string_view text, Fn fn) {
@@ -36,7 +17,7 @@ void ForEachLine(std::string_view text, Fn fn) {
     const std::string_view line = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
     ++number;
-    std::vector<std::string_view> words = Words(line);
+    std::vector<std::string_view> words = SplitWords(line);
     if (words.empty() || words[0].front() == '#') continue;
     fn(number, words);
   }
@@ -48,7 +29,7 @@ std::vector<Probe> ParseProbes(std::string_view text, std::vector<std::string>* 
   std::vector<Probe> probes;
   ForEachLine(text, [&](int number, const std::vector<std::string_view>& words) {
     Probe p;
-    if (words.size() != 3 || !ParseInt(words[0], &p.x) || !ParseInt(words[1], &p.y)) {
+    if (words.size() != 3 || !ParseWholeInt(words[0], &p.x) || !ParseWholeInt(words[1], &p.y)) {
       errors->push_back("probe line " + std::to_string(number) + ": want \"x y label\"");
       return;
     }

@@ -5,8 +5,8 @@
 // no real site, so the scenes show no link and the more-apps page offers no way out, instead
 // of opening a placeholder.
 //
-// The scene builders read Current() when they build; tests may Set other sites before a scene
-// is loaded.
+// The app context holds the sites (AppContext::links, the build's from the start); the scene
+// builders read them there when they build, and a test puts other sites into its context.
 #pragma once
 
 #include <string>
@@ -22,11 +22,8 @@ struct LinkSites {
   // The more-apps page's address; empty without an app site.
   std::string MoreAppsUrl() const { return app.empty() ? std::string() : app + kMoreAppsPath; }
 
-  // The build's sites, or those last Set.
-  static const LinkSites& Current();
-  static void Set(LinkSites sites);
-  // Back to the build's sites.
-  static void Reset();
+  // The build's sites (VELURIM_LINK_SITES).
+  static LinkSites FromBuild();
 };
 
 }  // namespace vel
