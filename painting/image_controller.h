@@ -6,12 +6,16 @@
 // is a private decode of the blank layer "Trelvo00" for a new picture, or the saved PNG in
 // bitesImageLoaded for a reopened one, or the draft in draftLayerLoaded (taken once) when the
 // screen opens on the picture in progress (centre pivot, 100 texels per unit). Both are the
-// screen's own, not cached: they, the brush's and the bucket's copies and the undo snapshot are
+// screen's own, not cached: they, the tools' and the Picture's copies and the undo snapshot are
 // given back when the screen closes. Both keep their CPU pixels, which are read back: the line
-// art by the bucket's fill map, the colour layer by every tool. Bytes that do not decode fall
-// back to the blank layer with a log line, so the screen still works.
-// While the pointer is over the picture's collider the bucket's isMouseOverImage is set.
+// art by the Picture's line-art mask (once, as the layers are set), the colour layer by every
+// tool. Bytes that do not decode fall back to the blank layer with a log line, so the screen
+// still works.
+// The loaded layers are handed to the shared Picture (its colour layer and line-art mask), and
+// while the pointer is over the picture's collider the Picture's isMouseOverImage is set.
 #pragma once
+
+#include <memory>
 
 #include "platform/engine/component.h"
 #include "platform/render/pointer_hover_receiver.h"
@@ -19,10 +23,8 @@
 
 namespace vel {
 
-class Brush;
-class PaintBucket;
+class Picture;
 class SpriteRenderer;
-class ToolsControl;
 
 // Its builder gives it the app context (the request it opens).
 class ImageController : public ComponentOf<ImageController>,
@@ -30,7 +32,6 @@ class ImageController : public ComponentOf<ImageController>,
                         public ContextLink {
  public:
   void Awake() override;
-  void Start() override;
   void OnMouseOver() override;
   void OnMouseExit() override;
   void RemapReferences(const CloneMap& map) override;
@@ -41,14 +42,10 @@ class ImageController : public ComponentOf<ImageController>,
   // Set in the scene data.
   SpriteRenderer* imageToPaint = nullptr;  // the colour layer
   SpriteRenderer* lineArt = nullptr;
+  std::shared_ptr<Picture> picture;
 
   int imageWidth = 1024;
   int imageHeight = 1285;
-
-  // Found at start on the object "Control".
-  Brush* brush = nullptr;
-  PaintBucket* paintBucket = nullptr;
-  ToolsControl* tools = nullptr;
 
  private:
   void LoadLayers();
