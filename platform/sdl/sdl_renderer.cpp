@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/sdl/sdl_tinted_blit.h"
 
 namespace vel {
 namespace {
@@ -208,12 +209,16 @@ bool SdlRenderer::CopyThroughScaled(const Draw& d, const PlannedDraw& p, const S
         to.y + to.h > clip.y + clip.h)
       return false;
   }
-  SDL_Texture* copy = scaled_.Get(d.texture, d.version, src.x, src.y, src.w, src.h, to.w, to.h);
+  // A tinted one lockable, for CopyTintedToWindow.
+  const bool tinted = (Byte(d.tint.r) & Byte(d.tint.g) & Byte(d.tint.b)) != 255;
+  SDL_Texture* copy =
+      scaled_.Get(d.texture, d.version, src.x, src.y, src.w, src.h, to.w, to.h, tinted);
   if (!copy) return false;
   SetTint(copy, d.tint);
   if (p.opaque || Byte(d.tint.a) != 255) {
     SDL_SetTextureBlendMode(copy, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer_, copy, nullptr, &to);
+    if (!CopyTintedToWindow(copy, SDL_Rect{0, 0, to.w, to.h}, to))
+      SDL_RenderCopy(renderer_, copy, nullptr, &to);
     return true;
   }
   // The copy's opaque rows: those whose every sample comes from the source's opaque rows (a
@@ -243,7 +248,7 @@ void SdlRenderer::CopyBanded(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect
     if (r1 <= r0) return;
     SDL_SetTextureBlendMode(t, mode);
     const SDL_Rect s{src.x, src.y + r0, src.w, r1 - r0}, d{to.x, to.y + r0, to.w, r1 - r0};
-    SDL_RenderCopy(renderer_, t, &s, &d);
+    if (!CopyTintedToWindow(t, s, d)) SDL_RenderCopy(renderer_, t, &s, &d);
   };
   part(0, opaque_from, SDL_BLENDMODE_BLEND);
   part(opaque_from, opaque_to, SDL_BLENDMODE_NONE);
@@ -366,7 +371,10 @@ bool SdlRenderer::DrawOne(size_t i, int w, int h, const SDL_Rect* area) {
     exact = d.flip == SDL_FLIP_NONE && ((tw == src.w && th == src.h) || !in_window);
     SetTint(d.texture, d.tint);
     SDL_SetTextureBlendMode(d.texture, blend);
-    if (d.flip == SDL_FLIP_NONE) {
+    if (d.flip == SDL_FLIP_NONE && tw == src.w && th == src.h &&
+        CopyTintedToWindow(d.texture, src, SDL_Rect{tx, ty, tw, th})) {
+      // made by BlitTinted, SDL's arithmetic
+    } else if (d.flip == SDL_FLIP_NONE) {
       SDL_RenderCopyF(renderer_, d.texture, d.whole ? nullptr : &src, &dst);
     } else {
       SDL_RenderCopyExF(renderer_, d.texture, d.whole ? nullptr : &src, &dst, 0.0, nullptr,
@@ -380,6 +388,60 @@ bool SdlRenderer::DrawOne(size_t i, int w, int h, const SDL_Rect* area) {
   }
   if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
   return exact;
+}
+
+bool SdlRenderer::CopyTintedToWindow(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& to) {
+  if (plain_ || !scaled_.enabled() || to.w != src.w || to.h != src.h ||
+      SDL_GetRenderTarget(renderer_) != nullptr)
+    return false;
+  BlitTint tint;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetTextureColorMod(t, &tint.r, &tint.g, &tint.b);
+  SDL_GetTextureAlphaMod(t, &tint.a);
+  SDL_GetTextureBlendMode(t, &mode);
+  // SDL picks the blitter BlitTinted matches only for a colour other than white.
+  if ((tint.r & tint.g & tint.b) == 255) return false;
+  if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND) return false;
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  if (SDL_QueryTexture(t, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ABGR8888 ||
+      access != SDL_TEXTUREACCESS_STREAMING || src.x < 0 || src.y < 0 || src.x + src.w > tw ||
+      src.y + src.h > th)
+    return false;
+  // The software renderer draws into the window's surface: at scale 1, from its origin.
+  float sx = 0, sy = 0;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_Rect view{};
+  SDL_RenderGetViewport(renderer_, &view);
+  if (sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || SDL_MUSTLOCK(surface) ||
+      (surface->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+       surface->format->format != SDL_PIXELFORMAT_RGB888))
+    return false;
+  // Where it lands, cut as SDL's blit cuts it: to the surface and to the clip.
+  SDL_Rect bounds{0, 0, surface->w, surface->h}, clip{}, area{};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;  // nothing shows
+  }
+  if (!SDL_IntersectRect(&to, &bounds, &area)) return true;
+  void* pixels = nullptr;
+  int pitch = 0;
+  SDL_RenderFlush(renderer_);  // what is queued lands first
+  if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
+  const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                       static_cast<size_t>(src.y + area.y - to.y) *
+                                                           static_cast<size_t>(pitch)) +
+                     (src.x + area.x - to.x);
+  auto* into = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                           static_cast<size_t>(area.y) *
+                                               static_cast<size_t>(surface->pitch)) +
+               area.x;
+  BlitTinted(from, pitch / 4, into, surface->pitch / 4, area.w, area.h, tint,
+             mode == SDL_BLENDMODE_BLEND, surface->format->format == SDL_PIXELFORMAT_ARGB8888);
+  SDL_UnlockTexture(t);
+  return true;
 }
 
 void SdlRenderer::DescribeDraws(int w, int h) {

@@ -129,6 +129,11 @@ class SdlRenderer : public EngineSystem, public RenderService {
   // an opaque texel is a copy of it), the rest blended.
   void CopyBanded(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& to, int opaque_from,
                   int opaque_to);
+  // On the software renderer's window surface, texture `t` (with the colour, alpha and blend
+  // it is set to) at its own size from `src` to `to` by BlitTinted, which gives the pixels of
+  // the blit SDL would make for it; false when SDL would pick another blitter (no tint, other
+  // formats, a target texture, ...): then draw it through SDL.
+  bool CopyTintedToWindow(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& to);
   // A software draw of `d` at its own size; false when it is not one.
   bool CopyUnscaledBanded(const Draw& d, const PlannedDraw& p, const SDL_Rect& src,
                           const SDL_FRect& dst);

@@ -107,6 +107,10 @@ TEST(RenderE2E, TheDirectFrameHasThePlainPathsPixelsOnEveryScreen) {
     SdlRenderer* renderer = Renderer(app);
     ASSERT_NE(renderer, nullptr);
     const ScreenCapture direct = app.Screen();
+    // The window's own pixels too (what the software renderer drew there, its own blits
+    // among them), not only the capture's drawing of the frame again.
+    const ScreenCapture window = renderer->ReadWindowRgba();
+    EXPECT_EQ(window.pixels, direct.pixels);
     renderer->SetPlainFrames(true);
     app.Frames(1);
     const ScreenCapture plain = app.Screen();
