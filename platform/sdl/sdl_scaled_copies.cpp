@@ -59,7 +59,12 @@ SDL_Texture* SdlScaledCopies::Get(SDL_Texture* source, uint64_t version, int sx,
     copies_.erase(key);
     return nullptr;
   }
+  // A change of target drops the clip rectangle (SDL keeps it only for the window): the draw
+  // this copy is for may be clipped, so it comes back with the previous target.
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  SDL_Rect clip{};
+  if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
   SDL_SetRenderTarget(renderer_, into);
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(source, 255, 255, 255);
@@ -76,6 +81,7 @@ SDL_Texture* SdlScaledCopies::Get(SDL_Texture* source, uint64_t version, int sx,
     }
   }
   SDL_SetRenderTarget(renderer_, previous);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
   if (lockable) SDL_DestroyTexture(into);
   if (rc != 0) {
     Log::Error(std::string("stretched copy: ") + SDL_GetError());

@@ -126,8 +126,9 @@ TEST(RenderE2E, TheDirectFrameHasThePlainPathsPixelsOnEveryScreen) {
 
 // On the software renderer a frame redraws only what changed since the last one, on the pixels
 // the window kept: after every frame of a brush stroke, a button's press, a dialog opening and
-// closing, and a gallery scroll, the window itself (read back) holds exactly the frame's
-// pixels drawn in full (the capture draws the frame's list again, whole, into a target).
+// closing, and a gallery scroll (and a still time after it), the window itself (read back)
+// holds exactly the frame's pixels drawn in full (the capture draws the frame's list again,
+// whole, into a target).
 TEST(RenderE2E, TheWindowHoldsTheWholeFramesPixelsAfterEveryPartialFrame) {
   struct Step {
     const char* what;
@@ -174,6 +175,10 @@ TEST(RenderE2E, TheWindowHoldsTheWholeFramesPixelsAfterEveryPartialFrame) {
       app.Frames(1);
       check();
     }
+    // A long still time: kept stretched copies the partial frames did not use are given back
+    // meanwhile, and made again for the capture (inside the capture's clip rectangles).
+    app.Frames(200);
+    check();
   };
   struct Case {
     const char* scene;
