@@ -19,12 +19,13 @@ WEB_PORT   ?= 8080
 WEB_HOST   ?= localhost
 
 .PHONY: run test setup build build-asan test-fast test-asan bench fuzz contact-sheet format clean \
-        web serve-web test-web test-web-deps lint format-web
+        web serve-web test-web test-web-deps lint format-web layers
 
 run: build
 	./$(BUILD)/app/velurim $(ARGS)
 
-test: build build-asan
+# The layer check first: a forbidden include fails at once, before the builds.
+test: layers build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
@@ -39,6 +40,11 @@ build: setup
 build-asan: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELURIM_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# Every #include against the table of layers (tools/layercheck/layers.txt): a forbidden one is
+# named by its file and line. Also a test of ctest's.
+layers:
+	@python3 tools/layercheck/layercheck.py
 
 # Only the release build's tests, for a quick loop while editing.
 test-fast: build

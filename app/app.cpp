@@ -50,7 +50,8 @@ bool App::Start(const AppOptions& options) {
   sprites_.SetAssetsRoot(assets_dir_);
   sounds_.SetAssetsRoot(assets_dir_);
 
-  const DataFolder::Choice folder = DataFolder::Resolve(options.dataDir);
+  const DataFolder::Choice folder =
+      DataFolder::Resolve(options.dataDir, Platform::PreferenceFolder);
   data_folder_ = std::make_unique<DataFolder>(folder.dir);
   // Nowhere that lasts: nothing is written (every save fails and says so), and the gallery
   // tells the child once that pictures cannot be kept.
@@ -108,7 +109,8 @@ bool App::Start(const AppOptions& options) {
       failed_ = true;
       return false;
     }
-    player_ = std::make_unique<ReplayPlayer>(std::move(*script));
+    player_ = std::make_unique<ReplayPlayer>(
+        std::move(*script), [this](const std::string& path) { return SaveScreenshot(path); });
     engine_->AddSystem(player_.get());
   }
   if (!options.record.empty()) {

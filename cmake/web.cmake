@@ -20,15 +20,12 @@ if(NOT IS_DIRECTORY "${VELURIM_WEB_ASSETS}/sprites")
                       "native assets first (make web does)")
 endif()
 
-# Every target includes headers by their folder: #include "platform/render/texture.h".
-include_directories(${CMAKE_SOURCE_DIR})
-
 # Code sees where its assets are at run time, not at build time.
 set(VELURIM_ASSETS_DIR "/assets" CACHE INTERNAL "assets inside the browser's file system")
 
+# The libraries in two parts, as the platform's targets take them (platform/CMakeLists.txt):
+# SDL2 and its libraries for the two backends, libspng and zlib for the core's PNG codec.
 set(p ${VELURIM_WEB_PREFIX})
-add_library(velurim_web_libs INTERFACE)
-target_include_directories(velurim_web_libs SYSTEM INTERFACE ${p}/include/SDL2 ${p}/include)
 # The archives linked into velurim.wasm: their licence notices go with the build (below).
 set(VELURIM_WEB_ARCHIVES "")
 foreach(lib SDL2_ttf SDL2_mixer SDL2 freetype spng_static z)
@@ -37,8 +34,14 @@ foreach(lib SDL2_ttf SDL2_mixer SDL2 freetype spng_static z)
   endif()
   list(APPEND VELURIM_WEB_ARCHIVES ${p}/lib/lib${lib}.a)
 endforeach()
-target_link_libraries(velurim_web_libs INTERFACE ${VELURIM_WEB_ARCHIVES})
-target_compile_definitions(velurim_web_libs INTERFACE SPNG_STATIC)
+add_library(velurim_web_sdl INTERFACE)
+target_include_directories(velurim_web_sdl SYSTEM INTERFACE ${p}/include/SDL2)
+target_link_libraries(velurim_web_sdl INTERFACE ${p}/lib/libSDL2_ttf.a ${p}/lib/libSDL2_mixer.a
+                      ${p}/lib/libSDL2.a ${p}/lib/libfreetype.a)
+add_library(velurim_web_png INTERFACE)
+target_include_directories(velurim_web_png SYSTEM INTERFACE ${p}/include)
+target_link_libraries(velurim_web_png INTERFACE ${p}/lib/libspng_static.a ${p}/lib/libz.a)
+target_compile_definitions(velurim_web_png INTERFACE SPNG_STATIC)
 
 # velurim_web_executable(<target>): links the app as velurim.js + velurim.wasm, packs the assets
 # into velurim.data and puts the page beside them.

@@ -2,8 +2,8 @@
 
 #include "painting/brush.h"
 #include "painting/paint_bucket.h"
-#include "platform/engine/box_collider.h"
 #include "platform/engine/log.h"
+#include "platform/render/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 

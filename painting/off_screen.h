@@ -13,7 +13,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
-#include "platform/engine/pointer_hover_receiver.h"
+#include "platform/render/pointer_hover_receiver.h"
 
 namespace vel {
 

@@ -7,7 +7,7 @@
 #include "gallery/outbound_links.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_library.h"
-#include "platform/engine/box_collider.h"
+#include "platform/render/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"

@@ -6,8 +6,8 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/component.h"
-#include "platform/engine/pointer_hover_receiver.h"
 #include "platform/render/camera.h"
+#include "platform/render/pointer_hover_receiver.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace vel {

@@ -62,7 +62,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/services/local_time.h"
+#include "platform/engine/local_time.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/png_codec.h"
 #include "platform/storage/prefs_store.h"

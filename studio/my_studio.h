@@ -53,7 +53,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
-#include "platform/services/local_time.h"
+#include "platform/engine/local_time.h"
 #include "session/app_context.h"
 #include "studio/line_art_thumbnails.h"
 

@@ -12,8 +12,6 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/parse_number.h"
-#include "platform/render/render_service.h"
-#include "platform/storage/png_codec.h"
 
 namespace vel {
 namespace {
@@ -144,13 +142,6 @@ std::string Number(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
   return buf;
-}
-
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  return out.good();
 }
 
 }  // namespace
@@ -298,15 +289,7 @@ void ReplayPlayer::Run(const ReplayStep& step, Engine& engine) {
       seconds_left_ = step.seconds;
       break;
     case ReplayStep::Kind::kScreenshot: {
-      ScreenCapture shot;
-      if (RenderService* render = engine.services().render) {
-        shot = render->CaptureScreenRgba();
-      } else {
-        Log::Error("replay: no renderer for a screenshot");
-      }
-      std::vector<uint8_t> png;
-      if (!shot.pixels.empty()) png = EncodePngRgba(shot.pixels, shot.width, shot.height);
-      if (png.empty() || !WriteFile(step.file, png)) {
+      if (!screenshot_ || !screenshot_(step.file)) {
         Log::Error("replay line " + std::to_string(step.line) + ": screenshot to '" + step.file +
                    "' failed");
       } else {

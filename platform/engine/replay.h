@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,11 +92,16 @@ ReplayScript ParseReplay(std::string_view text);
 // nullopt (and one log line) when the file cannot be read or is over kMaxReplayBytes.
 std::optional<ReplayScript> LoadReplayFile(const std::string& path);
 
+// Saves what the window shows now as a PNG file at the path; false (logged) when it cannot.
+using ScreenshotWriter = std::function<bool(const std::string& path)>;
+
 // Plays a script into the engine's Input, in PollInput (so it can run beside or instead of the
-// live event pump).
+// live event pump). Its screenshot steps go through `screenshot`, which the app gives (the
+// engine knows no renderer); without one they fail with one log line each.
 class ReplayPlayer : public EngineSystem {
  public:
-  explicit ReplayPlayer(ReplayScript script) : script_(std::move(script)) {}
+  explicit ReplayPlayer(ReplayScript script, ScreenshotWriter screenshot = {})
+      : script_(std::move(script)), screenshot_(std::move(screenshot)) {}
   void PollInput(Engine& engine) override;
   // Every frame runs until the script has played out.
   bool WantsFrame(const Engine&) const override { return !finished(); }
@@ -111,6 +117,7 @@ class ReplayPlayer : public EngineSystem {
   void Run(const ReplayStep& step, Engine& engine);
 
   ReplayScript script_;
+  ScreenshotWriter screenshot_;
   size_t next_ = 0;
   int frames_left_ = 0;
   double seconds_left_ = 0;

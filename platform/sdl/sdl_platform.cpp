@@ -8,7 +8,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/engine/log.h"
-#include "platform/engine/pointer_hover_system.h"
+#include "platform/render/pointer_hover_system.h"
 #include "platform/render/text_rasterizer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_event_pump.h"
@@ -214,6 +214,7 @@ void Platform::Attach(Engine& engine) {
   m.ui_events = std::make_unique<EventSystem>(engine);
 #ifdef __EMSCRIPTEN__
   WebPage::state().engine = &engine;
+  WebPage::state().plainFrames = [&m](bool plain) { m.render->SetPlainFrames(plain); };
 #endif
   engine.AddSystem(m.pump.get());
   engine.AddSystem(m.ui_events.get());
@@ -236,6 +237,7 @@ void Platform::Detach(Engine& engine) {
   m.attached = nullptr;
 #ifdef __EMSCRIPTEN__
   WebPage::state().engine = nullptr;
+  WebPage::state().plainFrames = nullptr;
 #endif
 }
 
@@ -378,6 +380,20 @@ void Platform::RunMainLoop(std::function<bool()> frame, std::function<void()> do
   }
   done();
 #endif
+}
+
+DataFolder::PreferencePath Platform::PreferenceFolder() {
+  // The organisation and the app SDL's path is made of: kept as they are, the desktop's saved
+  // pictures live there.
+  constexpr const char* kPrefOrg = "Radur Iruzeze";
+  constexpr const char* kPrefApp = "Velurim";
+  if (char* pref = SDL_GetPrefPath(kPrefOrg, kPrefApp)) {
+    std::string dir = pref;
+    SDL_free(pref);
+    return {dir, ""};
+  }
+  const char* error = SDL_GetError();
+  return {"", error && *error ? error : "no preference path"};
 }
 
 std::string Platform::ExecutableDir() {

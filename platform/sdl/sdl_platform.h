@@ -16,9 +16,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/app_lifecycle.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/replay.h"
 #include "platform/render/render_service.h"
+#include "platform/storage/data_folder.h"
 
 namespace vel {
 
@@ -28,8 +30,6 @@ class EventSystem;
 class ShareSheet;
 class TextRasterizer;
 class UrlOpener;
-
-enum class AppLifecycle { kBackground, kForeground, kQuit };
 
 struct PlatformOptions {
   // No visible window: SDL's offscreen video driver (else its dummy one), the software renderer
@@ -110,6 +110,9 @@ class Platform {
 
   // The folder of the running program, with a trailing separator ("" when unknown).
   static std::string ExecutableDir();
+  // The per-user folder SDL keeps for the app (created when missing), for DataFolder::Resolve;
+  // in the browser SDL's in-memory "/libsdl/...". Without one, an empty folder and SDL's reason.
+  static DataFolder::PreferencePath PreferenceFolder();
 
  private:
   struct Impl;

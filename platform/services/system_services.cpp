@@ -4,9 +4,6 @@
 #include <filesystem>
 
 #include "platform/engine/log.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/web_storage.h"
-#endif
 
 namespace vel {
 namespace {
@@ -91,12 +88,12 @@ void DesktopShareSheet::Share(const std::string& subject, const std::string& tex
   if (opener_) opener_->Open(url);
 }
 
+#ifndef __EMSCRIPTEN__
+// The desktop's files stay; the browser's answer is defined with its storage
+// (platform/web/web_storage.cpp), so that this core file names no backend.
 std::optional<bool> StorageKeptWhenSpaceRunsShort() {
-#ifdef __EMSCRIPTEN__
-  return WebStorage::PersistentStorageGranted();
-#else
   return std::nullopt;
-#endif
 }
+#endif
 
 }  // namespace vel

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/services/local_time.h"
+#include "platform/engine/local_time.h"
 
 namespace vel {
 
@@ -45,6 +45,7 @@ std::string SharedFileName(std::string_view file_path, const LocalDateTime& day)
 // Whether the system promised to keep the app's data when space runs short: in the browser,
 // whether it granted persistent storage (asked at every start and after each save until it
 // does); nullopt where there is nothing to grant (the desktop's files stay) or no answer yet.
+// Defined by the backend that knows (the browser's in platform/web/web_storage.cpp).
 std::optional<bool> StorageKeptWhenSpaceRunsShort();
 
 // The system share sheet with one file.

@@ -1,6 +1,5 @@
 #include "platform/storage/data_folder.h"
 
-#include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -25,8 +24,6 @@ namespace {
 
 constexpr std::string_view kTempSuffix = ".tmp";
 constexpr size_t kMaxNameLength = 200;  // leaves room for the suffix under NAME_MAX (255)
-constexpr const char* kPrefOrg = "Radur Iruzeze";
-constexpr const char* kPrefApp = "Velurim";
 constexpr const char* kEnvDataDir = "VELURIM_DATA_DIR";
 
 // False when the tests' hook fails this step.
@@ -218,29 +215,27 @@ std::map<std::pair<uint64_t, uint64_t>, HeldLock>& HeldLocks() {
 
 }  // namespace
 
-DataFolder::Choice DataFolder::Resolve(const std::optional<std::string>& cli_dir) {
+DataFolder::Choice DataFolder::Resolve(const std::optional<std::string>& cli_dir,
+                                       const PreferencePathSource& preference) {
   std::string chosen;
   std::string source;
+  std::string error;
   if (cli_dir && !cli_dir->empty()) {
     chosen = *cli_dir;
     source = "--data-dir";
   } else if (const char* env = std::getenv(kEnvDataDir); env && *env) {
     chosen = env;
     source = kEnvDataDir;
-  } else if (char* pref = SDL_GetPrefPath(kPrefOrg, kPrefApp)) {
-    chosen = pref;
-    SDL_free(pref);
+  } else {
+    PreferencePath pref = preference ? preference() : PreferencePath{};
+    chosen = std::move(pref.dir);
     source = "the preference path";
+    if (chosen.empty()) error = pref.error.empty() ? "no preference path" : pref.error;
   }
 
-  std::string error;
   if (!chosen.empty()) {
     chosen = StripTrailingSeparators(std::move(chosen));
     if (MakeFolder(chosen, &error) && Writable(chosen, &error)) return {chosen, true};
-  } else {
-    const char* sdl_error = SDL_GetError();
-    error = sdl_error && *sdl_error ? sdl_error : "no preference path";
-    source = "the preference path";
   }
 
   std::string fallback_error;

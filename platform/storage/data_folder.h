@@ -52,7 +52,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/services/local_time.h"
+#include "platform/engine/local_time.h"
 
 namespace vel {
 
@@ -81,17 +81,26 @@ class DataFolder {
     // keeps it read-only and says so.
     bool lasting = true;
   };
+  // The platform's per-user preference path as its backend finds it (Platform::PreferenceFolder
+  // in platform/sdl/): the folder, or an empty one and what went wrong. Asked only when neither
+  // the option nor the environment names a folder (finding it may create it).
+  struct PreferencePath {
+    std::string dir;
+    std::string error;
+  };
+  using PreferencePathSource = std::function<PreferencePath()>;
   // The folder the app keeps its data in: `cli_dir` (the --data-dir option) when given and
   // non-empty, else the environment variable VELURIM_DATA_DIR when set and non-empty, else the
-  // per-user preference path of the platform. The folder and its parents are created. When the
-  // chosen folder cannot be had (it cannot be made, is not a folder, or is not writable), one
-  // line is logged and the user's own fallback folder is used, the same in every run: "velurim"
-  // in the platform's state folder ($XDG_STATE_HOME, else ~/.local/state), else in its cache
-  // folder ($XDG_CACHE_HOME, else ~/.cache); made 0700, and used only when it is a real folder
-  // (not a link) of this user that no one else may write to (a wider mode of the user's own
+  // per-user preference path of the platform (`preference`). The folder and its parents are
+  // created. When the chosen folder cannot be had (it cannot be made, is not a folder, or is not
+  // writable), one line is logged and the user's own fallback folder is used, the same in every
+  // run: "velurim" in the platform's state folder ($XDG_STATE_HOME, else ~/.local/state), else in
+  // its cache folder ($XDG_CACHE_HOME, else ~/.cache); made 0700, and used only when it is a real
+  // folder (not a link) of this user that no one else may write to (a wider mode of the user's own
   // folder is narrowed to 0700). Where none of them can be had (the browser, whose only lasting
   // folder is the preference path), `lasting` is false.
-  static Choice Resolve(const std::optional<std::string>& cli_dir);
+  static Choice Resolve(const std::optional<std::string>& cli_dir,
+                        const PreferencePathSource& preference);
 
   // Works over `dir`, which should exist. Takes the folder's writer lock; when it has it,
   // removes stale temporaries left there by a crash.

@@ -12,14 +12,15 @@
 // The browser backend's one static. The page calls these functions, and the browser test's
 // probes (web_probe.h), with no argument that could lead back to the app, so what they need
 // lives in one place, WebPage::State (the lifecycle handler, the Backs waiting for a frame,
-// whether a persist may wait, the engine the probes read, the paused frame loop's wake); the
-// platform fills it when it opens and empties it when it closes. Nothing else in the browser build is static.
+// whether a persist may wait, the engine the probes read, the renderer's plain-frames switch
+// the SDL backend lends them, the paused frame loop's wake); the platform fills it when it opens
+// and empties it when it closes. Nothing else in the browser build is static.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/engine/app_lifecycle.h"
 
 namespace vel {
 
@@ -32,6 +33,9 @@ class WebPage {
     int waitingBacks = 0;         // Backs the page sent, one delivered a frame
     bool withoutWaiting = false;  // persisting starts the copy and does not wait (WebStorage)
     Engine* engine = nullptr;     // the attached engine, for the probes; null when none
+    // Switches the renderer's plain reference path (the frame benchmark's probe): set by the
+    // SDL backend with the engine, which owns the renderer; empty when none is attached.
+    std::function<void(bool)> plainFrames;
     bool paused = false;  // the page's frame loop is paused until a wake (web_main_loop.cpp)
     bool woken = false;   // resumed: the next frame runs whatever it finds
     std::string answer;   // the probes' last answer, alive until the next probe

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -10,7 +11,6 @@
 #include "platform/engine/scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_service.h"
-#include "platform/sdl/sdl_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/web/web_page.h"
@@ -86,10 +86,11 @@ EMSCRIPTEN_KEEPALIVE const char* vel_web_probe(const char* path) {
 }
 
 EMSCRIPTEN_KEEPALIVE int vel_web_plain_frames(int on) {
-  vel::Engine* engine = AttachedEngine();
-  auto* renderer = dynamic_cast<vel::SdlRenderer*>(engine ? engine->services().render : nullptr);
-  if (!renderer) return 0;
-  renderer->SetPlainFrames(on != 0);
+  // The SDL backend, which owns the renderer, set the switch when it attached the engine (this
+  // backend sits below SDL's and does not know its renderer).
+  const std::function<void(bool)>& plain_frames = vel::WebPage::state().plainFrames;
+  if (!plain_frames) return 0;
+  plain_frames(on != 0);
   return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "platform/services/system_services.h"
 #include "platform/storage/data_folder.h"
 #include "platform/web/web_page.h"
 
@@ -46,6 +47,11 @@ std::optional<bool> WebStorage::PersistentStorageGranted() {
   const int answer = vel_web_storage_persisted();
   if (answer < 0) return std::nullopt;
   return answer == 1;
+}
+
+// The browser's side of the core's question (platform/services/system_services.h).
+std::optional<bool> StorageKeptWhenSpaceRunsShort() {
+  return WebStorage::PersistentStorageGranted();
 }
 
 WebStorage::WithoutWaiting::WithoutWaiting() : was_(WebPage::state().withoutWaiting) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/sdl/sdl_platform.h"
 
 namespace vel {
 namespace {
@@ -549,12 +550,35 @@ TEST_F(ResolveTest, PrefersOptionThenEnvironmentThenPreferencePath) {
     SCOPED_TRACE(c.expected);
     ScopedEnv env("VELURIM_DATA_DIR", c.env ? c.env->c_str() : nullptr);
     LogCapture log;
-    const DataFolder::Choice choice = DataFolder::Resolve(c.cli);
+    const DataFolder::Choice choice = DataFolder::Resolve(c.cli, Platform::PreferenceFolder);
     EXPECT_EQ(choice.dir, c.expected);
     EXPECT_TRUE(choice.lasting);
     EXPECT_TRUE(fs::is_directory(choice.dir));
     EXPECT_EQ(log.lines().size(), 0u);
   }
+}
+
+// The backend's preference path is asked only when neither the option nor the environment names
+// a folder (SDL creates it when asked); a backend without one has its reason logged, and the
+// fallback folder is used.
+TEST_F(ResolveTest, AsksTheBackendForThePreferencePathOnlyWhenNeeded) {
+  int asked = 0;
+  const DataFolder::PreferencePathSource none = [&] {
+    ++asked;
+    return DataFolder::PreferencePath{"", "no home for preferences"};
+  };
+  {
+    ScopedEnv env("VELURIM_DATA_DIR", At("env").c_str());
+    EXPECT_EQ(DataFolder::Resolve(At("cli"), none).dir, At("cli"));
+    EXPECT_EQ(DataFolder::Resolve(std::nullopt, none).dir, At("env"));
+    EXPECT_EQ(asked, 0);
+  }
+  LogCapture log;
+  const DataFolder::Choice choice = DataFolder::Resolve(std::nullopt, none);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(choice.lasting);
+  EXPECT_EQ(choice.dir, At("state/velurim"));
+  EXPECT_EQ(log.CountContaining("the preference path: no home for preferences"), 1);
 }
 
 // An unusable folder falls back to the user's own folder in the state folder, else in the cache
@@ -624,7 +648,7 @@ TEST_F(ResolveTest, AnUnusableFolderFallsBackToTheUsersOwnLastingFolder) {
       SCOPED_TRACE(bad);
       for (int run = 0; run < 2; ++run) {
         LogCapture log;
-        const DataFolder::Choice choice = DataFolder::Resolve(bad);
+        const DataFolder::Choice choice = DataFolder::Resolve(bad, Platform::PreferenceFolder);
         EXPECT_EQ(log.Count(LogLevel::kError), 1);
         if (c.expected.empty()) {
           EXPECT_FALSE(choice.lasting);

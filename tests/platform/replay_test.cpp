@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/engine/log.h"
 
@@ -145,6 +147,29 @@ TEST_F(ReplayPlayerTest, FeedsInputBetweenFramesAndFlipsY) {
   engine.Step();
   EXPECT_TRUE(engine.quitRequested());
   EXPECT_TRUE(player.finished());
+  engine.RemoveSystem(&player);
+}
+
+// The engine knows no renderer: a screenshot step goes through the writer the app gives, and one
+// that fails (or has no writer) is logged with its line and not counted as written.
+TEST_F(ReplayPlayerTest, ScreenshotStepsGoThroughTheGivenWriter) {
+  std::vector<std::string> asked;
+  ReplayPlayer player(ParseReplay("screenshot a.png\nscreenshot b.png\n"),
+                      [&](const std::string& path) {
+                        asked.push_back(path);
+                        return path == "a.png";
+                      });
+  ReplayPlayer without_writer(ParseReplay("screenshot c.png\n"));
+  engine.AddSystem(&player);
+  engine.AddSystem(&without_writer);
+  LogCapture log;
+  engine.Step();
+  EXPECT_EQ(asked, (std::vector<std::string>{"a.png", "b.png"}));
+  EXPECT_EQ(player.screenshots(), std::vector<std::string>{"a.png"});
+  EXPECT_TRUE(without_writer.screenshots().empty());
+  EXPECT_EQ(log.CountContaining("line 2: screenshot to 'b.png' failed"), 1);
+  EXPECT_EQ(log.CountContaining("line 1: screenshot to 'c.png' failed"), 1);
+  engine.RemoveSystem(&without_writer);
   engine.RemoveSystem(&player);
 }
 

@@ -82,7 +82,11 @@ async function openDevice(browser, device, log) {
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   page.on('console', (m) => log.push(m.type() + ': ' + m.text()));
-  page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
+  // A thrown value that is not an Error (the runtime's own 'unwind' when main() hands over to
+  // the frame loop) has no message: the value itself is logged.
+  page.on('pageerror', (e) =>
+    log.push('pageerror: ' + (e && e.message !== undefined ? e.message : String(e))),
+  );
   return { page, cdp, dpr: device.dpr };
 }
 

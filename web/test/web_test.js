@@ -71,6 +71,18 @@ async function audioState(dev) {
   );
 }
 
+// Records every state the audio context takes from now on; the list so far on each call of
+// the returned function. The app suspends its output again whenever it idles in silence, so
+// 'running' may last only a few frames: a poll of the state could miss it on a slow machine.
+async function recordAudioStates(dev) {
+  await dev.page.evaluate(() => {
+    const ctx = Module.SDL2.audioContext;
+    window.velurimTestAudioStates = [];
+    ctx.addEventListener('statechange', () => window.velurimTestAudioStates.push(ctx.state));
+  });
+  return () => dev.page.evaluate(() => window.velurimTestAudioStates.slice());
+}
+
 // The parental gate, answered as a grown-up would: its number in words read, its digits typed.
 const kGate = 'GateCanvas/ParentalControl';
 const kNumberWords = ['UM', 'DOIS', 'TRÊS', 'QUATRO', 'CINCO', 'SEIS', 'SETE', 'OITO', 'NOVE'];
@@ -189,10 +201,17 @@ async function firstVisit(s, opt, url, profile) {
       const before = await audioState(dev);
       expect(before === 'suspended' || before === 'running', 'no audio context: ' + before);
       if (before === 'running') console.log('     (this browser plays sound before any tap)');
+      const states = await recordAudioStates(dev);
       await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/PlusButton');
+      const ran = async () =>
+        (await audioState(dev)) === 'running' || (await states()).includes('running');
       expect(
-        await b.until(async () => (await audioState(dev)) === 'running', 2000),
-        'after the first tap the sound is ' + (await audioState(dev)),
+        await b.until(ran, 3000, 20),
+        'after the first tap the sound is ' +
+          (await audioState(dev)) +
+          ' (states since: ' +
+          (await states()).join(', ') +
+          ')',
       );
       for (let i = 1; i < 8; ++i)
         await tapObject(dev, 'OverlayCanvas/SelectAgeMenu/Panel/PlusButton');

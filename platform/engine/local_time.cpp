@@ -1,4 +1,4 @@
-#include "platform/services/local_time.h"
+#include "platform/engine/local_time.h"
 
 namespace vel {
 

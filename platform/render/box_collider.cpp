@@ -1,4 +1,4 @@
-#include "platform/engine/box_collider.h"
+#include "platform/render/box_collider.h"
 
 #include <algorithm>
 #include <cmath>

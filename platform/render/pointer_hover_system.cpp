@@ -1,10 +1,10 @@
-#include "platform/engine/pointer_hover_system.h"
+#include "platform/render/pointer_hover_system.h"
 
 #include <vector>
 
-#include "platform/engine/box_collider.h"
-#include "platform/engine/pointer_hover_receiver.h"
+#include "platform/render/box_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/pointer_hover_receiver.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace vel {
