@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "painting/tools_control.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_service.h"
 #include "platform/render/sprite_renderer.h"
@@ -135,6 +136,9 @@ TEST(RenderE2E, TheWindowHoldsTheWholeFramesPixelsAfterEveryPartialFrame) {
     std::function<void(AppDriver&, const std::function<void()>&)> run;
   };
   const auto stroke = [](AppDriver& app, const std::function<void()>& check) {
+    app.Get<ToolsControl>("Control")->OnSelectTool(4);  // the brush
+    app.Frames(1);
+    const ScreenCapture before = app.Screen();
     const Vec2 from(300, 900), to(800, 1500);
     app.Press(from);
     app.Frames(1);
@@ -147,6 +151,7 @@ TEST(RenderE2E, TheWindowHoldsTheWholeFramesPixelsAfterEveryPartialFrame) {
     app.Release(to);
     app.Frames(1);
     check();
+    EXPECT_NE(app.Screen().pixels, before.pixels);  // it painted
   };
   const auto click = [](const char* path) {
     return [path](AppDriver& app, const std::function<void()>& check) {
@@ -189,7 +194,7 @@ TEST(RenderE2E, TheWindowHoldsTheWholeFramesPixelsAfterEveryPartialFrame) {
        {{"a brush stroke", stroke},
         {"a colour's press", click("Canvas/BottomBar/ChooseColorButton")},
         {"the exit dialog opening", click("Canvas/TopBar/ExitButton")},
-        {"the exit dialog closing", click("DialogCanvas/AlertModal/Panel/NoButton")},
+        {"the exit dialog closing", click("DialogCanvas/AlertModal/Panel/CloseButton")},
         {"a stroke after it", stroke}}},
       {"ChooseImage",
        {{"a scroll", scroll}, {"a tab's press", click("Canvas/TabBar/StudioButton")}}},
@@ -202,6 +207,7 @@ TEST(RenderE2E, TheWindowHoldsTheWholeFramesPixelsAfterEveryPartialFrame) {
     options.height = 2401;
     options.settings.hasSettedAge = true;
     options.settings.hasSeenZoomTutorial = true;
+    options.settings.currentInterfaceType = interfaceType::complex;
     AppDriver app(options);
     ASSERT_TRUE(app.ok());
     app.Frames(5);
