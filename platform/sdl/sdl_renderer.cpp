@@ -509,7 +509,8 @@ bool SdlRenderer::DrawAreas(Rgba bg, int w, int h, const std::vector<RectInt>& a
 void SdlRenderer::DrawToWindow(Rgba bg, int w, int h) {
   const bool lost = window_lost_.exchange(false);
   // Only SDL's software renderer drawing to its window surface keeps the last frame's pixels.
-  const bool keeps = !plain_ && scaled_.enabled() && SDL_GetRenderTarget(renderer_) == nullptr;
+  const bool keeps =
+      partial_ && !plain_ && scaled_.enabled() && SDL_GetRenderTarget(renderer_) == nullptr;
   if (!keeps) {
     damage_.clear();
     window_kept_ = false;

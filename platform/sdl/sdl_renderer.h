@@ -89,6 +89,9 @@ class SdlRenderer : public EngineSystem, public RenderService {
   // What the window shows now, read back from the window itself (SDL's software renderer
   // only, whose window surface keeps it; empty elsewhere): for tests of the partial frames.
   ScreenCapture ReadWindowRgba();
+  // Whether frames may redraw only what changed (on by default; where the window keeps its
+  // pixels): off for the frame benchmark's floor, a clear and a present of the whole window.
+  void SetPartialFrames(bool on) { partial_ = on; }
   // Frames drawn in full and in part so far (the partial frames' tests and benchmark).
   uint64_t fullFrames() const { return full_frames_; }
   uint64_t partialFrames() const { return partial_frames_; }
@@ -191,6 +194,7 @@ class SdlRenderer : public EngineSystem, public RenderService {
   // The partial frames: this frame's draws and the last one's as the damage compares them,
   // whether the window holds the last frame drawn from prev_damage_ (and its size, colour).
   std::vector<DamageDraw> damage_, prev_damage_;
+  bool partial_ = true;
   bool window_kept_ = false;
   int kept_w_ = 0, kept_h_ = 0;
   uint32_t kept_bg_ = 0;
