@@ -23,6 +23,7 @@
 #include "app/app.h"
 #include "painting/brush.h"
 #include "painting/paint_bucket.h"
+#include "painting/picture.h"
 #include "painting/tools_control.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
@@ -140,10 +141,10 @@ void BM_PaintSession_App(benchmark::State& state) {
     peak = meter.PeakMB();
     // What the painting state itself holds.
     auto* brush = engine.Find("Control")->GetComponent<Brush>();
-    const Texture& colour = *tools->spriteRendererToPaint->sprite()->texture;
+    const Texture& colour = *tools->painting.picture->colour();
     held = double(colour.pixelCount() * sizeof(Rgba32) +
                   brush->lastImageColors.capacity() * sizeof(Rgba32) +
-                  tools->snapshot().MemoryBytes() +
+                  tools->painting.picture->snapshot().MemoryBytes() +
                   size_t(colour.width()) * colour.height() * 2 /* fill map cells */) /
            1e6;
     app.Finish();

@@ -1,44 +1,55 @@
 #include "painting/brush.h"
 
+#include <utility>
+
 #include "painting/color_picker.h"
-#include "painting/paint_bucket.h"
+#include "painting/picture.h"
 #include "painting/pixel_snapshot.h"
 #include "painting/stamp_blend.h"
 #include "painting/tools_control.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/texture.h"
 #include "platform/ui/event_system.h"
 
 namespace vel {
 
-void Brush::RemapReferences(const CloneMap& map) {
-  map.Remap(paintBucket);
-  map.Remap(tools);
-  map.Remap(colorPicker);
-  map.Remap(imageRenderer);
+namespace {
+
+// The committed copy := the whole layer.
+void CopyWholeLayer(const Picture& picture, std::vector<Rgba32>& out) {
+  std::span<const Rgba32> layer = picture.pixels();
+  out.assign(layer.begin(), layer.end());
 }
 
-bool Brush::TakeTexture() {
-  if (!imageRenderer || !imageRenderer->sprite() || !imageRenderer->sprite()->texture) {
-    Log::Error("Brush: no colour layer");
-    return false;
-  }
-  imageTexture = imageRenderer->sprite()->texture;
-  return true;
+}  // namespace
+
+void Brush::RemapReferences(const CloneMap& map) {
+  map.Remap(tools);
+  map.Remap(colorPicker);
+}
+
+bool Brush::HasLayer() const {
+  return picture && picture->has();
 }
 
 void Brush::Start() {
-  if (!TakeTexture()) return;
-  lastImageColors.assign(imageTexture->data(), imageTexture->data() + imageTexture->pixelCount());
+  if (!HasLayer()) {
+    Log::Error("Brush: no colour layer");
+    return;
+  }
+  CopyWholeLayer(*picture, lastImageColors);
 }
 
 int Brush::ConvertCoordenatesToArrayPos(int x, int y) const {
-  return x + y * (imageTexture ? imageTexture->width() : 0);
+  return x + y * (picture ? picture->width() : 0);
 }
 
 void Brush::ActivateBrush(int id) {
-  if (!TakeTexture()) return;
+  if (!HasLayer()) {
+    Log::Error("Brush: no colour layer");
+    return;
+  }
   if (allBrushsStamps.empty()) {
     Log::Error("Brush: no stamps");
     return;
@@ -48,7 +59,7 @@ void Brush::ActivateBrush(int id) {
     id = std::clamp(id, 0, static_cast<int>(allBrushsStamps.size()) - 1);
   }
   brushStamp = allBrushsStamps[static_cast<size_t>(id)];
-  lastImageColors.assign(imageTexture->data(), imageTexture->data() + imageTexture->pixelCount());
+  CopyWholeLayer(*picture, lastImageColors);
   strokeDirty_ = {};
   const Texture& stamp = *brushStamp->texture;
   stampWidth_ = stamp.width();
@@ -68,8 +79,9 @@ void Brush::SetBrushColor(Rgba32 newColor) {
 }
 
 Vec3 Brush::PicturePoint() {
-  Vec2 p = paintBucket ? paintBucket->ConvertMousePos() : Vec2{};
-  float h = imageTexture ? static_cast<float>(imageTexture->height()) : 0.0f;
+  if (!picture) return Vec3{};
+  Vec2 p = picture->ConvertMousePos(engine());
+  float h = static_cast<float>(picture->height());
   return Vec3(p.x, h - p.y, 0);
 }
 
@@ -136,64 +148,57 @@ void Brush::LateUpdate() {
 }
 
 void Brush::ApplyBrush() {
-  if (!imageTexture || frameDirty_.empty()) return;
-  imageTexture->Apply(frameDirty_);
-  if (tools) tools->NoteLayerChanged(frameDirty_);
-  frameDirty_ = {};
+  if (picture) picture->Upload();
 }
 
 void Brush::ColourBetween(Vec2 startPoint, Vec2 endPoint) {
-  if (!tools || tools->CanMove() || !imageTexture || !brushStamp) return;
-  PictureRef picture{std::span<Rgba32>(imageTexture->data(), imageTexture->pixelCount()),
-                     imageTexture->width(), imageTexture->height()};
+  if (!tools || tools->CanMove() || !HasLayer() || !brushStamp) return;
+  PictureRef layer{picture->pixels(), picture->width(), picture->height()};
   StampRef stamp{allBrushColors, stampWidth_, stampHeight_};
-  RectInt written = StampSegment(picture, stamp, startPoint, endPoint);
-  frameDirty_ = RectInt::Union(frameDirty_, written);
+  RectInt written = StampSegment(layer, stamp, startPoint, endPoint);
+  picture->Written(written);
   strokeDirty_ = RectInt::Union(strokeDirty_, written);
 }
 
 void Brush::MarkPixelsToColour(Vec2 currentPos) {
-  if (!tools || tools->CanMove() || !imageTexture || !brushStamp) return;
-  PictureRef picture{std::span<Rgba32>(imageTexture->data(), imageTexture->pixelCount()),
-                     imageTexture->width(), imageTexture->height()};
+  if (!tools || tools->CanMove() || !HasLayer() || !brushStamp) return;
+  PictureRef layer{picture->pixels(), picture->width(), picture->height()};
   RectInt written =
-      BlendStamp(picture, StampRef{allBrushColors, stampWidth_, stampHeight_}, currentPos);
-  frameDirty_ = RectInt::Union(frameDirty_, written);
+      BlendStamp(layer, StampRef{allBrushColors, stampWidth_, stampHeight_}, currentPos);
+  picture->Written(written);
   strokeDirty_ = RectInt::Union(strokeDirty_, written);
 }
 
 void Brush::CommitStroke() {
-  if (!imageTexture || strokeDirty_.empty()) return;
-  if (lastImageColors.size() != imageTexture->pixelCount()) {
-    lastImageColors.assign(imageTexture->data(), imageTexture->data() + imageTexture->pixelCount());
+  if (!HasLayer() || strokeDirty_.empty()) return;
+  if (lastImageColors.size() != picture->pixels().size()) {
+    CopyWholeLayer(*picture, lastImageColors);
   } else {
-    CopyPixelRect(std::span<const Rgba32>(imageTexture->data(), imageTexture->pixelCount()),
-                  lastImageColors, imageTexture->width(), imageTexture->height(), strokeDirty_);
+    CopyPixelRect(std::as_const(*picture).pixels(), lastImageColors, picture->width(),
+                  picture->height(), strokeDirty_);
   }
   strokeDirty_ = {};
 }
 
 void Brush::RevertStroke() {
-  if (!imageTexture || strokeDirty_.empty()) return;
-  if (lastImageColors.size() != imageTexture->pixelCount()) return;
-  CopyPixelRect(lastImageColors,
-                std::span<Rgba32>(imageTexture->data(), imageTexture->pixelCount()),
-                imageTexture->width(), imageTexture->height(), strokeDirty_);
-  frameDirty_ = RectInt::Union(frameDirty_, strokeDirty_);
+  if (!HasLayer() || strokeDirty_.empty()) return;
+  if (lastImageColors.size() != picture->pixels().size()) return;
+  CopyPixelRect(lastImageColors, picture->pixels(), picture->width(), picture->height(),
+                strokeDirty_);
+  picture->Written(strokeDirty_);
   strokeDirty_ = {};
 }
 
 void Brush::OnLayerRestored(const RectInt& rect) {
-  if (!imageTexture) TakeTexture();
-  if (!imageTexture) return;
+  if (!HasLayer()) return;
   // The working array is the layer itself; a stroke in progress is gone with the restore.
   strokeDirty_ = {};
-  if (lastImageColors.size() != imageTexture->pixelCount()) {
-    lastImageColors.assign(imageTexture->data(), imageTexture->data() + imageTexture->pixelCount());
+  if (lastImageColors.size() != picture->pixels().size()) {
+    CopyWholeLayer(*picture, lastImageColors);
     return;
   }
-  CopyPixelRect(std::span<const Rgba32>(imageTexture->data(), imageTexture->pixelCount()),
-                lastImageColors, imageTexture->width(), imageTexture->height(), rect);
+  CopyPixelRect(std::as_const(*picture).pixels(), lastImageColors, picture->width(),
+                picture->height(), rect);
 }
 
 }  // namespace vel

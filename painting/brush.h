@@ -3,10 +3,12 @@
 // its stamp's own colours) and blended into the colour layer at points a quarter of the stamp
 // width apart along the pointer's path.
 //
-// Working array: the colour layer texture's own pixels. The committed copy lastImageColors is
-// the layer as it was when the last stroke ended (or at the last activation or undo); move mode
+// Working array: the shared Picture's colour layer (its texture's own pixels); the stroke's
+// points come from the picture's pointer mapping. The committed copy lastImageColors is the
+// layer as it was when the last stroke ended (or at the last activation or undo); move mode
 // puts it back every frame, which removes a stroke in progress. Only the rectangles a frame
-// touched are copied and uploaded; an idle frame uploads nothing.
+// touched are copied and uploaded (the picture's changed rectangle); an idle frame uploads
+// nothing.
 //
 // A stroke starts where the finger is: when its press was not seen (it came down on a bar, or
 // while painting was off) the stroke starts at its first frame that may paint, as a press
@@ -23,13 +25,11 @@
 #include "platform/engine/rect.h"
 #include "platform/engine/vec.h"
 #include "platform/render/sprite.h"
-#include "platform/render/texture.h"
 
 namespace vel {
 
 class ColorPicker;
-class PaintBucket;
-class SpriteRenderer;
+class Picture;
 class ToolsControl;
 
 class Brush : public ComponentOf<Brush> {
@@ -63,15 +63,13 @@ class Brush : public ComponentOf<Brush> {
 
   // Set in the scene data.
   std::vector<SpritePtr> allBrushsStamps;
-  PaintBucket* paintBucket = nullptr;
+  std::shared_ptr<Picture> picture;
   ToolsControl* tools = nullptr;
   ColorPicker* colorPicker = nullptr;
-  SpriteRenderer* imageRenderer = nullptr;
 
   SpritePtr brushStamp;
   std::vector<Rgba32> brushDefautColors;
   std::vector<Rgba32> allBrushColors;
-  std::shared_ptr<Texture> imageTexture;
   std::vector<Rgba32> lastImageColors;
   Vec3 initialMousePos;
   Vec3 currentPixelMousePos;
@@ -82,14 +80,13 @@ class Brush : public ComponentOf<Brush> {
  private:
   // P: the pointer's picture point, column from the left and row from the bottom.
   Vec3 PicturePoint();
-  bool TakeTexture();
+  bool HasLayer() const;
   void CommitStroke();
   void RevertStroke();
   // The press step: undo snapshot, press point, first picture point, sliders hidden.
   void StartStroke(Vec2 pointer);
 
   int stampWidth_ = 0, stampHeight_ = 0;
-  RectInt frameDirty_;     // written this frame, to upload
   RectInt strokeDirty_;    // written since the last commit
   bool stroking_ = false;  // a stroke is under way: its start was seen and it is not released
   unsigned paintOffCount_ = 0;

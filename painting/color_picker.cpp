@@ -5,11 +5,11 @@
 
 #include "painting/mouse_inputs.h"
 #include "painting/paint_bucket.h"
+#include "painting/picture.h"
 #include "painting/tools_control.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -33,7 +33,6 @@ const MethodTable& ColorPicker::Methods() const {
 void ColorPicker::RemapReferences(const CloneMap& map) {
   map.Remap(tools);
   map.Remap(paintBucket);
-  map.Remap(imageRenderer);
   map.Remap(colorRing);
   map.Remap(border);
   map.Remap(fill);
@@ -42,10 +41,6 @@ void ColorPicker::RemapReferences(const CloneMap& map) {
 
 void ColorPicker::Start() {
   canColorPick = true;
-  if (imageRenderer && imageRenderer->sprite() && imageRenderer->sprite()->texture) {
-    imageSizeInPixelsWidth = imageRenderer->sprite()->texture->width();
-    imageSizeInPixelsHeight = imageRenderer->sprite()->texture->height();
-  }
 }
 
 void ColorPicker::Update() {
@@ -60,7 +55,7 @@ void ColorPicker::Update() {
 }
 
 void ColorPicker::CheckColorPicker() {
-  if (!tools || !tools->CanZoom() || !paintBucket) return;
+  if (!tools || !tools->CanZoom() || !paintBucket || !picture) return;
   const Input& input = engine().input();
   if (auto* mouse = GetComponent<MouseInputs>(); mouse && mouse->CheckMouseMoviment(5))
     canColorPick = false;
@@ -76,7 +71,7 @@ void ColorPicker::CheckColorPicker() {
     timePressing = 0;
     return;
   }
-  if (!paintBucket->isMouseOverImage) return;
+  if (!picture->isMouseOverImage) return;
   if (input.GetMouseButton(0) && !hasPickedColor) {
     timePressing += engine().deltaTime();
     if (timePressing >= 1.0f) {
@@ -90,15 +85,15 @@ void ColorPicker::CheckColorPicker() {
 }
 
 void ColorPicker::PickColor() {
-  mousePosInImage = paintBucket->ConvertMousePos();
+  if (!picture || !tools || !paintBucket) return;
+  mousePosInImage = picture->ConvertMousePos(engine());
   Rgba c;
-  if (imageRenderer && imageRenderer->sprite() && imageRenderer->sprite()->texture) {
+  if (picture->has()) {
     // A sample one past the last column or row (the conversion's ceiling) reads the edge
     // pixel: Texture::GetPixel clamps.
     int x = static_cast<int>(std::ceil(mousePosInImage.x));
-    int y = static_cast<int>(
-        std::ceil(static_cast<float>(imageSizeInPixelsHeight) - mousePosInImage.y));
-    c = imageRenderer->sprite()->texture->GetPixel(x, y);
+    int y = static_cast<int>(std::ceil(static_cast<float>(picture->height()) - mousePosInImage.y));
+    c = picture->colour()->GetPixel(x, y);
   }
   if (!(c.a == 0.0f || ColorsEqual(c, Rgba(1, 1, 1, 1)))) {
     canColorPick = false;

@@ -4,6 +4,8 @@
 // moved comes from the MouseInputs on the same object.
 #pragma once
 
+#include <memory>
+
 #include "platform/engine/color.h"
 #include "platform/engine/component.h"
 #include "platform/engine/vec.h"
@@ -13,8 +15,8 @@ namespace vel {
 class AudioSource;
 class Image;
 class PaintBucket;
+class Picture;
 class RectTransform;
-class SpriteRenderer;
 class ToolsControl;
 
 class ColorPicker : public ComponentOf<ColorPicker> {
@@ -31,10 +33,10 @@ class ColorPicker : public ComponentOf<ColorPicker> {
   bool HasPickedColor() const { return hasPickedColor; }
 
   // Set in the scene data.
+  std::shared_ptr<Picture> picture;  // the colour sampled, the pointer's picture position
   ToolsControl* tools = nullptr;
-  PaintBucket* paintBucket = nullptr;
-  SpriteRenderer* imageRenderer = nullptr;
-  GameObject* colorRing = nullptr;  // screen-space UI object holding border and fill
+  PaintBucket* paintBucket = nullptr;  // told that the release ending a pick is no fill
+  GameObject* colorRing = nullptr;     // screen-space UI object holding border and fill
   Image* border = nullptr;
   Image* fill = nullptr;
   AudioSource* pickAudio = nullptr;  // optional: a small blip when a colour is taken
@@ -43,8 +45,6 @@ class ColorPicker : public ComponentOf<ColorPicker> {
   bool canColorPick = true;
   bool hasPickedColor = false;
   Vec2 mousePosInImage;
-  int imageSizeInPixelsWidth = 1000;
-  int imageSizeInPixelsHeight = 1000;
 
   bool canAnimate = false;
   float timeAnimation = 0;

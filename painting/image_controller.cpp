@@ -1,9 +1,6 @@
 #include "painting/image_controller.h"
 
-#include "painting/brush.h"
-#include "painting/paint_bucket.h"
-#include "painting/tools_control.h"
-#include "platform/engine/engine.h"
+#include "painting/picture.h"
 #include "platform/engine/log.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
@@ -61,33 +58,20 @@ void ImageController::LoadLayers() {
                  std::to_string(lines.width()) + "x" + std::to_string(lines.height()) +
                  " differ in size; the bucket will not fill");
   }
-}
-
-void ImageController::Start() {
-  GameObject* control = engine().Find("Control");
-  if (!control) {
-    Log::Error("ImageController: no object named Control");
-    return;
-  }
-  brush = control->GetComponent<Brush>();
-  paintBucket = control->GetComponent<PaintBucket>();
-  tools = control->GetComponent<ToolsControl>();
+  if (picture) picture->SetLayers(imageToPaint->sprite()->texture, &lines);
 }
 
 void ImageController::OnMouseOver() {
-  if (paintBucket) paintBucket->isMouseOverImage = true;
+  if (picture) picture->isMouseOverImage = true;
 }
 
 void ImageController::OnMouseExit() {
-  if (paintBucket) paintBucket->isMouseOverImage = false;
+  if (picture) picture->isMouseOverImage = false;
 }
 
 void ImageController::RemapReferences(const CloneMap& map) {
   map.Remap(imageToPaint);
   map.Remap(lineArt);
-  map.Remap(brush);
-  map.Remap(paintBucket);
-  map.Remap(tools);
 }
 
 }  // namespace vel

@@ -7,8 +7,11 @@
 // bitesImageLoaded for a reopened one, or the draft in draftLayerLoaded (taken once) when the
 // screen opens on the picture in progress (centre pivot, 100 texels per unit). Bytes that do not
 // decode fall back to the blank layer with a log line, so the screen still works.
-// While the pointer is over the picture's collider the bucket's isMouseOverImage is set.
+// The loaded layers are handed to the shared Picture (its colour layer and line-art mask), and
+// while the pointer is over the picture's collider the Picture's isMouseOverImage is set.
 #pragma once
+
+#include <memory>
 
 #include "platform/engine/component.h"
 #include "platform/render/pointer_hover_receiver.h"
@@ -16,10 +19,8 @@
 
 namespace vel {
 
-class Brush;
-class PaintBucket;
+class Picture;
 class SpriteRenderer;
-class ToolsControl;
 
 // Its builder gives it the app context (the request it opens).
 class ImageController : public ComponentOf<ImageController>,
@@ -27,7 +28,6 @@ class ImageController : public ComponentOf<ImageController>,
                         public ContextLink {
  public:
   void Awake() override;
-  void Start() override;
   void OnMouseOver() override;
   void OnMouseExit() override;
   void RemapReferences(const CloneMap& map) override;
@@ -38,14 +38,10 @@ class ImageController : public ComponentOf<ImageController>,
   // Set in the scene data.
   SpriteRenderer* imageToPaint = nullptr;  // the colour layer
   SpriteRenderer* lineArt = nullptr;
+  std::shared_ptr<Picture> picture;
 
   int imageWidth = 1024;
   int imageHeight = 1285;
-
-  // Found at start on the object "Control".
-  Brush* brush = nullptr;
-  PaintBucket* paintBucket = nullptr;
-  ToolsControl* tools = nullptr;
 
  private:
   void LoadLayers();

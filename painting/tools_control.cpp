@@ -9,10 +9,11 @@
 #include "painting/button_tools_pressed.h"
 #include "painting/paint_bucket.h"
 #include "painting/palette_tables.h"
+#include "painting/picture.h"
+#include "painting/tool_levels.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -52,12 +53,6 @@ void SetAnchoredX(RectTransform* rt, float x) {
 
 }  // namespace
 
-ToolsControl::ToolsControl()
-    : listOfColorsSimplest(BuildPalette(interfaceType::simplest)),
-      listOfColorsSimple(BuildPalette(interfaceType::simple)),
-      listOfColorsMedium(BuildPalette(interfaceType::medium)),
-      listOfColors(BuildPalette(interfaceType::complex)) {}
-
 const MethodTable& ToolsControl::Methods() const {
   static const MethodTable table{
       VEL_METHOD(ToolsControl, AllowPaint),
@@ -86,28 +81,61 @@ const MethodTable& ToolsControl::Methods() const {
   return table;
 }
 
-void ToolsControl::RemapReferences(const CloneMap& map) {
-  for (GameObject** o :
-       {&selectColorMenu, &colorMenuContent, &colorBtnTemplate, &selectAlphaColorMenu,
-        &chooseToolsBtn, &toolsMenu, &changeBrushSizeMenuBtn, &changeBrushSizeMenu,
-        &changeColorAlphaMenu, &moveBtn, &paintBtn, &lockBtn, &unlockBtn, &exitBtn, &shareBtn,
-        &zoomTutorial, &lastPressedColorCheck})
+void ToolsControl::TopBar::Remap(const CloneMap& map) {
+  for (GameObject** o : {&moveBtn, &paintBtn, &lockBtn, &unlockBtn, &exitBtn, &shareBtn})
     map.Remap(*o);
-  for (GameObject*& o : toolsBtns) map.Remap(o);
-  map.Remap(brushScrollView);
-  map.Remap(brushMenuContent);
-  map.Remap(paintBucketScript);
-  map.Remap(brushScript);
+  map.Remap(undoBtn);
+}
+
+void ToolsControl::BottomBar::Remap(const CloneMap& map) {
+  for (GameObject** o :
+       {&chooseToolsBtn, &closeMenuBtn, &selectAlphaColorMenu, &changeBrushSizeMenuBtn})
+    map.Remap(*o);
   map.Remap(toolsBtnImage);
   map.Remap(toolsBtnColorImage);
   map.Remap(colorMenuBtnImage);
-  map.Remap(closeMenuBtn);
   map.Remap(arrow);
-  map.Remap(onPressAudio);
+}
+
+void ToolsControl::ToolMenu::Remap(const CloneMap& map) {
+  map.Remap(toolsMenu);
+  for (GameObject*& o : toolsBtns) map.Remap(o);
+  map.Remap(brushScrollView);
+  map.Remap(brushMenuContent);
+}
+
+void ToolsControl::ColourMenu::Remap(const CloneMap& map) {
+  map.Remap(selectColorMenu);
+  map.Remap(colorMenuContent);
+  map.Remap(colorBtnTemplate);
+}
+
+void ToolsControl::Popups::Remap(const CloneMap& map) {
+  map.Remap(changeColorAlphaMenu);
   map.Remap(alphaSlider);
-  map.Remap(spriteRendererToPaint);
-  map.Remap(undoBtn);
+  map.Remap(changeBrushSizeMenu);
+}
+
+void ToolsControl::Overlays::Remap(const CloneMap& map) {
+  map.Remap(zoomTutorial);
   map.Remap(parentalControl);
+}
+
+void ToolsControl::Painting::Remap(const CloneMap& map) {
+  map.Remap(paintBucketScript);
+  map.Remap(brushScript);
+  map.Remap(onPressAudio);
+}
+
+void ToolsControl::RemapReferences(const CloneMap& map) {
+  topBar.Remap(map);
+  bottomBar.Remap(map);
+  toolMenu.Remap(map);
+  colourMenu.Remap(map);
+  popups.Remap(map);
+  overlays.Remap(map);
+  painting.Remap(map);
+  map.Remap(lastPressedColorCheck);
 }
 
 int ToolsControl::BrushIdForTool(int toolID) {
@@ -132,8 +160,8 @@ int ToolsControl::BrushIdForTool(int toolID) {
 // ---------------------------------------------------------------- shared state
 
 void ToolsControl::SetPaintingAllowed(bool allowed) {
-  if (brushScript) brushScript->SetCanPaint(allowed);
-  if (paintBucketScript) paintBucketScript->SetCanPaint(allowed);
+  if (painting.brushScript) painting.brushScript->SetCanPaint(allowed);
+  if (painting.paintBucketScript) painting.paintBucketScript->SetCanPaint(allowed);
 }
 
 void ToolsControl::TintButtonImage(GameObject* button, Rgba color) {
@@ -143,30 +171,26 @@ void ToolsControl::TintButtonImage(GameObject* button, Rgba color) {
 
 void ToolsControl::OnPressPaint() {
   SetPaintingAllowed(true);
-  TintButtonImage(moveBtn, kWhite);
+  TintButtonImage(topBar.moveBtn, kWhite);
   canMove = false;
-  TintButtonImage(paintBtn, kGreen);
+  TintButtonImage(topBar.paintBtn, kGreen);
 }
 
 void ToolsControl::OnPressMove() {
-  TintButtonImage(moveBtn, kGreen);
+  TintButtonImage(topBar.moveBtn, kGreen);
   canMove = true;
   SetPaintingAllowed(false);
-  TintButtonImage(paintBtn, kWhite);
+  TintButtonImage(topBar.paintBtn, kWhite);
 }
 
 void ToolsControl::SaveImageBytesBeforeAlteration() {
-  if (spriteRendererToPaint && spriteRendererToPaint->sprite() &&
-      spriteRendererToPaint->sprite()->texture) {
-    const Texture& t = *spriteRendererToPaint->sprite()->texture;
-    snapshot_.Take(std::span<const Rgba32>(t.data(), t.pixelCount()), t.width(), t.height());
-  }
-  if (undoBtn) undoBtn->SetInteractable(true);
+  if (painting.picture) painting.picture->TakeSnapshot();
+  if (topBar.undoBtn) topBar.undoBtn->SetInteractable(true);
 }
 
 void ToolsControl::HideSliders() {
-  SetActive(changeBrushSizeMenu, false);
-  SetActive(changeColorAlphaMenu, false);
+  SetActive(popups.changeBrushSizeMenu, false);
+  SetActive(popups.changeColorAlphaMenu, false);
 }
 
 // ---------------------------------------------------------------- start sequence
@@ -181,106 +205,78 @@ void ToolsControl::Start() {
 }
 
 void ToolsControl::SetBrushInterface() {
+  const ToolLevelOptions& level = ToolLevelOptionsFor(ctx().settings.currentInterfaceType);
   canChangeSize = false;
-  if (undoBtn) undoBtn->gameObject()->SetActive(false);
+  if (topBar.undoBtn) topBar.undoBtn->gameObject()->SetActive(false);
 
-  std::vector<Tools> tools;
-  switch (ctx().settings.currentInterfaceType) {
-    case interfaceType::simplest:
-      if (brushScript) brushScript->SetEnabled(false);
-      OnPressChooseColor();
-      canCloseChangeColorMenu = false;
-      SetActive(closeMenuBtn, false);  // nothing for it to close: the colour menu stays open
-      tools = {Tools::PaintBucket};
-      if (chooseToolsBtn) {
-        if (auto* b = chooseToolsBtn->GetComponent<Button>()) b->SetEnabled(false);
-        if (auto* p = chooseToolsBtn->GetComponent<ButtonToolsPressed>()) p->SetEnabled(false);
-      }
-      OnSelectTool(1);
-      OnPressPaint();
-      if (toolsBtnImage) toolsBtnImage->sprite = spritesToolsBtnSelected[1];
-      SetActive(lockBtn, true);
-      break;
-    case interfaceType::simple:
-      tools = {Tools::PaintBucket, Tools::Brush, Tools::Eraser};
-      selectedTools = Tools::Brush;
-      ActivateTool();
-      OnSelectTool(1);
-      OnPressPaint();
-      break;
-    case interfaceType::medium:
-      tools = {Tools::PaintBucket, Tools::Brush, Tools::Eraser, Tools::Pen, Tools::Spray};
-      canZoom = true;
-      selectedTools = Tools::Brush;
-      ActivateTool();
-      if (undoBtn) undoBtn->gameObject()->SetActive(true);
-      OnSelectTool(1);
-      break;
-    case interfaceType::complex:
-      tools = {Tools::PaintBucket, Tools::Brush,  Tools::Eraser, Tools::Pen,
-               Tools::Spray,       Tools::Crayon, Tools::Pencil};
-      if (undoBtn) undoBtn->gameObject()->SetActive(true);
-      canZoom = true;
-      selectedTools = Tools::Brush;
-      ActivateTool();
-      canChangeSize = true;
-      OnSelectTool(1);
-      break;
+  if (!level.OffersBrush() && painting.brushScript) painting.brushScript->SetEnabled(false);
+  if (level.colourMenuStaysOpen) {
+    OnPressChooseColor();
+    canCloseChangeColorMenu = false;
+    SetActive(bottomBar.closeMenuBtn,
+              false);  // nothing for it to close: the colour menu stays open
   }
+  if (!level.toolChooser && bottomBar.chooseToolsBtn) {
+    if (auto* b = bottomBar.chooseToolsBtn->GetComponent<Button>()) b->SetEnabled(false);
+    if (auto* p = bottomBar.chooseToolsBtn->GetComponent<ButtonToolsPressed>())
+      p->SetEnabled(false);
+  }
+  canZoom = level.zoom;
+  if (level.OffersBrush()) {
+    selectedTools = Tools::Brush;
+    ActivateTool();
+  }
+  if (level.undo && topBar.undoBtn) topBar.undoBtn->gameObject()->SetActive(true);
+  canChangeSize = level.brushSize;
+  OnSelectTool(1);
+  // A chooser that only shows the bucket shows its whole selected plate.
+  if (!level.toolChooser && bottomBar.toolsBtnImage)
+    bottomBar.toolsBtnImage->sprite = bottomBar.spritesToolsBtnSelected[1];
+  SetActive(topBar.lockBtn, true);  // the lock is offered at every level
 
-  for (int i = 0; i < kToolCount; ++i) {
-    bool offered = std::find(tools.begin(), tools.end(), static_cast<Tools>(i)) != tools.end();
-    SetActive(toolsBtns[static_cast<size_t>(i)], offered);
-  }
+  for (int i = 0; i < kToolCount; ++i)
+    SetActive(toolMenu.toolsBtns[static_cast<size_t>(i)], level.Offers(static_cast<Tools>(i)));
   if (canZoom && !ctx().settings.hasSeenZoomTutorial) {
     isShowingZoomTutorial = true;
-    SetActive(zoomTutorial, true);
+    SetActive(overlays.zoomTutorial, true);
   }
-  if (undoBtn) undoBtn->SetInteractable(false);
-  if (tools.size() < 6) {
-    if (brushScrollView) brushScrollView->SetEnabled(false);
-  } else if (brushMenuContent) {
-    if (!ctx().settings.is3_4) brushMenuContent->SetWidth(20.0f * static_cast<float>(tools.size()));
-    SetAnchoredX(brushMenuContent, 108);
+  if (topBar.undoBtn) topBar.undoBtn->SetInteractable(false);
+  if (level.toolCount < 6) {
+    if (toolMenu.brushScrollView) toolMenu.brushScrollView->SetEnabled(false);
+  } else if (toolMenu.brushMenuContent) {
+    if (!ctx().settings.is3_4)
+      toolMenu.brushMenuContent->SetWidth(20.0f * static_cast<float>(level.toolCount));
+    SetAnchoredX(toolMenu.brushMenuContent, 108);
   }
-  if (canZoom) OnPressPaint();
+  OnPressPaint();
 }
 
 void ToolsControl::SetColorInterface() {
-  switch (ctx().settings.currentInterfaceType) {
-    case interfaceType::simplest: {
-      if (colorMenuContent && colorMenuContent->parent() && colorMenuContent->parent()->parent()) {
-        if (auto* sv = colorMenuContent->parent()->parent()->GetComponent<ScrollRect>())
-          sv->horizontal = false;
-      }
-      GetAllColors(listOfColorsSimplest, 0);
-      selectedTools = Tools::PaintBucket;
-      ActivateTool();
-      SetActive(selectColorMenu, true);
-      canCloseChangeColorMenu = false;
-      break;
-    }
-    case interfaceType::simple:
-      GetAllColors(listOfColorsSimple, 0);
-      break;
-    case interfaceType::medium:
-      GetAllColors(listOfColorsMedium, 0);
-      break;
-    case interfaceType::complex:
-      GetAllColors(listOfColors, 0);
-      break;
+  const ToolLevelOptions& level = ToolLevelOptionsFor(ctx().settings.currentInterfaceType);
+  if (!level.colourRowScrolls && colourMenu.colorMenuContent &&
+      colourMenu.colorMenuContent->parent() && colourMenu.colorMenuContent->parent()->parent()) {
+    if (auto* sv = colourMenu.colorMenuContent->parent()->parent()->GetComponent<ScrollRect>())
+      sv->horizontal = false;
   }
-  SetActive(selectAlphaColorMenu, ctx().settings.currentInterfaceType == interfaceType::complex);
+  GetAllColors(BuildPalette(level.level), 0);
+  if (level.colourMenuStaysOpen) {
+    selectedTools = Tools::PaintBucket;
+    ActivateTool();
+    SetActive(colourMenu.selectColorMenu, true);
+    canCloseChangeColorMenu = false;
+  }
+  SetActive(bottomBar.selectAlphaColorMenu, level.alpha);
 }
 
 void ToolsControl::GetAllColors(const std::vector<Rgba>& allColors, int selectColorID) {
   selectedColors = allColors;
-  if (!colorMenuContent || !colorBtnTemplate) {
+  if (!colourMenu.colorMenuContent || !colourMenu.colorBtnTemplate) {
     Log::Error("ToolsControl: the colour row or its template is missing");
   } else {
     Engine& eng = engine();
     for (size_t n = 0; n < allColors.size(); ++n) {
-      GameObject* button = eng.Instantiate(*colorBtnTemplate, colorMenuContent);
+      GameObject* button =
+          eng.Instantiate(*colourMenu.colorBtnTemplate, colourMenu.colorMenuContent);
       button->SetActive(true);
       if (auto* raw = button->GetComponent<RawImage>()) raw->color = allColors[n];
       button->SetName(std::to_string(n));
@@ -289,7 +285,7 @@ void ToolsControl::GetAllColors(const std::vector<Rgba>& allColors, int selectCo
             [this, button] { SelectColor(std::atoi(button->name().c_str()), false); });
       }
     }
-    if (auto* rt = colorMenuContent->GetComponent<RectTransform>()) {
+    if (auto* rt = colourMenu.colorMenuContent->GetComponent<RectTransform>()) {
       float width = 35.0f * static_cast<float>(allColors.size()) - 315.0f;
       rt->SetWidth(width);
       rt->anchoredPosition = Vec2(width / 2.0f, 0);
@@ -302,9 +298,9 @@ void ToolsControl::GetAllColors(const std::vector<Rgba>& allColors, int selectCo
 
 void ToolsControl::ActivateTool() {
   if (selectedTools == Tools::PaintBucket) {
-    if (paintBucketScript) paintBucketScript->ActivatePaintBucket();
-  } else if (brushScript) {
-    brushScript->ActivateBrush(brushSize + brushId);
+    if (painting.paintBucketScript) painting.paintBucketScript->ActivatePaintBucket();
+  } else if (painting.brushScript) {
+    painting.brushScript->ActivateBrush(brushSize + brushId);
   }
 }
 
@@ -313,42 +309,44 @@ void ToolsControl::OnSelectTool(int toolID) {
     Log::Error("ToolsControl: no tool " + std::to_string(toolID));
     return;
   }
-  GameObject* entry =
-      brushMenuContent ? brushMenuContent->gameObject()->Find(std::to_string(toolID)) : nullptr;
-  if (brushMenuContent) {
-    GameObject* content = brushMenuContent->gameObject();
+  GameObject* entry = toolMenu.brushMenuContent
+                          ? toolMenu.brushMenuContent->gameObject()->Find(std::to_string(toolID))
+                          : nullptr;
+  if (toolMenu.brushMenuContent) {
+    GameObject* content = toolMenu.brushMenuContent->gameObject();
     for (size_t i = 0; i < content->childCount(); ++i)
       if (auto* b = content->GetChild(i)->GetComponent<Button>()) b->SetInteractable(true);
   }
   Image* entryImage = entry ? entry->GetComponent<Image>() : nullptr;
   Image* entryOverlay =
       entry && entry->childCount() > 0 ? entry->GetChild(0)->GetComponent<Image>() : nullptr;
-  if (toolsBtnImage && entryImage) toolsBtnImage->sprite = entryImage->sprite;
-  if (toolsBtnColorImage) {
-    Rgba c = toolsBtnColorImage->color;
+  if (bottomBar.toolsBtnImage && entryImage) bottomBar.toolsBtnImage->sprite = entryImage->sprite;
+  if (bottomBar.toolsBtnColorImage) {
+    Rgba c = bottomBar.toolsBtnColorImage->color;
     if (toolID != 0) {
-      toolsBtnColorImage->color = Rgba(c.r, c.g, c.b, currentAlpha / 255.0f);
-      if (entryOverlay) toolsBtnColorImage->sprite = entryOverlay->sprite;
+      bottomBar.toolsBtnColorImage->color = Rgba(c.r, c.g, c.b, currentAlpha / 255.0f);
+      if (entryOverlay) bottomBar.toolsBtnColorImage->sprite = entryOverlay->sprite;
     } else {
-      toolsBtnColorImage->color = Rgba(c.r, c.g, c.b, 0);
+      bottomBar.toolsBtnColorImage->color = Rgba(c.r, c.g, c.b, 0);
     }
   }
-  if (chooseToolsBtn) {
-    if (auto* image = chooseToolsBtn->GetComponent<Image>())
-      image->sprite = spritesToolsBtnSelected[static_cast<size_t>(toolID)];
-    if (auto* b = chooseToolsBtn->GetComponent<Button>()) {
-      b->spriteState.pressed = spritesToolsBtnPressed[static_cast<size_t>(toolID)];
-      b->spriteState.selected = spritesToolsBtnSelected[static_cast<size_t>(toolID)];
+  if (bottomBar.chooseToolsBtn) {
+    if (auto* image = bottomBar.chooseToolsBtn->GetComponent<Image>())
+      image->sprite = bottomBar.spritesToolsBtnSelected[static_cast<size_t>(toolID)];
+    if (auto* b = bottomBar.chooseToolsBtn->GetComponent<Button>()) {
+      b->spriteState.pressed = bottomBar.spritesToolsBtnPressed[static_cast<size_t>(toolID)];
+      b->spriteState.selected = bottomBar.spritesToolsBtnSelected[static_cast<size_t>(toolID)];
     }
-    if (EventSystem* es = engine().services().events) es->SetSelectedGameObject(chooseToolsBtn);
+    if (EventSystem* es = engine().services().events)
+      es->SetSelectedGameObject(bottomBar.chooseToolsBtn);
   }
   if (entry)
     if (auto* b = entry->GetComponent<Button>()) b->SetInteractable(false);
-  if (canChangeSize) SetActive(changeBrushSizeMenuBtn, true);
+  if (canChangeSize) SetActive(bottomBar.changeBrushSizeMenuBtn, true);
   if (toolID == 1) {
     selectedTools = Tools::PaintBucket;
     ActivateTool();
-    SetActive(changeBrushSizeMenuBtn, false);
+    SetActive(bottomBar.changeBrushSizeMenuBtn, false);
   } else {
     brushId = BrushIdForTool(toolID);
     selectedTools = static_cast<Tools>(toolID);
@@ -361,7 +359,7 @@ void ToolsControl::OnSelectTool(int toolID) {
 // ---------------------------------------------------------------- colours
 
 void ToolsControl::PlayPressSound() {
-  if (onPressAudio) onPressAudio->Play();
+  if (painting.onPressAudio) painting.onPressAudio->Play();
 }
 
 void ToolsControl::SelectColor(int colorId, bool isMovingAlphaBar) {
@@ -374,8 +372,9 @@ void ToolsControl::SelectColor(int colorId, bool isMovingAlphaBar) {
   GameObject* check = lastPressedColorCheck;
   if (!isMovingAlphaBar) {
     GameObject* button =
-        colorMenuContent && static_cast<size_t>(colorId) < colorMenuContent->childCount()
-            ? colorMenuContent->GetChild(static_cast<size_t>(colorId))
+        colourMenu.colorMenuContent &&
+                static_cast<size_t>(colorId) < colourMenu.colorMenuContent->childCount()
+            ? colourMenu.colorMenuContent->GetChild(static_cast<size_t>(colorId))
             : nullptr;
     check = button && button->childCount() > 0 ? button->GetChild(0) : nullptr;
     lastPressedColorCheck = check;
@@ -386,32 +385,33 @@ void ToolsControl::SelectColor(int colorId, bool isMovingAlphaBar) {
   if (isMovingAlphaBar) {
     alpha = currentAlpha;
   } else {
-    if (alphaSlider) alphaSlider->SetValueWithoutNotify(255);
+    if (popups.alphaSlider) popups.alphaSlider->SetValueWithoutNotify(255);
     currentAlpha = 255;
   }
   activeColor = Rgba32(ChannelToByte(c.r), ChannelToByte(c.g), ChannelToByte(c.b), alpha);
-  if (paintBucketScript) paintBucketScript->SetBucketColor(ToRgba(activeColor));
-  if (brushScript) brushScript->SetBrushColor(activeColor);
-  if (toolsBtnColorImage) toolsBtnColorImage->color = ToRgba(activeColor);
+  if (painting.paintBucketScript) painting.paintBucketScript->SetBucketColor(ToRgba(activeColor));
+  if (painting.brushScript) painting.brushScript->SetBrushColor(activeColor);
+  if (bottomBar.toolsBtnColorImage) bottomBar.toolsBtnColorImage->color = ToRgba(activeColor);
   ShowActiveColourOnMenuButton();
   PlayPressSound();
-  if (canCloseChangeColorMenu && ShownInHierarchy(selectColorMenu) && !isMovingAlphaBar)
+  if (canCloseChangeColorMenu && ShownInHierarchy(colourMenu.selectColorMenu) && !isMovingAlphaBar)
     lastColorSelectedId = colorId;
 }
 
 void ToolsControl::SelectColor(Rgba newColor, bool /*isFromColorPicker*/) {
   activeColor =
       Rgba32(ChannelToByte(newColor.r), ChannelToByte(newColor.g), ChannelToByte(newColor.b), 255);
-  if (paintBucketScript) paintBucketScript->SetBucketColor(ToRgba(activeColor));
-  if (brushScript) brushScript->SetBrushColor(activeColor);
-  if (toolsBtnColorImage) toolsBtnColorImage->color = ToRgba(activeColor);
+  if (painting.paintBucketScript) painting.paintBucketScript->SetBucketColor(ToRgba(activeColor));
+  if (painting.brushScript) painting.brushScript->SetBrushColor(activeColor);
+  if (bottomBar.toolsBtnColorImage) bottomBar.toolsBtnColorImage->color = ToRgba(activeColor);
   ShowActiveColourOnMenuButton();
   SetActive(lastPressedColorCheck, false);
-  if (!colorMenuContent) return;
-  for (size_t n = 0; n < colorMenuContent->childCount() && n < selectedColors.size(); ++n) {
+  if (!colourMenu.colorMenuContent) return;
+  for (size_t n = 0; n < colourMenu.colorMenuContent->childCount() && n < selectedColors.size();
+       ++n) {
     if (selectedColors[n] == newColor) {
       lastColorSelectedId = static_cast<int>(n);
-      GameObject* button = colorMenuContent->GetChild(n);
+      GameObject* button = colourMenu.colorMenuContent->GetChild(n);
       GameObject* check = button->childCount() > 0 ? button->GetChild(0) : nullptr;
       // A colour listed twice keeps only its last number marked; an earlier match's mark
       // would otherwise stay on, since no later selection knows to hide it.
@@ -425,8 +425,8 @@ void ToolsControl::SelectColor(Rgba newColor, bool /*isFromColorPicker*/) {
 
 void ToolsControl::ShowActiveColourOnMenuButton() {
   // Opaque: the button says which colour paints; the alpha shows on the tool's overlay.
-  if (colorMenuBtnImage)
-    colorMenuBtnImage->color =
+  if (bottomBar.colorMenuBtnImage)
+    bottomBar.colorMenuBtnImage->color =
         Rgba(activeColor.r / 255.0f, activeColor.g / 255.0f, activeColor.b / 255.0f, 1.0f);
 }
 
@@ -436,7 +436,9 @@ void ToolsControl::SetPaintMark() {
 
 void ToolsControl::SetColorMenuPosition(int idColorSelected) {
   finalPosColorMenu = -35.0f * static_cast<float>(idColorSelected);
-  auto* rt = colorMenuContent ? colorMenuContent->GetComponent<RectTransform>() : nullptr;
+  auto* rt = colourMenu.colorMenuContent
+                 ? colourMenu.colorMenuContent->GetComponent<RectTransform>()
+                 : nullptr;
   initialPosColorMenu = rt ? rt->anchoredPosition.x : 0.0f;
   canAnimateColorMenu = true;
 }
@@ -446,7 +448,9 @@ void ToolsControl::AnimateColorMenu() {
   engine().RequestFrame();  // the palette glides to the chosen colour
   float t = std::clamp(lerpColorMenuAnimation, 0.0f, 1.0f);
   float x = initialPosColorMenu + (finalPosColorMenu - initialPosColorMenu) * t;
-  if (auto* rt = colorMenuContent ? colorMenuContent->GetComponent<RectTransform>() : nullptr)
+  if (auto* rt = colourMenu.colorMenuContent
+                     ? colourMenu.colorMenuContent->GetComponent<RectTransform>()
+                     : nullptr)
     rt->anchoredPosition = Vec2(x, 0);
   if (lerpColorMenuAnimation >= 1.0f) {
     lerpColorMenuAnimation = 0;
@@ -470,48 +474,49 @@ void ToolsControl::OnChangeBrushSize(float value) {
 
 void ToolsControl::OnPressChooseColor() {
   SetPaintingAllowed(false);
-  SetActive(toolsMenu, false);
-  SetAnchoredX(arrow, 32);
-  SetActive(selectColorMenu, true);
+  SetActive(toolMenu.toolsMenu, false);
+  SetAnchoredX(bottomBar.arrow, 32);
+  SetActive(colourMenu.selectColorMenu, true);
 }
 
 void ToolsControl::OnPressChooseBrush() {
-  SetActive(toolsMenu, true);
+  SetActive(toolMenu.toolsMenu, true);
   SetPaintingAllowed(false);
-  SetActive(selectColorMenu, false);
-  SetAnchoredX(arrow, -32);
+  SetActive(colourMenu.selectColorMenu, false);
+  SetAnchoredX(bottomBar.arrow, -32);
 }
 
 void ToolsControl::OnPressCloseMenu() {
-  if (ShownInHierarchy(toolsMenu)) {
-    if (auto* anim = toolsMenu->GetComponent<UiAnimator>()) anim->Play("CloseMenu");
+  if (ShownInHierarchy(toolMenu.toolsMenu)) {
+    if (auto* anim = toolMenu.toolsMenu->GetComponent<UiAnimator>()) anim->Play("CloseMenu");
     Invoke(VEL_NAME(ToolsControl, DeactivateToolMenu), 0.5f);
   }
-  if (ShownInHierarchy(selectColorMenu) && canCloseChangeColorMenu) {
-    if (auto* anim = selectColorMenu->GetComponent<UiAnimator>()) anim->Play("CloseMenu");
+  if (ShownInHierarchy(colourMenu.selectColorMenu) && canCloseChangeColorMenu) {
+    if (auto* anim = colourMenu.selectColorMenu->GetComponent<UiAnimator>())
+      anim->Play("CloseMenu");
     Invoke(VEL_NAME(ToolsControl, DeactivateMenuColor), 0.5f);
   }
 }
 
 void ToolsControl::DeactivateToolMenu() {
-  SetActive(toolsMenu, false);
+  SetActive(toolMenu.toolsMenu, false);
 }
 
 void ToolsControl::DeactivateMenuColor() {
-  SetActive(selectColorMenu, false);
+  SetActive(colourMenu.selectColorMenu, false);
 }
 
 void ToolsControl::OnPressSizeColorButton() {
-  SetActive(changeColorAlphaMenu, true);
+  SetActive(popups.changeColorAlphaMenu, true);
 }
 void ToolsControl::OnPressOkChangeAlpha() {
-  SetActive(changeColorAlphaMenu, false);
+  SetActive(popups.changeColorAlphaMenu, false);
 }
 void ToolsControl::OnPressSizeBrushButton() {
-  SetActive(changeBrushSizeMenu, true);
+  SetActive(popups.changeBrushSizeMenu, true);
 }
 void ToolsControl::OnPressOkChangeBrushSize() {
-  SetActive(changeBrushSizeMenu, false);
+  SetActive(popups.changeBrushSizeMenu, false);
 }
 
 // ---------------------------------------------------------------- per frame
@@ -526,7 +531,7 @@ void ToolsControl::Update() {
     // resting there until it moves, not one finger of a gesture.
     const EventSystem* ui = engine().services().events;
     const bool overUi = ui && ui->IsPointerOverUi();
-    const bool offPicture = paintBucketScript && !paintBucketScript->isMouseOverImage;
+    const bool offPicture = painting.picture && !painting.picture->isMouseOverImage;
     if (input.GetMouseButtonDown() && (overUi || offPicture)) engine().input().MarkPointerResting();
     if (input.activeTouchCount() > 1 && canZoom) OnPressMove();
     if (canMove && input.touchCount() == 0) OnPressPaint();
@@ -542,45 +547,41 @@ void ToolsControl::Update() {
 // ---------------------------------------------------------------- undo, lock, tutorial
 
 void ToolsControl::OnPressUndo() {
-  if (!spriteRendererToPaint || !spriteRendererToPaint->sprite() || !snapshot_.has()) return;
-  Texture& t = *spriteRendererToPaint->sprite()->texture;
-  RectInt written = snapshot_.Restore(std::span<Rgba32>(t.data(), t.pixelCount()));
-  if (!written.empty()) {
-    t.Apply(written);
-    ++layerChangeCount_;
-  }
-  if (brushScript) brushScript->OnLayerRestored(written);
-  if (undoBtn) undoBtn->SetInteractable(false);
+  if (!painting.picture || !painting.picture->has() || !painting.picture->snapshot().has()) return;
+  RectInt written = painting.picture->RestoreSnapshot();
+  if (painting.brushScript) painting.brushScript->OnLayerRestored(written);
+  if (topBar.undoBtn) topBar.undoBtn->SetInteractable(false);
 }
 
 void ToolsControl::OnPressLock() {
-  SetActive(lockBtn, false);
-  SetActive(unlockBtn, true);
-  SetWayOutOn(exitBtn, false);
-  SetWayOutOn(shareBtn, false);
+  SetActive(topBar.lockBtn, false);
+  SetActive(topBar.unlockBtn, true);
+  SetWayOutOn(topBar.exitBtn, false);
+  SetWayOutOn(topBar.shareBtn, false);
 }
 
 void ToolsControl::OnPressUnlock() {
   SetPaintingAllowed(false);
-  if (parentalControl) {
-    parentalControl->ActivateParentalControl(gameObject(), VEL_NAME(ToolsControl, Unlock), "",
-                                             VEL_NAME(ToolsControl, OnUnlockGateClosed));
+  if (overlays.parentalControl) {
+    overlays.parentalControl->ActivateParentalControl(gameObject(), VEL_NAME(ToolsControl, Unlock),
+                                                      "",
+                                                      VEL_NAME(ToolsControl, OnUnlockGateClosed));
   } else {
     Log::Error("ToolsControl: no parental gate");
   }
 }
 
 void ToolsControl::ScheduleAllowPaint() {
-  allowPaintTicket_ = paintBucketScript ? paintBucketScript->paintOffCount() : 0;
+  allowPaintTicket_ = painting.paintBucketScript ? painting.paintBucketScript->paintOffCount() : 0;
   Invoke(VEL_NAME(ToolsControl, AllowPaint), 0.5f);
 }
 
 void ToolsControl::Unlock() {
   ScheduleAllowPaint();
-  SetActive(lockBtn, true);
-  SetActive(unlockBtn, false);
-  SetWayOutOn(exitBtn, true);
-  SetWayOutOn(shareBtn, true);
+  SetActive(topBar.lockBtn, true);
+  SetActive(topBar.unlockBtn, false);
+  SetWayOutOn(topBar.exitBtn, true);
+  SetWayOutOn(topBar.shareBtn, true);
 }
 
 void ToolsControl::OnUnlockGateClosed() {
@@ -589,7 +590,9 @@ void ToolsControl::OnUnlockGateClosed() {
 
 void ToolsControl::AllowPaint() {
   // A later switch-off (the gate again, a menu, the Back question) wins over this delayed on.
-  if (paintBucketScript && paintBucketScript->paintOffCount() != allowPaintTicket_) return;
+  if (painting.paintBucketScript &&
+      painting.paintBucketScript->paintOffCount() != allowPaintTicket_)
+    return;
   SetPaintingAllowed(true);
 }
 
@@ -597,7 +600,7 @@ void ToolsControl::OnPressZoomTutorial() {
   isShowingZoomTutorial = false;
   ctx().settings.hasSeenZoomTutorial = true;
   ScheduleAllowPaint();
-  SetActive(zoomTutorial, false);
+  SetActive(overlays.zoomTutorial, false);
 }
 
 }  // namespace vel

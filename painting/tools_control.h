@@ -1,22 +1,21 @@
 // The painting screen's tool and colour controller, on the object "Control" beside Brush and
 // PaintBucket.
 //
-// At start it shapes the screen for the tool level (the context's settings.currentInterfaceType):
-// the tools offered, the colour list, undo, zoom, alpha and brush size. It keeps the state the
-// tools share (selected tool, active colour and alpha, zoom and move flags), takes the one-level
-// undo snapshot, runs the tool and colour menus and the slider pop-ups, the lock with its
-// parental gate, and the zoom tutorial.
+// At start it shapes the screen for the tool level (the context's settings.currentInterfaceType)
+// as the levels' table says (painting/tool_levels.h): the tools offered, the colour list, undo,
+// zoom, alpha and brush size. It keeps the state the tools share (selected tool, active colour
+// and alpha, zoom and move flags), takes the one-level undo snapshot, runs the tool and colour
+// menus and the slider pop-ups, the lock with its parental gate, and the zoom tutorial.
 //
-// Undo snapshot: the colour layer as bytes, taken before every fill and at every brush press.
-// Whoever writes the layer reports the rectangle (NoteLayerChanged) so the next snapshot
-// copies only what changed.
+// Undo: the shared Picture's snapshot, taken (SaveImageBytesBeforeAlteration) before every
+// fill and at every brush press, written back by the undo button.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "painting/pixel_snapshot.h"
 #include "platform/engine/color.h"
 #include "platform/engine/component.h"
 #include "platform/engine/rect.h"
@@ -32,17 +31,15 @@ class Button;
 class Image;
 class PaintBucket;
 class ParentalGate;
+class Picture;
 class RawImage;
 class RectTransform;
 class ScrollRect;
 class Slider;
-class SpriteRenderer;
 
 // Its builder gives it the app context (the tool level and the screen's session flags).
 class ToolsControl : public ComponentOf<ToolsControl>, public ContextLink {
  public:
-  ToolsControl();
-
   void Start() override;
   void Update() override;
   const MethodTable& Methods() const override;
@@ -61,17 +58,9 @@ class ToolsControl : public ComponentOf<ToolsControl>, public ContextLink {
 
   void OnPressPaint();
   void OnPressMove();
+  // The undo snapshot is taken (the picture as it is now) and undo becomes possible.
   void SaveImageBytesBeforeAlteration();
   void HideSliders();
-  // The colour layer was written inside `rect` (fills, strokes).
-  void NoteLayerChanged(const RectInt& rect) {
-    snapshot_.NoteChanged(rect);
-    if (!rect.empty()) ++layerChangeCount_;
-  }
-  // How many times the layer has changed on this screen (each report above, and each undo
-  // that wrote something): what the draft keeper watches.
-  uint64_t layerChangeCount() const { return layerChangeCount_; }
-  const PixelSnapshot& snapshot() const { return snapshot_; }
 
   // --- tools and palettes ---
   void SetBrushInterface();
@@ -110,42 +99,80 @@ class ToolsControl : public ComponentOf<ToolsControl>, public ContextLink {
   // The stamp group that each tool number selects (the Bucket keeps the current one).
   static int BrushIdForTool(int toolID);
 
-  // ----- scene data -----
-  GameObject* selectColorMenu = nullptr;
-  GameObject* colorMenuContent = nullptr;
-  GameObject* colorBtnTemplate = nullptr;
-  GameObject* selectAlphaColorMenu = nullptr;
-  GameObject* chooseToolsBtn = nullptr;
-  GameObject* toolsMenu = nullptr;
-  std::array<GameObject*, kToolCount> toolsBtns{};
-  GameObject* changeBrushSizeMenuBtn = nullptr;
-  GameObject* changeBrushSizeMenu = nullptr;
-  ScrollRect* brushScrollView = nullptr;
-  RectTransform* brushMenuContent = nullptr;
-  PaintBucket* paintBucketScript = nullptr;
-  Brush* brushScript = nullptr;
-  Image* toolsBtnImage = nullptr;
-  Image* toolsBtnColorImage = nullptr;
-  Image* colorMenuBtnImage = nullptr;  // the colour menu's button: shows the active colour
-  GameObject* closeMenuBtn = nullptr;  // hidden where the colour menu cannot be closed
-  GameObject* changeColorAlphaMenu = nullptr;
-  RectTransform* arrow = nullptr;
-  std::array<SpritePtr, kToolCount> spritesToolsBtnSelected{};
-  std::array<SpritePtr, kToolCount> spritesToolsBtnPressed{};
-  AudioSource* onPressAudio = nullptr;
-  Slider* alphaSlider = nullptr;
-  SpriteRenderer* spriteRendererToPaint = nullptr;
-  GameObject* moveBtn = nullptr;   // its Image's tint shows the mode
-  GameObject* paintBtn = nullptr;  // its Image's tint shows the mode
-  Button* undoBtn = nullptr;
-  GameObject* lockBtn = nullptr;
-  GameObject* unlockBtn = nullptr;
-  GameObject* exitBtn = nullptr;  // carries a Button
-  // Carries a Button; switched off with the exit button while the screen is locked, since
-  // sharing leaves the app too.
-  GameObject* shareBtn = nullptr;
-  ParentalGate* parentalControl = nullptr;
-  GameObject* zoomTutorial = nullptr;
+  // ----- scene data, by part of the screen -----
+  // The top bar: the ways out, the lock, undo and the two modes.
+  struct TopBar {
+    GameObject* moveBtn = nullptr;   // its Image's tint shows the mode
+    GameObject* paintBtn = nullptr;  // its Image's tint shows the mode
+    Button* undoBtn = nullptr;
+    GameObject* lockBtn = nullptr;
+    GameObject* unlockBtn = nullptr;
+    GameObject* exitBtn = nullptr;  // carries a Button
+    // Carries a Button; switched off with the exit button while the screen is locked, since
+    // sharing leaves the app too.
+    GameObject* shareBtn = nullptr;
+    void Remap(const CloneMap& map);
+  };
+  // The bottom bar's buttons: the tool chooser (its icon and colour overlay, and its plates
+  // for each tool), the colour menu's button, the close button, the arrow under the open menu,
+  // and the alpha and size buttons.
+  struct BottomBar {
+    GameObject* chooseToolsBtn = nullptr;
+    Image* toolsBtnImage = nullptr;
+    Image* toolsBtnColorImage = nullptr;
+    std::array<SpritePtr, kToolCount> spritesToolsBtnSelected{};
+    std::array<SpritePtr, kToolCount> spritesToolsBtnPressed{};
+    Image* colorMenuBtnImage = nullptr;  // the colour menu's button: shows the active colour
+    GameObject* closeMenuBtn = nullptr;  // hidden where the colour menu cannot be closed
+    RectTransform* arrow = nullptr;
+    GameObject* selectAlphaColorMenu = nullptr;    // the alpha button
+    GameObject* changeBrushSizeMenuBtn = nullptr;  // the size button
+    void Remap(const CloneMap& map);
+  };
+  // The tool menu: one entry per tool, named by the tool number, in a scroll row.
+  struct ToolMenu {
+    GameObject* toolsMenu = nullptr;
+    std::array<GameObject*, kToolCount> toolsBtns{};
+    ScrollRect* brushScrollView = nullptr;
+    RectTransform* brushMenuContent = nullptr;
+    void Remap(const CloneMap& map);
+  };
+  // The colour menu: its row of colour buttons, made from the template at start.
+  struct ColourMenu {
+    GameObject* selectColorMenu = nullptr;
+    GameObject* colorMenuContent = nullptr;
+    GameObject* colorBtnTemplate = nullptr;
+    void Remap(const CloneMap& map);
+  };
+  // The slider pop-ups above the bottom bar.
+  struct Popups {
+    GameObject* changeColorAlphaMenu = nullptr;
+    Slider* alphaSlider = nullptr;
+    GameObject* changeBrushSizeMenu = nullptr;
+    void Remap(const CloneMap& map);
+  };
+  // What lies over the picture: the zoom tutorial and the unlock gate (reached through its
+  // interface).
+  struct Overlays {
+    GameObject* zoomTutorial = nullptr;
+    ParentalGate* parentalControl = nullptr;
+    void Remap(const CloneMap& map);
+  };
+  // The components the controller works with, and the press sound of its buttons.
+  struct Painting {
+    PaintBucket* paintBucketScript = nullptr;
+    Brush* brushScript = nullptr;
+    std::shared_ptr<Picture> picture;
+    AudioSource* onPressAudio = nullptr;
+    void Remap(const CloneMap& map);
+  };
+  TopBar topBar;
+  BottomBar bottomBar;
+  ToolMenu toolMenu;
+  ColourMenu colourMenu;
+  Popups popups;
+  Overlays overlays;
+  Painting painting;
 
   // ----- kept by the component -----
   Tools selectedTools = Tools::Eraser;
@@ -154,7 +181,6 @@ class ToolsControl : public ComponentOf<ToolsControl>, public ContextLink {
   bool canZoom = false;
   bool canMove = true;
 
-  std::vector<Rgba> listOfColorsSimplest, listOfColorsSimple, listOfColorsMedium, listOfColors;
   std::vector<Rgba> selectedColors;
   int lastColorSelectedId = 0;
   bool canCloseChangeColorMenu = true;
@@ -177,8 +203,6 @@ class ToolsControl : public ComponentOf<ToolsControl>, public ContextLink {
   void PlayPressSound();
   void TintButtonImage(GameObject* button, Rgba color);
 
-  PixelSnapshot snapshot_;
-  uint64_t layerChangeCount_ = 0;
   unsigned allowPaintTicket_ = 0;  // the bucket's paintOffCount when AllowPaint was asked for
 };
 

@@ -74,7 +74,7 @@ class DraftKeeper : public ComponentOf<DraftKeeper>, public ContextLink {
 
   // ----- scene data -----
   SpriteRenderer* imageToPaint = nullptr;  // the colour layer
-  // How many changes the layer has had (ToolsControl::layerChangeCount).
+  // How many changes the layer has had (the Picture's changeCount).
   ComponentCall<uint64_t()> layerChanges;
   // A stroke is under way (Brush::IsStroking).
   ComponentCall<bool()> strokeUnderWay;

@@ -131,7 +131,7 @@ TEST(PaintSceneE2E, FillsAStrokeItsUndoAndAPinchShowOnTheScreen) {
   }
   app.ClickObject("Canvas/TopBar/UndoButton");
   EXPECT_TRUE(s.Layer() == beforeStroke) << "undo did not restore the picture";
-  EXPECT_FALSE(s.tools->undoBtn->interactable());
+  EXPECT_FALSE(s.tools->topBar.undoBtn->interactable());
   if (s.havePicture) {
     EXPECT_TRUE(Near(app.ScreenPixel(middle), skyColour)) << Str(app.ScreenPixel(middle));
   }

@@ -44,7 +44,7 @@ TEST(PaintBucketComponent, AReleaseFillsTheRoomAroundTheSeedFourRowsBelowThePoin
       EXPECT_EQ(upload->rect, k.filled[0]);
     }
     // Every release takes the undo snapshot, also one that fills nothing.
-    EXPECT_TRUE(s.tools->undoBtn->interactable());
+    EXPECT_TRUE(s.tools->topBar.undoBtn->interactable());
   }
 }
 
@@ -92,7 +92,7 @@ TEST(PaintBucketComponent, NoFillWithTwoFingersInMoveModeWhilePaintingIsOffOrBes
       s.Tap(p);
     }
     EXPECT_EQ(LayerDiff(s.Layer(), WhiteLayer()), "");
-    EXPECT_FALSE(s.tools->undoBtn->interactable()) << "no snapshot without a fill attempt";
+    EXPECT_FALSE(s.tools->topBar.undoBtn->interactable()) << "no snapshot without a fill attempt";
   }
 }
 
@@ -115,15 +115,15 @@ TEST(PaintBucketComponent, AnAlreadyPaintedRoomChangesNothingButTakesTheSnapshot
   s.Tap(PaintScreen::At(50, 40));
   const std::vector<Rgba32> red = WithRoom(WhiteLayer(), kTopRight, kRed);
   ASSERT_EQ(LayerDiff(s.Layer(), red), "");
-  s.tools->undoBtn->Click();
-  ASSERT_FALSE(s.tools->undoBtn->interactable());
+  s.tools->topBar.undoBtn->Click();
+  ASSERT_FALSE(s.tools->topBar.undoBtn->interactable());
   s.Tap(PaintScreen::At(50, 40));  // red again
   s.TakeUpload();
   s.Tap(PaintScreen::At(50, 40));  // already red
   EXPECT_FALSE(s.layer().hasPendingUpload()) << "nothing changed, nothing to upload";
-  EXPECT_TRUE(s.tools->undoBtn->interactable());
+  EXPECT_TRUE(s.tools->topBar.undoBtn->interactable());
   // The snapshot is the red room, so undo keeps it.
-  s.tools->undoBtn->Click();
+  s.tools->topBar.undoBtn->Click();
   EXPECT_EQ(LayerDiff(s.Layer(), red), "");
 }
 

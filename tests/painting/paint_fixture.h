@@ -36,6 +36,8 @@
 #include "painting/image_controller.h"
 #include "painting/mouse_inputs.h"
 #include "painting/paint_bucket.h"
+#include "painting/picture.h"
+#include "painting/tool_levels.h"
 #include "painting/tools_control.h"
 #include "platform/engine/engine.h"
 #include "platform/render/box_collider.h"
@@ -265,6 +267,7 @@ class PaintScreen {
   Camera* camera = nullptr;
   CameraZoom* zoom = nullptr;
   ImageController* controller = nullptr;
+  std::shared_ptr<Picture> model;  // the picture the components share
   SpriteRenderer* colour = nullptr;
   SpriteRenderer* lines = nullptr;
   GameObject* control = nullptr;
@@ -327,17 +330,17 @@ class PaintScreen {
       std::snprintf(name, sizeof name, "stamp%02d", n);
       brush->allBrushsStamps.push_back(sprites.Load(name));
     }
-    brush->paintBucket = bucket;
+    model = std::make_shared<Picture>();
+    model->SetImagePointZero({points[0], points[1], points[2]});
+    controller->picture = model;
+    brush->picture = model;
     brush->tools = tools;
     brush->colorPicker = picker;
-    brush->imageRenderer = colour;
-    bucket->imagePointZero = points;
-    bucket->imageToPaint = colour->gameObject();
-    bucket->lineArtRenderer = lines;
+    bucket->picture = model;
     bucket->tools = tools;
+    picker->picture = model;
     picker->tools = tools;
     picker->paintBucket = bucket;
-    picker->imageRenderer = colour;
     zoom->refTools = tools;
 
     // The UI: a canvas at scale 2 (screen pixels per canvas unit).
@@ -347,68 +350,68 @@ class PaintScreen {
     canvas->AddComponent<CanvasScaler>()->referenceResolution = {kScreenW / 2.0f, kScreenH / 2.0f};
 
     GameObject* undo = UiChild(canvas, "Undo");
-    tools->undoBtn = ButtonOn(undo);
-    tools->undoBtn->onClick.AddListener([this] { tools->OnPressUndo(); });
-    tools->lockBtn = UiChild(canvas, "Lock");
-    ButtonOn(tools->lockBtn)->onClick.AddListener([this] { tools->OnPressLock(); });
-    tools->unlockBtn = UiChild(canvas, "Unlock");
-    ButtonOn(tools->unlockBtn)->onClick.AddListener([this] { tools->OnPressUnlock(); });
-    tools->lockBtn->SetActive(false);
-    tools->unlockBtn->SetActive(false);
-    tools->exitBtn = UiChild(canvas, "Exit");
-    ButtonOn(tools->exitBtn)->onClick.AddListener([this] { ++exitPresses; });
-    tools->moveBtn = UiChild(canvas, "Move");
-    tools->moveBtn->AddComponent<Image>();
-    tools->paintBtn = UiChild(canvas, "Paint");
-    tools->paintBtn->AddComponent<Image>();
+    tools->topBar.undoBtn = ButtonOn(undo);
+    tools->topBar.undoBtn->onClick.AddListener([this] { tools->OnPressUndo(); });
+    tools->topBar.lockBtn = UiChild(canvas, "Lock");
+    ButtonOn(tools->topBar.lockBtn)->onClick.AddListener([this] { tools->OnPressLock(); });
+    tools->topBar.unlockBtn = UiChild(canvas, "Unlock");
+    ButtonOn(tools->topBar.unlockBtn)->onClick.AddListener([this] { tools->OnPressUnlock(); });
+    tools->topBar.lockBtn->SetActive(false);
+    tools->topBar.unlockBtn->SetActive(false);
+    tools->topBar.exitBtn = UiChild(canvas, "Exit");
+    ButtonOn(tools->topBar.exitBtn)->onClick.AddListener([this] { ++exitPresses; });
+    tools->topBar.moveBtn = UiChild(canvas, "Move");
+    tools->topBar.moveBtn->AddComponent<Image>();
+    tools->topBar.paintBtn = UiChild(canvas, "Paint");
+    tools->topBar.paintBtn->AddComponent<Image>();
 
     GameObject* chooser = UiChild(canvas, "ChooseTools");
     ButtonOn(chooser);
-    tools->chooseToolsBtn = chooser;
-    tools->toolsBtnColorImage = UiChild(chooser, "ToolColour")->AddComponent<Image>();
-    tools->toolsBtnImage = UiChild(chooser, "ToolIcon")->AddComponent<Image>();
-    tools->selectAlphaColorMenu = UiChild(canvas, "AlphaButton");
-    tools->changeBrushSizeMenuBtn = UiChild(canvas, "SizeButton");
-    tools->changeBrushSizeMenuBtn->SetActive(false);
+    tools->bottomBar.chooseToolsBtn = chooser;
+    tools->bottomBar.toolsBtnColorImage = UiChild(chooser, "ToolColour")->AddComponent<Image>();
+    tools->bottomBar.toolsBtnImage = UiChild(chooser, "ToolIcon")->AddComponent<Image>();
+    tools->bottomBar.selectAlphaColorMenu = UiChild(canvas, "AlphaButton");
+    tools->bottomBar.changeBrushSizeMenuBtn = UiChild(canvas, "SizeButton");
+    tools->bottomBar.changeBrushSizeMenuBtn->SetActive(false);
 
     GameObject* colourMenu = UiChild(canvas, "ColorMenu");
     GameObject* colourScroll = UiChild(colourMenu, "Scroll View");
     colourScroll->AddComponent<ScrollRect>()->vertical = false;
     colourContent = UiChild(UiChild(colourScroll, "Viewport"), "Content");
-    tools->selectColorMenu = colourMenu;
-    tools->colorMenuContent = colourContent;
+    tools->colourMenu.selectColorMenu = colourMenu;
+    tools->colourMenu.colorMenuContent = colourContent;
     GameObject* templates = s.CreateRoot("Templates");
     templates->SetActive(false);
     GameObject* swatch = UiChild(templates, "ColorButton");
     swatch->AddComponent<RawImage>();
     swatch->AddComponent<Button>();
     UiChild(swatch, "Check")->SetActive(false);
-    tools->colorBtnTemplate = swatch;
+    tools->colourMenu.colorBtnTemplate = swatch;
 
     GameObject* toolMenu = UiChild(canvas, "ToolsMenu");
     toolMenu->SetActive(false);
     GameObject* toolScroll = UiChild(toolMenu, "Scroll View");
-    tools->brushScrollView = toolScroll->AddComponent<ScrollRect>();
+    tools->toolMenu.brushScrollView = toolScroll->AddComponent<ScrollRect>();
     toolContent = UiChild(UiChild(toolScroll, "Viewport"), "Content");
-    for (int tool : {1, 4, 0, 2, 6, 3, 5}) {
+    for (int tool : kToolMenuOrder) {
       GameObject* entry = UiChild(toolContent, std::to_string(tool));
       ButtonOn(entry)->onClick.AddListener([this, tool] { tools->OnSelectTool(tool); });
       UiChild(entry, "Colour")->AddComponent<Image>();
-      tools->toolsBtns[static_cast<size_t>(tool)] = entry;
+      tools->toolMenu.toolsBtns[static_cast<size_t>(tool)] = entry;
     }
-    tools->toolsMenu = toolMenu;
-    tools->brushMenuContent = toolContent->GetComponent<RectTransform>();
+    tools->toolMenu.toolsMenu = toolMenu;
+    tools->toolMenu.brushMenuContent = toolContent->GetComponent<RectTransform>();
 
-    tools->changeColorAlphaMenu = UiChild(canvas, "ChangeColorAlphaMenu");
-    alphaSlider = UiChild(tools->changeColorAlphaMenu, "Slider")->AddComponent<Slider>();
+    tools->popups.changeColorAlphaMenu = UiChild(canvas, "ChangeColorAlphaMenu");
+    alphaSlider = UiChild(tools->popups.changeColorAlphaMenu, "Slider")->AddComponent<Slider>();
     alphaSlider->minValue = 0;
     alphaSlider->maxValue = 255;
     alphaSlider->wholeNumbers = true;
     alphaSlider->SetValueWithoutNotify(255);
-    tools->alphaSlider = alphaSlider;
-    tools->changeColorAlphaMenu->SetActive(false);
-    tools->changeBrushSizeMenu = UiChild(canvas, "ChangeBrushSizeMenu");
-    tools->changeBrushSizeMenu->SetActive(false);
+    tools->popups.alphaSlider = alphaSlider;
+    tools->popups.changeColorAlphaMenu->SetActive(false);
+    tools->popups.changeBrushSizeMenu = UiChild(canvas, "ChangeBrushSizeMenu");
+    tools->popups.changeBrushSizeMenu->SetActive(false);
 
     ring = UiChild(canvas, "ColorRing");
     picker->fill = UiChild(ring, "Fill")->AddComponent<Image>();
@@ -416,13 +419,13 @@ class PaintScreen {
     ring->SetActive(false);
     picker->colorRing = ring;
 
-    tools->zoomTutorial = UiChild(canvas, "ZoomTutorial");
-    tools->zoomTutorial->SetActive(false);
+    tools->overlays.zoomTutorial = UiChild(canvas, "ZoomTutorial");
+    tools->overlays.zoomTutorial->SetActive(false);
     gate = s.CreateRoot("Gate")->AddComponent<FakeGate>();
-    tools->parentalControl = gate;
-    tools->spriteRendererToPaint = colour;
-    tools->paintBucketScript = bucket;
-    tools->brushScript = brush;
+    tools->overlays.parentalControl = gate;
+    tools->painting.picture = model;
+    tools->painting.paintBucketScript = bucket;
+    tools->painting.brushScript = brush;
   }
 };
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "painting/palette_tables.h"
+#include "painting/tool_levels.h"
 #include "tests/painting/paint_fixture.h"
 
 namespace vel::painttest {
@@ -17,7 +18,8 @@ Rgba32 PaletteColour(interfaceType level, int n) {
   return {c.r, c.g, c.b, 255};
 }
 
-TEST(ToolsControlComponent, EachLevelShapesTheScreen) {
+// The levels' table itself: what each level offers.
+TEST(ToolLevels, TheTableStatesEachLevel) {
   struct Case {
     interfaceType level;
     std::set<int> tools;
@@ -32,17 +34,48 @@ TEST(ToolsControlComponent, EachLevelShapesTheScreen) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(static_cast<int>(k.level));
+    const ToolLevelOptions& o = ToolLevelOptionsFor(k.level);
+    EXPECT_EQ(o.level, k.level);
+    std::set<int> offered;
+    for (int i = 0; i < o.toolCount; ++i) offered.insert(static_cast<int>(o.tools[size_t(i)]));
+    EXPECT_EQ(offered, k.tools);
+    EXPECT_EQ(static_cast<size_t>(o.toolCount), k.tools.size()) << "a tool listed twice";
+    EXPECT_EQ(PaletteBytes(k.level).size(), k.colours);
+    EXPECT_EQ(o.undo, k.undo);
+    EXPECT_EQ(o.zoom, k.zoom);
+    EXPECT_EQ(o.alpha, k.alpha);
+    EXPECT_EQ(o.brushSize, k.size);
+    EXPECT_EQ(o.OffersBrush(), k.brushOn);
+    // Only the youngest's screen keeps to the colour menu: the chooser only shows the bucket.
+    const bool youngest = k.level == interfaceType::simplest;
+    EXPECT_EQ(o.toolChooser, !youngest);
+    EXPECT_EQ(o.colourMenuStaysOpen, youngest);
+    EXPECT_EQ(o.colourRowScrolls, !youngest);
+  }
+}
+
+// The screen at each level is what the table says.
+TEST(ToolsControlComponent, EachLevelShapesTheScreen) {
+  for (const ToolLevelOptions& k : kToolLevels) {
+    SCOPED_TRACE(static_cast<int>(k.level));
     PaintScreen s({.level = k.level});
     ToolsControl& t = *s.tools;
     for (int i = 0; i < kToolCount; ++i)
-      EXPECT_EQ(t.toolsBtns[static_cast<size_t>(i)]->activeSelf(), k.tools.count(i) == 1) << i;
-    EXPECT_EQ(s.colourContent->childCount(), k.colours);
-    EXPECT_EQ(t.selectedColors.size(), k.colours);
-    EXPECT_EQ(t.undoBtn->gameObject()->activeSelf(), k.undo);
-    EXPECT_FALSE(t.undoBtn->interactable());
+      EXPECT_EQ(t.toolMenu.toolsBtns[static_cast<size_t>(i)]->activeSelf(),
+                k.Offers(static_cast<Tools>(i)))
+          << i;
+    EXPECT_EQ(s.colourContent->childCount(), PaletteBytes(k.level).size());
+    EXPECT_EQ(t.selectedColors.size(), PaletteBytes(k.level).size());
+    EXPECT_EQ(t.topBar.undoBtn->gameObject()->activeSelf(), k.undo);
+    EXPECT_FALSE(t.topBar.undoBtn->interactable());
     EXPECT_EQ(t.CanZoom(), k.zoom);
-    EXPECT_EQ(t.selectAlphaColorMenu->activeSelf(), k.alpha);
-    EXPECT_EQ(s.brush->enabled(), k.brushOn);
+    EXPECT_EQ(t.bottomBar.selectAlphaColorMenu->activeSelf(), k.alpha);
+    EXPECT_EQ(s.brush->enabled(), k.OffersBrush());
+    EXPECT_EQ(t.bottomBar.chooseToolsBtn->GetComponent<Button>()->enabled(), k.toolChooser);
+    EXPECT_EQ(t.canCloseChangeColorMenu, !k.colourMenuStaysOpen);
+    EXPECT_EQ(s.colourContent->parent()->parent()->GetComponent<ScrollRect>()->horizontal,
+              k.colourRowScrolls);
+    EXPECT_TRUE(t.topBar.lockBtn->activeSelf()) << "the lock is offered at every level";
     // Every level starts with the bucket, colour 0 at full alpha, in paint mode.
     EXPECT_EQ(t.SelectedTools(), Tools::PaintBucket);
     EXPECT_EQ(t.ActiveColor(), kRed);
@@ -50,22 +83,22 @@ TEST(ToolsControlComponent, EachLevelShapesTheScreen) {
     EXPECT_FALSE(t.CanMove());
     EXPECT_TRUE(s.Check(0)->activeSelf());
     // The size button comes with a brush tool where the level offers it.
-    EXPECT_FALSE(t.changeBrushSizeMenuBtn->activeSelf());
+    EXPECT_FALSE(t.bottomBar.changeBrushSizeMenuBtn->activeSelf());
     t.OnSelectTool(4);
-    EXPECT_EQ(t.changeBrushSizeMenuBtn->activeSelf(), k.size);
+    EXPECT_EQ(t.bottomBar.changeBrushSizeMenuBtn->activeSelf(), k.brushSize);
     t.OnSelectTool(1);
-    EXPECT_FALSE(t.changeBrushSizeMenuBtn->activeSelf());
+    EXPECT_FALSE(t.bottomBar.changeBrushSizeMenuBtn->activeSelf());
   }
 }
 
 TEST(ToolsControlComponent, TheSimplestLevelKeepsTheColourMenuOpenAndTheChooserOff) {
   PaintScreen s({.level = interfaceType::simplest});
-  EXPECT_TRUE(s.tools->selectColorMenu->activeSelf());
-  EXPECT_TRUE(s.tools->lockBtn->activeSelf());
-  EXPECT_FALSE(s.tools->chooseToolsBtn->GetComponent<Button>()->enabled());
+  EXPECT_TRUE(s.tools->colourMenu.selectColorMenu->activeSelf());
+  EXPECT_TRUE(s.tools->topBar.lockBtn->activeSelf());
+  EXPECT_FALSE(s.tools->bottomBar.chooseToolsBtn->GetComponent<Button>()->enabled());
   s.tools->OnPressCloseMenu();
   s.Frames(40);
-  EXPECT_TRUE(s.tools->selectColorMenu->activeSelf());
+  EXPECT_TRUE(s.tools->colourMenu.selectColorMenu->activeSelf());
 }
 
 TEST(ToolsControlComponent, APickedColourListedTwiceMarksTheLaterNumber) {
@@ -116,11 +149,11 @@ TEST(ToolsControlComponent, TheActiveToolsEntryCannotBePressed) {
   ToolsControl& t = *s.tools;
   t.OnPressChooseBrush();
   auto entry = [&](int tool) {
-    return t.toolsBtns[static_cast<size_t>(tool)]->GetComponent<Button>();
+    return t.toolMenu.toolsBtns[static_cast<size_t>(tool)]->GetComponent<Button>();
   };
   int clicks = 0;
   for (int tool = 0; tool < kToolCount; ++tool) entry(tool)->onClick.AddListener([&] { ++clicks; });
-  for (int selected : {1, 4, 0, 2, 6, 3, 5}) {
+  for (int selected : kToolMenuOrder) {
     SCOPED_TRACE(selected);
     entry(selected)->Click();
     ASSERT_EQ(t.toolId, selected);

@@ -12,12 +12,12 @@ TEST(UndoComponent, UndoAfterAFillRestoresThePictureAndThenIgnoresPresses) {
   PaintScreen s;
   s.Tap(PaintScreen::At(50, 40));
   ASSERT_EQ(LayerDiff(s.Layer(), WithRoom(WhiteLayer(), kTopRight, kRed)), "");
-  ASSERT_TRUE(s.tools->undoBtn->interactable());
+  ASSERT_TRUE(s.tools->topBar.undoBtn->interactable());
   s.TakeUpload();
-  s.tools->undoBtn->Click();
+  s.tools->topBar.undoBtn->Click();
   EXPECT_EQ(LayerDiff(s.Layer(), WhiteLayer()), "");
   EXPECT_TRUE(s.layer().hasPendingUpload());
-  EXPECT_FALSE(s.tools->undoBtn->interactable());
+  EXPECT_FALSE(s.tools->topBar.undoBtn->interactable());
   // The bucket works on the restored picture.
   s.Tap(PaintScreen::At(15, 10));
   EXPECT_EQ(LayerDiff(s.Layer(), WithRoom(WhiteLayer(), kBottomLeft, kRed)), "");
@@ -33,7 +33,7 @@ TEST(UndoComponent, UndoAfterAStrokeRestoresThePictureAndMoveModeKeepsItUndone) 
   for (int i = 1; i <= 12; ++i) s.MoveTo(PaintScreen::At(36 + 2 * i, 30 + i));
   s.Release(PaintScreen::At(60, 42));
   ASSERT_NE(LayerDiff(s.Layer(), filled), "");
-  s.tools->undoBtn->Click();
+  s.tools->topBar.undoBtn->Click();
   EXPECT_EQ(LayerDiff(s.Layer(), filled), "");
   // Move mode puts the brush's committed copy back: it must hold the undone picture.
   s.tools->OnPressMove();
@@ -51,18 +51,18 @@ TEST(UndoComponent, UndoAfterAStrokeRestoresThePictureAndMoveModeKeepsItUndone) 
 
 TEST(LockComponent, TheLockedExitIgnoresPressesAndTheGateUnlocksWithPaintingHalfASecondLater) {
   PaintScreen s;
-  Button* exit = s.tools->exitBtn->GetComponent<Button>();
-  s.tools->lockBtn->SetActive(true);  // the scene shows it
-  s.tools->lockBtn->GetComponent<Button>()->Click();
-  EXPECT_FALSE(s.tools->lockBtn->activeSelf());
-  EXPECT_TRUE(s.tools->unlockBtn->activeSelf());
+  Button* exit = s.tools->topBar.exitBtn->GetComponent<Button>();
+  s.tools->topBar.lockBtn->SetActive(true);  // the scene shows it
+  s.tools->topBar.lockBtn->GetComponent<Button>()->Click();
+  EXPECT_FALSE(s.tools->topBar.lockBtn->activeSelf());
+  EXPECT_TRUE(s.tools->topBar.unlockBtn->activeSelf());
   exit->Click();
   EXPECT_EQ(s.exitPresses, 0);
   s.Tap(PaintScreen::At(50, 40));
   EXPECT_EQ(LayerDiff(s.Layer(), WithRoom(WhiteLayer(), kTopRight, kRed)), "")
       << "painting works while locked";
 
-  s.tools->unlockBtn->GetComponent<Button>()->Click();
+  s.tools->topBar.unlockBtn->GetComponent<Button>()->Click();
   ASSERT_EQ(s.gate->opened, 1);
   EXPECT_EQ(s.gate->caller, s.control);
   EXPECT_EQ(s.gate->method, "Unlock");
@@ -72,8 +72,8 @@ TEST(LockComponent, TheLockedExitIgnoresPressesAndTheGateUnlocksWithPaintingHalf
 
   // The gate's right answer.
   s.engine.SendMessage(s.gate->caller, s.gate->method);
-  EXPECT_TRUE(s.tools->lockBtn->activeSelf());
-  EXPECT_FALSE(s.tools->unlockBtn->activeSelf());
+  EXPECT_TRUE(s.tools->topBar.lockBtn->activeSelf());
+  EXPECT_FALSE(s.tools->topBar.unlockBtn->activeSelf());
   exit->Click();
   EXPECT_EQ(s.exitPresses, 1);
   s.Hold(0.45);
@@ -85,7 +85,7 @@ TEST(LockComponent, TheLockedExitIgnoresPressesAndTheGateUnlocksWithPaintingHalf
 
 TEST(ZoomTutorialComponent, ShownUntilDismissedOnceInTheRunAndPaintingResumesHalfASecondLater) {
   PaintScreen s({.level = interfaceType::medium, .seenZoomTutorial = false});
-  EXPECT_TRUE(s.tools->zoomTutorial->activeSelf());
+  EXPECT_TRUE(s.tools->overlays.zoomTutorial->activeSelf());
   s.tools->OnPressPaint();  // even the paint button does not let painting through
   s.Tap(PaintScreen::At(50, 40));
   EXPECT_EQ(LayerDiff(s.Layer(), WhiteLayer()), "");
@@ -93,10 +93,10 @@ TEST(ZoomTutorialComponent, ShownUntilDismissedOnceInTheRunAndPaintingResumesHal
   // Leaving the screen without dismissing it shows it again.
   s.engine.LoadScene("Paint");
   s.Frames(2);
-  EXPECT_TRUE(s.tools->zoomTutorial->activeSelf());
+  EXPECT_TRUE(s.tools->overlays.zoomTutorial->activeSelf());
 
   s.tools->OnPressZoomTutorial();
-  EXPECT_FALSE(s.tools->zoomTutorial->activeSelf());
+  EXPECT_FALSE(s.tools->overlays.zoomTutorial->activeSelf());
   EXPECT_TRUE(s.ctx.settings.hasSeenZoomTutorial);
   s.Hold(0.45);
   EXPECT_FALSE(s.bucket->canPaint);
@@ -107,7 +107,7 @@ TEST(ZoomTutorialComponent, ShownUntilDismissedOnceInTheRunAndPaintingResumesHal
 
   s.engine.LoadScene("Paint");
   s.Frames(2);
-  EXPECT_FALSE(s.tools->zoomTutorial->activeSelf());
+  EXPECT_FALSE(s.tools->overlays.zoomTutorial->activeSelf());
   EXPECT_FALSE(s.bucket->canPaint) << "the screen's opening is waited out";
   s.Frames(PaintScreen::kOpeningFrames);
   EXPECT_TRUE(s.bucket->canPaint);
