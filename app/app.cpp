@@ -213,6 +213,7 @@ void App::InstallServices() {
   s.platform.urls = platform_.urlOpener();
   s.platform.share = platform_.shareSheet();
   s.platform.webView = nullptr;  // no platform embeds a browser yet
+  s.platform.random = &random_;
   engine_->UseServices(s.platform);
 }
 

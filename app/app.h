@@ -12,6 +12,7 @@
 #include "platform/engine/replay.h"
 #include "platform/render/sprite_library.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/services/random.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/prefs_store.h"
 #include "session/app_context.h"
@@ -53,6 +54,8 @@ class App {
   PrefsStore& prefs() { return *prefs_; }
   const std::string& assetsDir() const { return assets_dir_; }
   ReplayPlayer* replay() { return player_.get(); }
+  // The app's random numbers (seeded from the device; a test may seed them before Start).
+  RandomNumbers& random() { return random_; }
   // The one app context (session/app_context.h): the settings, the services, the request the
   // painting screen opens. It lives as long as the App; a test may set its settings before
   // Start, as a new process would find them.
@@ -74,6 +77,7 @@ class App {
   // The app's own libraries, lent to the engine's components through the context.
   SpriteLibrary sprites_;
   SoundLibrary sounds_;
+  RandomNumbers random_;
   AppContext context_;
   Platform platform_;
   std::unique_ptr<Engine> engine_;

@@ -85,8 +85,13 @@ void ParentalControl::ChangePassword() {
 
 int ParentalControl::CreateRandomNumber() {
   // A new digit index 0..8 that the number does not hold yet (redrawn until it is new).
-  int n = RandomRange(0, 9);
-  while (std::find(password.begin(), password.end(), n) != password.end()) n = RandomRange(0, 9);
+  // Without the app's random numbers (a bare engine) the digits still differ from one gate to
+  // the next.
+  RandomNumbers* random = engine().services().random;
+  std::random_device device;
+  const auto draw = [&] { return random ? random->Range(0, 9) : static_cast<int>(device() % 9u); };
+  int n = draw();
+  while (std::find(password.begin(), password.end(), n) != password.end()) n = draw();
   return n;
 }
 

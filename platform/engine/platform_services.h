@@ -1,5 +1,6 @@
 // What the platform lends the components of an engine's scenes: one-off renders, text, sound,
-// the sprites, the UI's pointer events, and the system's browser, share sheet and web view.
+// the sprites, the UI's pointer events, the system's browser, share sheet and web view, and the
+// random numbers.
 //
 // Nothing of it is global. The app's context owns this struct (session/app_context.h); the
 // platform's backends create the objects and the App puts them here, in one place
@@ -14,6 +15,7 @@
 namespace vel {
 
 class EventSystem;
+class RandomNumbers;
 class RenderService;
 class ShareSheet;
 class SoundLibrary;
@@ -31,6 +33,7 @@ struct PlatformServices {
   UrlOpener* urls = nullptr;          // the system's browser and mail program
   ShareSheet* share = nullptr;        // the system's share sheet
   WebViewBackend* webView = nullptr;  // a native embedded browser (none on the desktop)
+  RandomNumbers* random = nullptr;    // the app's random numbers (the gate's digits)
 };
 
 }  // namespace vel

@@ -1,15 +1,28 @@
-// The app's random numbers: one std::mt19937 seeded from std::random_device at first use.
+// The app's random numbers: a std::mt19937 that its owner seeds. The App owns one (seeded from
+// std::random_device) and lends it to the components as PlatformServices::random; a test or
+// the screen tour seeds it to see the same sequence every run.
 #pragma once
 
 #include <cstdint>
+#include <random>
 
 namespace vel {
 
-// A uniformly random integer in min .. max_exclusive - 1; min itself when the range is empty
-// (max_exclusive <= min).
-int RandomRange(int min, int max_exclusive);
+class RandomNumbers {
+ public:
+  // Seeded from std::random_device.
+  RandomNumbers();
+  explicit RandomNumbers(uint32_t seed) : gen_(seed) {}
 
-// Restarts the generator from a fixed seed, so that a test sees the same sequence every run.
-void SeedRandom(uint32_t seed);
+  // A uniformly random integer in min .. max_exclusive - 1; min itself when the range is empty
+  // (max_exclusive <= min).
+  int Range(int min, int max_exclusive);
+
+  // Restarts the generator from a fixed seed.
+  void Seed(uint32_t seed) { gen_.seed(seed); }
+
+ private:
+  std::mt19937 gen_;
+};
 
 }  // namespace vel

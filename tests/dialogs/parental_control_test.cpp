@@ -13,6 +13,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
+#include "platform/engine/platform_services.h"
 #include "platform/engine/scene.h"
 #include "platform/services/random.h"
 #include "platform/ui/button.h"
@@ -46,7 +47,8 @@ constexpr Rgba kWhite{1, 1, 1, 1};
 class ParentalControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SeedRandom(7);
+    services.random = &random;
+    engine.UseServices(services);
     engine.RegisterScene("gate", [this](Scene& s) {
       caller = s.CreateRoot("Control")->AddComponent<Caller>();
       GameObject* root = s.CreateRoot("ParentalControl");
@@ -87,6 +89,8 @@ class ParentalControlTest : public ::testing::Test {
     return s;
   }
 
+  RandomNumbers random{7};  // the same digits every run
+  PlatformServices services;
   Engine engine;
   Caller* caller = nullptr;
   ParentalControl* gate = nullptr;

@@ -35,21 +35,21 @@ TEST(CultureTest, UpperCasingKeepsPortugueseLetters) {
 }
 
 TEST(RandomTest, RangeExcludesItsUpperBoundAndSeedsRepeat) {
-  SeedRandom(7);
+  RandomNumbers random(7);
   bool seen[9] = {};
   std::vector<int> first;
   for (int i = 0; i < 500; ++i) {
-    const int v = RandomRange(0, 9);
+    const int v = random.Range(0, 9);
     ASSERT_GE(v, 0);
     ASSERT_LT(v, 9);
     seen[v] = true;
     if (i < 20) first.push_back(v);
   }
   for (bool s : seen) EXPECT_TRUE(s);
-  SeedRandom(7);
-  for (int v : first) EXPECT_EQ(RandomRange(0, 9), v);
-  EXPECT_EQ(RandomRange(4, 4), 4);
-  EXPECT_EQ(RandomRange(5, 2), 5);
+  random.Seed(7);
+  for (int v : first) EXPECT_EQ(random.Range(0, 9), v);
+  EXPECT_EQ(random.Range(4, 4), 4);
+  EXPECT_EQ(random.Range(5, 2), 5);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ AppDriver::AppDriver(Options options) : options_(std::move(options)) {
   app_.context().settings = options_.settings;
   app_.context().paint = options_.paint;
   app_.context().links = options_.links;
+  if (options_.randomSeed) app_.random().Seed(*options_.randomSeed);
   ok_ = app_.Start(o);
   if (!ok_) {
     ADD_FAILURE() << "the app did not start";

@@ -13,7 +13,9 @@
 // Input calls push events for the next frame; the calls that say so also step frames.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,8 @@ class AppDriver {
     PaintRequest paint;
     // The web sites of the app's links (the build's unless a test names others).
     LinkSites links = LinkSites::FromBuild();
+    // A fixed seed for the app's random numbers (the gate's digits), or the device's.
+    std::optional<uint32_t> randomSeed;
   };
 
   // Starts the app and runs its first frame, so the scene is live and drawn.

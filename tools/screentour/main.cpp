@@ -58,6 +58,7 @@ AppDriver::Options At(int w, int h, const std::string& scene) {
   o.width = w;
   o.height = h;
   o.mobile = true;
+  o.randomSeed = 20270102;  // the gate's digits are drawn: the same ones every run
   return o;
 }
 
@@ -93,7 +94,6 @@ void Visit(const std::function<void()>& visit) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
-    SeedRandom(20270102);  // the gate's digits are drawn: the same ones every run
     visit();
     std::fflush(nullptr);
     _exit(g_failures > 100 ? 100 : g_failures);
