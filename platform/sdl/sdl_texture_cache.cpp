@@ -109,7 +109,9 @@ SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture>& texture, Info*
     OpaqueRows(*texture, &e.opaque_top, &e.opaque_bottom);
     Upload(e.sdl, *texture, all);
     e.version = ++next_version_;
-    *info = {e.opaque, e.version, e.opaque_top, e.opaque_bottom};
+    e.since = 0;
+    e.changed = {0, 0, e.width, e.height};
+    *info = InfoOf(e);
     return e.sdl;
   }
   if (std::optional<Texture::Upload> up = texture->TakePendingUpload()) {
@@ -122,9 +124,13 @@ SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture>& texture, Info*
       e.opaque_top = e.opaque_bottom = 0;
     }
     Upload(e.sdl, *texture, rect);
+    e.since = e.version;
     e.version = ++next_version_;
+    // In SDL's rows (from the top).
+    e.changed =
+        RectInt::Clip({rect.x, e.height - rect.y - rect.h, rect.w, rect.h}, e.width, e.height);
   }
-  *info = {e.opaque, e.version, e.opaque_top, e.opaque_bottom};
+  *info = InfoOf(e);
   return e.sdl;
 }
 

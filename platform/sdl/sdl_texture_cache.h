@@ -49,6 +49,11 @@ class SdlTextureCache {
     // The longest run of rows whose every texel has alpha 255, in SDL's rows (from the top):
     // opaque_top .. opaque_bottom - 1 (empty when equal).
     int opaque_top = 0, opaque_bottom = 0;
+    // What the last upload changed: the version before it (0: none, a new texture) and its
+    // texels, in SDL's rows (from the top). A renderer that saw `since` needs to redraw only
+    // what shows `changed`.
+    uint64_t since = 0;
+    RectInt changed;
   };
   SDL_Texture* Get(const std::shared_ptr<Texture>& texture, Info* info);
   void Sweep();
@@ -74,7 +79,12 @@ class SdlTextureCache {
     bool opaque = false;
     uint64_t version = 0;
     int opaque_top = 0, opaque_bottom = 0;
+    uint64_t since = 0;
+    RectInt changed;
   };
+  static Info InfoOf(const Entry& e) {
+    return {e.opaque, e.version, e.opaque_top, e.opaque_bottom, e.since, e.changed};
+  }
   SDL_Renderer* renderer_;
   std::unordered_map<uint64_t, Entry> entries_;
   std::vector<SDL_Texture*> retired_;
