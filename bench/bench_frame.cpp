@@ -5,11 +5,13 @@
 //
 // Each case runs on two frame paths of the same renderer:
 //   - Direct: what the app does (drawn straight to the window, draws that cannot show left
-//     out, opaque draws with blending off);
+//     out, opaque draws with blending off; on this software renderer also only the rectangles
+//     that changed since the last frame drawn again, tinted textures by the app's own blit);
 //   - Plain (the reference): every frame into a frame target copied to the window, every draw
 //     blended, nothing left out.
-// The floor: the same app on a scene of only a camera (a clear and a present of the whole
-// window each frame).
+// The floor: the same app on a scene of only a camera, each frame drawn in full (a clear and a
+// present of the whole window); and the same scene with partial frames, where nothing changes
+// and so nothing is drawn (a present of the kept window).
 //
 // Counters: mean, median and 95th percentile of the frame's CPU milliseconds.
 //
@@ -45,7 +47,7 @@ double ThreadCpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-enum class Screen { kGallery, kPainting, kEmpty };
+enum class Screen { kGallery, kPainting, kEmpty, kEmptyPartial };
 
 std::vector<double> Session(Screen screen, bool plain) {
   std::vector<double> cpu_ms;
@@ -66,7 +68,8 @@ std::vector<double> Session(Screen screen, bool plain) {
     app.context().settings.currentInterfaceType = interfaceType::complex;
     if (!app.Start(options)) return cpu_ms;
     Engine& engine = app.engine();
-    if (screen == Screen::kEmpty) {
+    const bool empty = screen == Screen::kEmpty || screen == Screen::kEmptyPartial;
+    if (empty) {
       engine.RegisterScene("BenchEmpty", [](Scene& scene) {
         GameObject* o = scene.CreateRoot("Main Camera");
         o->AddComponent<Camera>()->SetBackgroundColor(Rgba{1.0f, 0.96f, 0.88f, 1});
@@ -76,6 +79,7 @@ std::vector<double> Session(Screen screen, bool plain) {
     auto* renderer = dynamic_cast<SdlRenderer*>(engine.services().render);
     if (!renderer) return cpu_ms;
     renderer->SetPlainFrames(plain);
+    renderer->SetPartialFrames(screen != Screen::kEmpty);
     Input& input = engine.input();
     auto frames = [&](int n, bool measure = true) {
       for (int i = 0; i < n; ++i) {
@@ -156,10 +160,14 @@ void BM_Frame_Painting_Plain(benchmark::State& s) {
 void BM_Frame_Floor_EmptyScene(benchmark::State& s) {
   Report(s, Screen::kEmpty, false);
 }
+void BM_Frame_Floor_NothingChanged(benchmark::State& s) {
+  Report(s, Screen::kEmptyPartial, false);
+}
 
 #define VEL_FRAME_BENCH(fn) \
   BENCHMARK(fn)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)
 VEL_FRAME_BENCH(BM_Frame_Floor_EmptyScene);
+VEL_FRAME_BENCH(BM_Frame_Floor_NothingChanged);
 VEL_FRAME_BENCH(BM_Frame_GalleryScroll_Plain);
 VEL_FRAME_BENCH(BM_Frame_GalleryScroll_Direct);
 VEL_FRAME_BENCH(BM_Frame_Painting_Plain);

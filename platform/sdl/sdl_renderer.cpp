@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/sdl/sdl_tinted_blit.h"
 
 namespace vel {
 namespace {
@@ -32,6 +33,18 @@ SDL_FRect ToSdl(const RectF& r, int h) {
 
 constexpr int kMaxSide = 8192;
 
+uint32_t Bytes(Rgba c) {
+  return uint32_t(Byte(c.r)) << 24 | uint32_t(Byte(c.g)) << 16 | uint32_t(Byte(c.b)) << 8 |
+         uint32_t(Byte(c.a));
+}
+
+// A draw's clip rectangle in whole pixels as SDL gets it, top-left origin.
+SDL_Rect ClipRect(const RectF& c, int h) {
+  return {static_cast<int>(std::floor(c.x)),
+          static_cast<int>(std::floor(static_cast<float>(h) - c.yMax())),
+          static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer)
@@ -44,9 +57,11 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer)
       Log::Warning(std::string("frame log: cannot write '") + path + "'");
     }
   }
+  SDL_AddEventWatch(&SdlRenderer::WatchWindow, this);
 }
 
 SdlRenderer::~SdlRenderer() {
+  SDL_DelEventWatch(&SdlRenderer::WatchWindow, this);
   if (frame_log_) std::fclose(frame_log_);
   scaled_.Clear();
   textures_.Clear();
@@ -59,8 +74,34 @@ void SdlRenderer::OutputSize(int* w, int* h) const {
   }
 }
 
+int SdlRenderer::WatchWindow(void* self, SDL_Event* event) {
+  switch (event->type) {
+    case SDL_WINDOWEVENT:
+      switch (event->window.event) {
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_TAKE_FOCUS:
+        case SDL_WINDOWEVENT_MOVED:
+          break;  // the window's pixels stay
+        default:  // exposed, shown, resized, restored, ...: draw the next frame in full
+          static_cast<SdlRenderer*>(self)->window_lost_ = true;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      static_cast<SdlRenderer*>(self)->window_lost_ = true;
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
 void SdlRenderer::SetPlainFrames(bool plain) {
   plain_ = plain;
+  window_lost_ = true;
   if (!plain_ && frame_) {
     SDL_DestroyTexture(frame_);
     frame_ = nullptr;
@@ -87,6 +128,8 @@ void SdlRenderer::Collect(const DrawQuad& q, Draw d, const SdlTextureCache::Info
   d.version = info.version;
   d.opaque_top = info.opaque_top;
   d.opaque_bottom = info.opaque_bottom;
+  d.since = info.since;
+  d.changed = info.changed;
   PlannedDraw p{q.dest, q.clip, false, d.texture == nullptr};
   p.opaque = Byte(q.tint.a) == 255 && (p.solid || info.opaque);
   draws_.push_back(d);
@@ -152,27 +195,30 @@ void SdlRenderer::CollectQuads(const RenderQueue& queue) {
 }
 
 bool SdlRenderer::CopyThroughScaled(const Draw& d, const PlannedDraw& p, const SDL_Rect& src,
-                                    const SDL_FRect& dst, int w, int h) {
+                                    const SDL_FRect& dst, int w, int h, const SDL_Rect* own_clip) {
   if (plain_ || !scaled_.enabled() || d.flip != SDL_FLIP_NONE) return false;
   // Whole pixels as the software renderer takes them (it truncates).
   const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                     static_cast<int>(dst.h)};
   if (to.w <= 0 || to.h <= 0 || (to.w == src.w && to.h == src.h)) return false;
   const bool in_window = to.x >= 0 && to.y >= 0 && to.x + to.w <= w && to.y + to.h <= h;
-  if (in_window && p.clip) {
+  if (in_window && p.clip && own_clip) {
     // SDL stretches only the part a clip keeps, which rounds differently: inside it only.
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(renderer_, &clip);
+    const SDL_Rect& clip = *own_clip;
     if (to.x < clip.x || to.y < clip.y || to.x + to.w > clip.x + clip.w ||
         to.y + to.h > clip.y + clip.h)
       return false;
   }
-  SDL_Texture* copy = scaled_.Get(d.texture, d.version, src.x, src.y, src.w, src.h, to.w, to.h);
+  // A tinted one lockable, for CopyTintedToWindow.
+  const bool tinted = (Byte(d.tint.r) & Byte(d.tint.g) & Byte(d.tint.b)) != 255;
+  SDL_Texture* copy =
+      scaled_.Get(d.texture, d.version, src.x, src.y, src.w, src.h, to.w, to.h, tinted);
   if (!copy) return false;
   SetTint(copy, d.tint);
   if (p.opaque || Byte(d.tint.a) != 255) {
     SDL_SetTextureBlendMode(copy, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer_, copy, nullptr, &to);
+    if (!CopyTintedToWindow(copy, SDL_Rect{0, 0, to.w, to.h}, to))
+      SDL_RenderCopy(renderer_, copy, nullptr, &to);
     return true;
   }
   // The copy's opaque rows: those whose every sample comes from the source's opaque rows (a
@@ -202,7 +248,7 @@ void SdlRenderer::CopyBanded(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect
     if (r1 <= r0) return;
     SDL_SetTextureBlendMode(t, mode);
     const SDL_Rect s{src.x, src.y + r0, src.w, r1 - r0}, d{to.x, to.y + r0, to.w, r1 - r0};
-    SDL_RenderCopy(renderer_, t, &s, &d);
+    if (!CopyTintedToWindow(t, s, d)) SDL_RenderCopy(renderer_, t, &s, &d);
   };
   part(0, opaque_from, SDL_BLENDMODE_BLEND);
   part(opaque_from, opaque_to, SDL_BLENDMODE_NONE);
@@ -276,51 +322,222 @@ void SdlRenderer::DrawCollected(Rgba bg, int w, int h) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
   ClearUncovered(frame.first, w, h);
-  for (size_t i = frame.first; i < draws_.size(); ++i) {
+  for (size_t i = frame.first; i < draws_.size(); ++i) DrawOne(i, w, h, nullptr);
+}
+
+bool SdlRenderer::DrawOne(size_t i, int w, int h, const SDL_Rect* area) {
+  const Draw& d = draws_[i];
+  const PlannedDraw& p = plan_[i];
+  if (!plain_ && !DrawShows(p, w, h)) return true;
+  const SDL_BlendMode blend = p.opaque && !plain_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  SDL_FRect dst = ToSdl(p.dest, h);
+  SDL_Rect src{};
+  if (d.texture) {
+    src = d.whole ? SDL_Rect{0, 0, d.texture_w, d.texture_h}
+                  : SDL_Rect{d.source.x, d.source.y, d.source.w, d.source.h};
+    if (!plain_ && std::fabs(dst.w - static_cast<float>(src.w)) < 0.01f &&
+        std::fabs(dst.h - static_cast<float>(src.h)) < 0.01f) {
+      // Drawn at its own size: exactly, so no renderer stretches it by a rounding.
+      dst.w = static_cast<float>(src.w);
+      dst.h = static_cast<float>(src.h);
+    }
+  }
+  SDL_Rect own{}, clip{};
+  if (p.clip) {
+    own = ClipRect(*p.clip, h);
+    if (own.w <= 0 || own.h <= 0) return true;
+  }
+  if (p.clip && area) {
+    if (!SDL_IntersectRect(&own, area, &clip)) return true;
+  } else if (p.clip) {
+    clip = own;
+  } else if (area) {
+    clip = *area;
+  }
+  const bool clipped = p.clip || area;
+  if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+  bool exact = true;
+  if (d.texture && (CopyThroughScaled(d, p, src, dst, w, h, p.clip ? &own : nullptr) ||
+                    CopyUnscaledBanded(d, p, src, dst))) {
+    // drawn from the kept stretched copy, or in bands: blits of the texture's own size
+  } else if (d.texture) {
+    // SDL's software renderer stretches a draw that lies inside the window straight into it,
+    // only the part a clip keeps, so a clip may change its pixels; it copies one at its own
+    // size, and stretches one reaching out of the window into a copy first, which a clip
+    // only cuts. A flip goes through its own copies: not counted on.
+    const int tw = static_cast<int>(dst.w), th = static_cast<int>(dst.h);
+    const int tx = static_cast<int>(dst.x), ty = static_cast<int>(dst.y);
+    const bool in_window = tx >= 0 && ty >= 0 && tx + tw <= w && ty + th <= h;
+    exact = d.flip == SDL_FLIP_NONE && ((tw == src.w && th == src.h) || !in_window);
+    SetTint(d.texture, d.tint);
+    SDL_SetTextureBlendMode(d.texture, blend);
+    if (d.flip == SDL_FLIP_NONE && tw == src.w && th == src.h &&
+        CopyTintedToWindow(d.texture, src, SDL_Rect{tx, ty, tw, th})) {
+      // made by BlitTinted, SDL's arithmetic
+    } else if (d.flip == SDL_FLIP_NONE) {
+      SDL_RenderCopyF(renderer_, d.texture, d.whole ? nullptr : &src, &dst);
+    } else {
+      SDL_RenderCopyExF(renderer_, d.texture, d.whole ? nullptr : &src, &dst, 0.0, nullptr,
+                        static_cast<SDL_RendererFlip>(d.flip));
+    }
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_SetRenderDrawColor(renderer_, Byte(d.tint.r), Byte(d.tint.g), Byte(d.tint.b),
+                           Byte(d.tint.a));
+    SDL_RenderFillRectF(renderer_, &dst);
+  }
+  if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+  return exact;
+}
+
+bool SdlRenderer::CopyTintedToWindow(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& to) {
+  if (plain_ || !scaled_.enabled() || to.w != src.w || to.h != src.h ||
+      SDL_GetRenderTarget(renderer_) != nullptr)
+    return false;
+  BlitTint tint;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetTextureColorMod(t, &tint.r, &tint.g, &tint.b);
+  SDL_GetTextureAlphaMod(t, &tint.a);
+  SDL_GetTextureBlendMode(t, &mode);
+  // SDL picks the blitter BlitTinted matches only for a colour other than white.
+  if ((tint.r & tint.g & tint.b) == 255) return false;
+  if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND) return false;
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  if (SDL_QueryTexture(t, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ABGR8888 ||
+      access != SDL_TEXTUREACCESS_STREAMING || src.x < 0 || src.y < 0 || src.x + src.w > tw ||
+      src.y + src.h > th)
+    return false;
+  // The software renderer draws into the window's surface: at scale 1, from its origin.
+  float sx = 0, sy = 0;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_Rect view{};
+  SDL_RenderGetViewport(renderer_, &view);
+  if (sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || SDL_MUSTLOCK(surface) ||
+      (surface->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+       surface->format->format != SDL_PIXELFORMAT_RGB888))
+    return false;
+  // Where it lands, cut as SDL's blit cuts it: to the surface and to the clip.
+  SDL_Rect bounds{0, 0, surface->w, surface->h}, clip{}, area{};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;  // nothing shows
+  }
+  if (!SDL_IntersectRect(&to, &bounds, &area)) return true;
+  void* pixels = nullptr;
+  int pitch = 0;
+  SDL_RenderFlush(renderer_);  // what is queued lands first
+  if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
+  const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                       static_cast<size_t>(src.y + area.y - to.y) *
+                                                           static_cast<size_t>(pitch)) +
+                     (src.x + area.x - to.x);
+  auto* into = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                           static_cast<size_t>(area.y) *
+                                               static_cast<size_t>(surface->pitch)) +
+               area.x;
+  BlitTinted(from, pitch / 4, into, surface->pitch / 4, area.w, area.h, tint,
+             mode == SDL_BLENDMODE_BLEND, surface->format->format == SDL_PIXELFORMAT_ARGB8888);
+  SDL_UnlockTexture(t);
+  return true;
+}
+
+void SdlRenderer::DescribeDraws(int w, int h) {
+  damage_.clear();
+  damage_.reserve(draws_.size());
+  for (size_t i = 0; i < draws_.size(); ++i) {
     const Draw& d = draws_[i];
     const PlannedDraw& p = plan_[i];
-    if (!plain_ && !DrawShows(p, w, h)) continue;
-    const SDL_BlendMode blend = p.opaque && !plain_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    SDL_FRect dst = ToSdl(p.dest, h);
-    SDL_Rect src{};
-    if (d.texture) {
-      src = d.whole ? SDL_Rect{0, 0, d.texture_w, d.texture_h}
-                    : SDL_Rect{d.source.x, d.source.y, d.source.w, d.source.h};
-      if (!plain_ && std::fabs(dst.w - static_cast<float>(src.w)) < 0.01f &&
-          std::fabs(dst.h - static_cast<float>(src.h)) < 0.01f) {
-        // Drawn at its own size: exactly, so no renderer stretches it by a rounding.
-        dst.w = static_cast<float>(src.w);
-        dst.h = static_cast<float>(src.h);
+    DamageDraw x;
+    x.texture = reinterpret_cast<uintptr_t>(d.texture);
+    if (!d.whole) x.source = d.source;
+    x.flip = d.flip;
+    x.tint = Bytes(d.tint);
+    x.dest = p.dest;
+    x.clipped = p.clip.has_value();
+    if (p.clip) x.clip = *p.clip;
+    x.opaque = p.opaque;
+    x.version = d.version;
+    x.since = d.since;
+    if (DrawShows(p, w, h)) {
+      // Every pixel it may touch: its edges rounded out, and one more for the renderers'
+      // truncation and the exact-size snap.
+      const SDL_FRect dst = ToSdl(p.dest, h);
+      const int x0 = static_cast<int>(std::floor(dst.x)) - 1,
+                y0 = static_cast<int>(std::floor(dst.y)) - 1;
+      const int x1 = static_cast<int>(std::ceil(dst.x + dst.w)) + 1,
+                y1 = static_cast<int>(std::ceil(dst.y + dst.h)) + 1;
+      RectInt a{x0, y0, x1 - x0, y1 - y0};
+      if (p.clip) {
+        const SDL_Rect c = ClipRect(*p.clip, h);
+        const int cx0 = std::max(a.x, c.x), cy0 = std::max(a.y, c.y);
+        const int cx1 = std::min(a.x + a.w, c.x + c.w), cy1 = std::min(a.y + a.h, c.y + c.h);
+        a = cx1 > cx0 && cy1 > cy0 ? RectInt{cx0, cy0, cx1 - cx0, cy1 - cy0} : RectInt{};
+      }
+      x.area = RectInt::Clip(a, w, h);
+      if (d.texture && d.since != 0) {
+        const RectInt source = d.whole ? RectInt{0, 0, d.texture_w, d.texture_h} : d.source;
+        x.changed = d.flip == SDL_FLIP_NONE
+                        ? ChangedOnScreen(d.changed, source, dst.x, dst.y, dst.w, dst.h)
+                        : x.area;
       }
     }
-    if (p.clip) {
-      const RectF& c = *p.clip;
-      const SDL_Rect clip{static_cast<int>(std::floor(c.x)),
-                          static_cast<int>(std::floor(static_cast<float>(h) - c.yMax())),
-                          static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
-      if (clip.w <= 0 || clip.h <= 0) continue;
-      SDL_RenderSetClipRect(renderer_, &clip);
-    }
-    if (d.texture &&
-        (CopyThroughScaled(d, p, src, dst, w, h) || CopyUnscaledBanded(d, p, src, dst))) {
-      // drawn from the kept stretched copy, or in bands
-    } else if (d.texture) {
-      SetTint(d.texture, d.tint);
-      SDL_SetTextureBlendMode(d.texture, blend);
-      if (d.flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(renderer_, d.texture, d.whole ? nullptr : &src, &dst);
-      } else {
-        SDL_RenderCopyExF(renderer_, d.texture, d.whole ? nullptr : &src, &dst, 0.0, nullptr,
-                          static_cast<SDL_RendererFlip>(d.flip));
-      }
-    } else {
-      SDL_SetRenderDrawBlendMode(renderer_, blend);
-      SDL_SetRenderDrawColor(renderer_, Byte(d.tint.r), Byte(d.tint.g), Byte(d.tint.b),
-                             Byte(d.tint.a));
-      SDL_RenderFillRectF(renderer_, &dst);
-    }
-    if (p.clip) SDL_RenderSetClipRect(renderer_, nullptr);
+    damage_.push_back(x);
   }
+}
+
+bool SdlRenderer::DrawAreas(Rgba bg, int w, int h, const std::vector<RectInt>& areas) {
+  const FramePlan frame = PlanFrame(plan_, w, h);
+  if (frame.clearWithFirst) bg = draws_[frame.first - 1].tint;
+  for (const RectInt& r : areas) {
+    const SDL_Rect area{r.x, r.y, r.w, r.h};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderFillRect(renderer_, &area);
+    for (size_t i = frame.first; i < draws_.size(); ++i) {
+      const RectInt& a = damage_[i].area;
+      if (a.empty() || a.x >= r.x + r.w || r.x >= a.x + a.w || a.y >= r.y + r.h || r.y >= a.y + a.h)
+        continue;
+      if (!DrawOne(i, w, h, &area)) return false;
+    }
+  }
+  return true;
+}
+
+void SdlRenderer::DrawToWindow(Rgba bg, int w, int h) {
+  const bool lost = window_lost_.exchange(false);
+  // Only SDL's software renderer drawing to its window surface keeps the last frame's pixels.
+  const bool keeps =
+      partial_ && !plain_ && scaled_.enabled() && SDL_GetRenderTarget(renderer_) == nullptr;
+  if (!keeps) {
+    damage_.clear();
+    window_kept_ = false;
+    DrawCollected(bg, w, h);
+    ++full_frames_;
+    return;
+  }
+  DescribeDraws(w, h);
+  const bool same_window =
+      window_kept_ && !lost && kept_w_ == w && kept_h_ == h && kept_bg_ == Bytes(bg);
+  bool drawn = false;
+  if (same_window) {
+    const std::vector<RectInt> areas = DamagedAreas(prev_damage_, damage_, w, h);
+    int64_t pixels = 0;
+    for (const RectInt& r : areas) pixels += int64_t(r.w) * r.h;
+    if (pixels * 2 < int64_t(w) * h) drawn = DrawAreas(bg, w, h, areas);
+  }
+  if (drawn) {
+    ++partial_frames_;
+  } else {
+    DrawCollected(bg, w, h);
+    ++full_frames_;
+  }
+  window_kept_ = true;
+  kept_w_ = w;
+  kept_h_ = h;
+  kept_bg_ = Bytes(bg);
 }
 
 void SdlRenderer::DrawWorldFrame(const Scene& scene, const View& view, Rgba bg) {
@@ -363,7 +580,7 @@ void SdlRenderer::DrawFrame(Engine& engine, int w, int h) {
   last_bg_ = bg;
   last_w_ = w;
   last_h_ = h;
-  DrawCollected(bg, w, h);
+  DrawToWindow(bg, w, h);
 }
 
 void SdlRenderer::Present() {
@@ -387,6 +604,8 @@ void SdlRenderer::Render(Engine& engine) {
   if (w <= 0 || h <= 0) return;
   // The kept last frame goes now, and with it what the cache let go of since it was drawn,
   // before this frame's textures are made (a scene change does not hold both scenes' at once).
+  // What it drew stays described, for this frame to redraw only what differs.
+  std::swap(prev_damage_, damage_);
   draws_.clear();
   plan_.clear();
   textures_.FreeRetired();
@@ -396,6 +615,7 @@ void SdlRenderer::Render(Engine& engine) {
     DrawFrame(engine, w, h);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    window_kept_ = false;
   } else {
     DrawFrame(engine, w, h);
   }
@@ -432,6 +652,7 @@ void SdlRenderer::RenderHeld(Engine& engine) {
   plan_.clear();
   textures_.FreeRetired();
   held_ = true;
+  window_kept_ = false;
   last_w_ = w;
   last_h_ = h;
   DrawHeld(w, h);
@@ -444,6 +665,7 @@ void SdlRenderer::OnSceneUnloading(Engine& /*engine*/) {
   // SDL textures only, so the UI's Textures can go now).
   textures_.Retire();
   scaled_.Clear();
+  window_lost_ = true;
   queue_.Clear();
 }
 
@@ -483,6 +705,28 @@ std::vector<uint8_t> SdlRenderer::RenderCameraToRgb(const Camera& camera, int w,
     std::copy_n(top_first.data() + static_cast<size_t>(h - 1 - y) * row, row,
                 out.data() + static_cast<size_t>(y) * row);
   return out;
+}
+
+ScreenCapture SdlRenderer::ReadWindowRgba() {
+  ScreenCapture shot;
+  if (!scaled_.enabled() || SDL_GetRenderTarget(renderer_) != nullptr) return shot;
+  int w = 0, h = 0;
+  OutputSize(&w, &h);
+  std::vector<Rgba32> top_first(static_cast<size_t>(w) * static_cast<size_t>(h));
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, top_first.data(), w * 4) !=
+      0) {
+    Log::Error(std::string("ReadWindowRgba: ") + SDL_GetError());
+    return shot;
+  }
+  shot.width = w;
+  shot.height = h;
+  shot.pixels.resize(top_first.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Rgba32 p = top_first[static_cast<size_t>(h - 1 - y) * w + x];
+      shot.pixels[static_cast<size_t>(y) * w + x] = {p.r, p.g, p.b, 255};
+    }
+  return shot;
 }
 
 ScreenCapture SdlRenderer::CaptureScreenRgba() {

@@ -20,10 +20,22 @@
 // kept (sdl_scaled_copies.h); a translucent texture's fully opaque rows are drawn with blending
 // off; the clear paints only what no opaque draw paints over.
 //
+// Only what changed (frame_damage.h), on the software renderer drawing to its window surface
+// only: that surface keeps the last frame's pixels after a present, so a frame redraws just the
+// rectangles where its draws differ from the last frame's (a brush's dabs, a pressed button),
+// every draw that meets one, in order, clipped to it. Every draw made there gives the same
+// pixels clipped as unclipped (blits and fills clip exactly; stretched textures come from their
+// kept copies); should one not (a stretch SDL makes itself), the frame is drawn again in full.
+// In full also: the first frame, after a resize, an expose or any other window event, a scene
+// change, the held picture or a plain frame, and when the changes cover half the screen. A GPU
+// renderer (the browser's WebGL, a desktop's OpenGL) keeps nothing between frames: it always
+// draws in full.
+//
 // The plain path (SetPlainFrames, for the frame benchmark's reference): every frame through a
 // frame target copied to the window, every draw blended, nothing left out.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -31,6 +43,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/render/frame_damage.h"
 #include "platform/render/frame_plan.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/render_service.h"
@@ -43,6 +56,7 @@ struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
+union SDL_Event;
 
 namespace vel {
 
@@ -73,6 +87,15 @@ class SdlRenderer : public EngineSystem, public RenderService {
   SdlTextureCache& textures() { return textures_; }
   const SdlScaledCopies& scaledCopies() const { return scaled_; }
   void SetPlainFrames(bool plain);
+  // What the window shows now, read back from the window itself (SDL's software renderer
+  // only, whose window surface keeps it; empty elsewhere): for tests of the partial frames.
+  ScreenCapture ReadWindowRgba();
+  // Whether frames may redraw only what changed (on by default; where the window keeps its
+  // pixels): off for the frame benchmark's floor, a clear and a present of the whole window.
+  void SetPartialFrames(bool on) { partial_ = on; }
+  // Frames drawn in full and in part so far (the partial frames' tests and benchmark).
+  uint64_t fullFrames() const { return full_frames_; }
+  uint64_t partialFrames() const { return partial_frames_; }
 
  private:
   // The projection of one draw: where the camera looks and the target's size.
@@ -91,6 +114,8 @@ class SdlRenderer : public EngineSystem, public RenderService {
     Rgba tint{1, 1, 1, 1};
     uint64_t version = 0;                   // of the texels (SdlTextureCache::Info)
     int opaque_top = 0, opaque_bottom = 0;  // its fully opaque rows (SdlTextureCache::Info)
+    uint64_t since = 0;                     // what its last upload changed (the same)
+    RectInt changed;
   };
   bool EnsureFrameTarget(int w, int h);
   // Appends the world's draws through `view` and their plan entries.
@@ -100,18 +125,37 @@ class SdlRenderer : public EngineSystem, public RenderService {
   void Collect(const DrawQuad& q, Draw d, const SdlTextureCache::Info& info);
   // A stretched draw through a kept stretched copy (SdlScaledCopies), when it gives the same
   // pixels; false: draw it as usual.
+  // `own_clip`: the draw's own clip rectangle, if any (an area being redrawn may clip more).
   bool CopyThroughScaled(const Draw& d, const PlannedDraw& p, const SDL_Rect& src,
-                         const SDL_FRect& dst, int w, int h);
+                         const SDL_FRect& dst, int w, int h, const SDL_Rect* own_clip);
   // On the software renderer, a texture drawn at its own size (src and `to` of one size) with
   // rows from..to-1 of `to` opaque: those rows with blending off (the same pixels: a blend of
   // an opaque texel is a copy of it), the rest blended.
   void CopyBanded(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& to, int opaque_from,
                   int opaque_to);
+  // On the software renderer's window surface, texture `t` (with the colour, alpha and blend
+  // it is set to) at its own size from `src` to `to` by BlitTinted, which gives the pixels of
+  // the blit SDL would make for it; false when SDL would pick another blitter (no tint, other
+  // formats, a target texture, ...): then draw it through SDL.
+  bool CopyTintedToWindow(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& to);
   // A software draw of `d` at its own size; false when it is not one.
   bool CopyUnscaledBanded(const Draw& d, const PlannedDraw& p, const SDL_Rect& src,
                           const SDL_FRect& dst);
   // Clears to `bg` and makes the collected draws on a target w x h pixels.
   void DrawCollected(Rgba bg, int w, int h);
+  // Makes draw i, also clipped to `area` when given; false when it went through a path whose
+  // pixels a clip of `area` may change (a stretch SDL makes itself, a flip).
+  bool DrawOne(size_t i, int w, int h, const SDL_Rect* area);
+  // Redraws only `areas` of the kept window (the clear's colour, then every draw that meets
+  // one, clipped to it); false when a draw there could not be made exactly (then draw in full).
+  bool DrawAreas(Rgba bg, int w, int h, const std::vector<RectInt>& areas);
+  // This frame's draws as the damage compares them (damage_).
+  void DescribeDraws(int w, int h);
+  // The collected frame onto the window: only what changed where the window kept the last
+  // frame, else in full.
+  void DrawToWindow(Rgba bg, int w, int h);
+  // A window event: the window's pixels may be lost or resized (SDL event watch).
+  static int WatchWindow(void* self, SDL_Event* event);
   // The clear (colour and blending already set), only where no opaque draw from `first` on
   // paints every pixel.
   void ClearUncovered(size_t first, int w, int h);
@@ -148,6 +192,15 @@ class SdlRenderer : public EngineSystem, public RenderService {
   uint64_t drawn_changes_ = 0;
   std::FILE* frame_log_ = nullptr;
   std::shared_ptr<Sprite> turn_phone_;
+  // The partial frames: this frame's draws and the last one's as the damage compares them,
+  // whether the window holds the last frame drawn from prev_damage_ (and its size, colour).
+  std::vector<DamageDraw> damage_, prev_damage_;
+  bool partial_ = true;
+  bool window_kept_ = false;
+  int kept_w_ = 0, kept_h_ = 0;
+  uint32_t kept_bg_ = 0;
+  std::atomic<bool> window_lost_{true};
+  uint64_t full_frames_ = 0, partial_frames_ = 0;
 };
 
 }  // namespace vel

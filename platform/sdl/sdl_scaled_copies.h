@@ -36,8 +36,10 @@ class SdlScaledCopies {
   // The copy of `source` (the texels of upload `version`, rectangle sx, sy, sw, sh in SDL's
   // top-left origin) stretched to w x h pixels; null when it cannot be made (then draw
   // `source` as usual). Changes the render target for a moment when a copy is made.
+  // `lockable`: a streaming texture, whose texels SDL_LockTexture gives (for a tinted draw the
+  // renderer blits itself); else a target texture (cheaper to make).
   SDL_Texture* Get(SDL_Texture* source, uint64_t version, int sx, int sy, int sw, int sh, int w,
-                   int h);
+                   int h, bool lockable = false);
   void EndFrame();
   void Clear();
   size_t size() const { return copies_.size(); }
@@ -50,6 +52,7 @@ class SdlScaledCopies {
   struct Key {
     SDL_Texture* source;
     int sx, sy, sw, sh, w, h;
+    bool lockable;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {

@@ -11,6 +11,12 @@
 
 namespace vel {
 
+SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+              std::strcmp(info.name, "software") == 0;
+}
+
 SdlTextureCache::~SdlTextureCache() {
   Clear();
 }
@@ -123,9 +129,10 @@ SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture>& texture, Info*
                      e.size_generation != texture->sizeGeneration() || e.owner.expired();
   if (stale) {
     if (e.sdl) retired_.push_back(e.sdl);
-    // A drawn-only texture is written once: a static SDL texture, which keeps no CPU copy of its
-    // own where the GPU holds it (a streaming one keeps a locking buffer of its whole size).
-    e.is_static = texture->drawnOnly();
+    // A drawn-only texture is written once: on a GPU renderer a static SDL texture, which keeps
+    // no CPU copy of its own (a streaming one keeps a locking buffer of its whole size); on the
+    // software renderer a streaming one is its surface, locked in place by the tinted blits.
+    e.is_static = texture->drawnOnly() && !software_;
     e.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                               e.is_static ? SDL_TEXTUREACCESS_STATIC : SDL_TEXTUREACCESS_STREAMING,
                               texture->width(), texture->height());
@@ -150,7 +157,9 @@ SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture>& texture, Info*
     if (e.is_static ? UploadStatic(e.sdl, *texture, all) : Upload(e.sdl, *texture, all))
       texture->ReleaseAfterUpload();
     e.version = ++next_version_;
-    *info = {e.opaque, e.version, e.opaque_top, e.opaque_bottom};
+    e.since = 0;
+    e.changed = {0, 0, e.width, e.height};
+    *info = InfoOf(e);
     return e.sdl;
   }
   if (std::optional<Texture::Upload> up = texture->TakePendingUpload()) {
@@ -165,9 +174,13 @@ SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture>& texture, Info*
     }
     if (e.is_static ? UploadStatic(e.sdl, *texture, rect) : Upload(e.sdl, *texture, rect))
       texture->ReleaseAfterUpload();
+    e.since = e.version;
     e.version = ++next_version_;
+    // In SDL's rows (from the top).
+    e.changed =
+        RectInt::Clip({rect.x, e.height - rect.y - rect.h, rect.w, rect.h}, e.width, e.height);
   }
-  *info = {e.opaque, e.version, e.opaque_top, e.opaque_bottom};
+  *info = InfoOf(e);
   return e.sdl;
 }
 

@@ -4,9 +4,10 @@
 //
 // Rows: Texture rows run bottom-first, SDL's top-first, so every upload writes the rows in
 // reverse, straight into the locked streaming texture (one copy, no staging buffer). A
-// drawn-only Texture (Texture::SetDrawnOnly) gets a static SDL texture instead, written through
-// a staging buffer of a few rows, and gives its own pixels back once it is uploaded (after the
-// opacity below is read from them: nothing of the renderer reads a given-back copy, and the
+// drawn-only Texture (Texture::SetDrawnOnly) gets a static SDL texture instead on a GPU renderer
+// (a streaming one keeps a locking buffer of its whole size there), written through a staging
+// buffer of a few rows; on every renderer it gives its own pixels back once it is uploaded (after
+// the opacity below is read from them: nothing of the renderer reads a given-back copy, and the
 // software renderer's stretched copies are made from the SDL texture).
 // Entries hold a weak pointer to their Texture; an entry whose Texture is gone is let go by
 // Sweep(), and Retire() lets go of everything (on scene unload). What is let go, and an SDL
@@ -39,7 +40,7 @@ namespace vel {
 
 class SdlTextureCache {
  public:
-  explicit SdlTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit SdlTextureCache(SDL_Renderer* renderer);
   ~SdlTextureCache();
   SdlTextureCache(const SdlTextureCache&) = delete;
   SdlTextureCache& operator=(const SdlTextureCache&) = delete;
@@ -53,6 +54,11 @@ class SdlTextureCache {
     // The longest run of rows whose every texel has alpha 255, in SDL's rows (from the top):
     // opaque_top .. opaque_bottom - 1 (empty when equal).
     int opaque_top = 0, opaque_bottom = 0;
+    // What the last upload changed: the version before it (0: none, a new texture) and its
+    // texels, in SDL's rows (from the top). A renderer that saw `since` needs to redraw only
+    // what shows `changed`.
+    uint64_t since = 0;
+    RectInt changed;
   };
   SDL_Texture* Get(const std::shared_ptr<Texture>& texture, Info* info);
   void Sweep();
@@ -85,8 +91,17 @@ class SdlTextureCache {
     bool opaque = false;
     uint64_t version = 0;
     int opaque_top = 0, opaque_bottom = 0;
+    uint64_t since = 0;
+    RectInt changed;
   };
+  static Info InfoOf(const Entry& e) {
+    return {e.opaque, e.version, e.opaque_top, e.opaque_bottom, e.since, e.changed};
+  }
   SDL_Renderer* renderer_;
+  // SDL's software renderer: a streaming texture there is its surface, locked in place (no
+  // second copy), and the software path's own blits lock it, so drawn-only textures stay
+  // streaming there.
+  bool software_ = false;
   std::unordered_map<uint64_t, Entry> entries_;
   std::vector<SDL_Texture*> retired_;
   uint64_t next_version_ = 0;

@@ -4,6 +4,10 @@
 // frame target, also after the scene has changed since; opacity follows the texels.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "painting/tools_control.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_service.h"
 #include "platform/render/sprite_renderer.h"
@@ -104,6 +108,10 @@ TEST(RenderE2E, TheDirectFrameHasThePlainPathsPixelsOnEveryScreen) {
     SdlRenderer* renderer = Renderer(app);
     ASSERT_NE(renderer, nullptr);
     const ScreenCapture direct = app.Screen();
+    // The window's own pixels too (what the software renderer drew there, its own blits
+    // among them), not only the capture's drawing of the frame again.
+    const ScreenCapture window = renderer->ReadWindowRgba();
+    EXPECT_EQ(window.pixels, direct.pixels);
     renderer->SetPlainFrames(true);
     app.Frames(1);
     const ScreenCapture plain = app.Screen();
@@ -114,6 +122,115 @@ TEST(RenderE2E, TheDirectFrameHasThePlainPathsPixelsOnEveryScreen) {
     size_t differ = 0;
     for (size_t i = 0; i < direct.pixels.size(); ++i) differ += direct.pixels[i] != plain.pixels[i];
     EXPECT_EQ(differ, 0u);
+  }
+}
+
+// On the software renderer a frame redraws only what changed since the last one, on the pixels
+// the window kept: after every frame of a brush stroke, a button's press, a dialog opening and
+// closing, and a gallery scroll (and a still time after it), the window itself (read back)
+// holds exactly the frame's pixels drawn in full (the capture draws the frame's list again,
+// whole, into a target).
+TEST(RenderE2E, TheWindowHoldsTheWholeFramesPixelsAfterEveryPartialFrame) {
+  struct Step {
+    const char* what;
+    std::function<void(AppDriver&, const std::function<void()>&)> run;
+  };
+  const auto stroke = [](AppDriver& app, const std::function<void()>& check) {
+    app.Get<ToolsControl>("Control")->OnSelectTool(4);  // the brush
+    app.Frames(1);
+    const ScreenCapture before = app.Screen();
+    const Vec2 from(300, 900), to(800, 1500);
+    app.Press(from);
+    app.Frames(1);
+    check();
+    for (int i = 1; i <= 8; ++i) {
+      app.Move(from + (to - from) * (float(i) / 8.0f));
+      app.Frames(1);
+      check();
+    }
+    app.Release(to);
+    app.Frames(1);
+    check();
+    EXPECT_NE(app.Screen().pixels, before.pixels);  // it painted
+  };
+  const auto click = [](const char* path) {
+    return [path](AppDriver& app, const std::function<void()>& check) {
+      const Vec2 at = app.ScreenPointOf(path);
+      app.Press(at);
+      app.Frames(1);
+      check();
+      app.Release(at);
+      for (int i = 0; i < 20; ++i) {  // the press's and the dialog's movement
+        app.Frames(1);
+        check();
+      }
+    };
+  };
+  const auto scroll = [](AppDriver& app, const std::function<void()>& check) {
+    const Vec2 from(540, 1700), to(540, 900);
+    app.Press(from);
+    app.Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+      app.Move(from + (to - from) * (float(i) / 10.0f));
+      app.Frames(1);
+      check();
+    }
+    app.Release(to);
+    for (int i = 0; i < 15; ++i) {  // the fling
+      app.Frames(1);
+      check();
+    }
+    // A long still time: kept stretched copies the partial frames did not use are given back
+    // meanwhile, and made again for the capture (inside the capture's clip rectangles).
+    app.Frames(200);
+    check();
+  };
+  struct Case {
+    const char* scene;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"Paint",
+       {{"a brush stroke", stroke},
+        {"a colour's press", click("Canvas/BottomBar/ChooseColorButton")},
+        {"the exit dialog opening", click("Canvas/TopBar/ExitButton")},
+        {"the exit dialog closing", click("DialogCanvas/AlertModal/Panel/CloseButton")},
+        {"a stroke after it", stroke}}},
+      {"ChooseImage",
+       {{"a scroll", scroll}, {"a tab's press", click("Canvas/TabBar/StudioButton")}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    AppDriver::Options options;
+    options.scene = c.scene;
+    options.width = 1081;
+    options.height = 2401;
+    options.settings.hasSettedAge = true;
+    options.settings.hasSeenZoomTutorial = true;
+    options.settings.currentInterfaceType = interfaceType::complex;
+    AppDriver app(options);
+    ASSERT_TRUE(app.ok());
+    app.Frames(5);
+    SdlRenderer* renderer = Renderer(app);
+    ASSERT_NE(renderer, nullptr);
+    app.Settle();
+    const uint64_t partial_before = renderer->partialFrames();
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.what);
+      int frame = 0;
+      step.run(app, [&] {
+        ++frame;
+        const ScreenCapture window = renderer->ReadWindowRgba();
+        const ScreenCapture whole = app.Screen();
+        ASSERT_EQ(window.pixels.size(), whole.pixels.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < whole.pixels.size(); ++i)
+          differ += window.pixels[i] != whole.pixels[i];
+        EXPECT_EQ(differ, 0u) << "frame " << frame;
+      });
+    }
+    // The frames above were mostly partial ones: the test saw the partial path at work.
+    EXPECT_GT(renderer->partialFrames(), partial_before + 5);
   }
 }
 

@@ -1,5 +1,6 @@
 // The renderer's side of a drawn-only texture, on SDL's software renderer over a surface (no
-// window): uploaded once into a static SDL texture and its CPU copy given back; when the SDL
+// window): uploaded once (a streaming SDL texture on this renderer, a static one on a GPU's) and
+// its CPU copy given back; when the SDL
 // texture is gone (a scene unload clears the cache) the next draw makes the pixels again from
 // the texture's reloader and shows the same picture. A texture that keeps its pixels (the
 // colour layer) keeps them through every upload, rectangles included.
