@@ -230,9 +230,9 @@ void App::OfferDraft() {
     draft.SetAside("its line art '" + contents->lineArtName + "' no longer exists");
     return;
   }
-  const SpritePtr lines = sprites_.Load(lineArt);
-  if (!lines || !lines->texture || lines->texture->width() != contents->image.width ||
-      lines->texture->height() != contents->image.height) {
+  // The header's size only: the line art is decoded when its screen opens.
+  const std::optional<std::pair<int, int>> size = sprites_.ImageSize(lineArt);
+  if (!size || size->first != contents->image.width || size->second != contents->image.height) {
     draft.SetAside("its size does not match its line art");
     return;
   }

@@ -93,7 +93,7 @@ function(velurim_web_executable target)
     -sENVIRONMENT=web
     # Saving waits for IndexedDB inside a frame (platform/web/web_storage.h).
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
-    "-sEXPORTED_FUNCTIONS=_main,_vel_web_back,_vel_web_page_hidden,_vel_web_page_shown,_vel_web_scene,_vel_web_probe,_vel_web_text,_vel_web_frames,_vel_web_plain_frames,_vel_web_presented,_vel_web_wake"
+    "-sEXPORTED_FUNCTIONS=_main,_vel_web_back,_vel_web_page_hidden,_vel_web_page_shown,_vel_web_scene,_vel_web_probe,_vel_web_text,_vel_web_frames,_vel_web_plain_frames,_vel_web_presented,_vel_web_wake,_vel_web_child_name,_vel_web_memory"
     "-sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString,addRunDependency,removeRunDependency"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${js_funcs}"
     # SHELL: CMake would merge the repeated option into one.

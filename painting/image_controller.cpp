@@ -8,10 +8,14 @@
 namespace vel {
 namespace {
 
-// The blank layer is a shared resource: the picture paints into a copy of it.
+// The blank layer, decoded for this picture alone (not cached: it goes with the screen). The
+// colour layer is read back by the brush, the bucket, the eyedropper, the undo snapshot and the
+// draft, so it keeps its pixels. A missing file gives the shared placeholder, painted in a copy.
 SpritePtr BlankColourLayer(SpriteLibrary& sprites) {
-  SpritePtr blank = sprites.Load("Trelvo00");
-  return Sprite::Create(blank->texture->Duplicate(), {0.5f, 0.5f}, 100.0f, "Trelvo00");
+  SpritePtr blank = sprites.LoadUncached("Trelvo00");
+  if (blank == sprites.Placeholder())
+    return Sprite::Create(blank->texture->Duplicate(), {0.5f, 0.5f}, 100.0f, "Trelvo00");
+  return blank;
 }
 
 }  // namespace
@@ -26,7 +30,9 @@ void ImageController::LoadLayers() {
     return;
   }
   PaintRequest& request = ctx().paint;
-  lineArt->SetSprite(SpritesOf(engine()).Load(request.currentSelectedImage + "lineArt"));
+  // The line art is this picture's own (not cached, so it is given back when the screen closes)
+  // and keeps its pixels: the Picture reads them into its line-art mask.
+  lineArt->SetSprite(SpritesOf(engine()).LoadUncached(request.currentSelectedImage + "lineArt"));
 
   if (PngBytes draft = std::move(request.draftLayerLoaded)) {
     // The picture in progress when the app last went: taken once.

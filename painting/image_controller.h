@@ -3,10 +3,14 @@
 // At scene load (Awake, before any start step) the layers are put on their renderers: the
 // layers come from the request the scene load carries (the context's PaintRequest, set by
 // OpenPaintScreen): the line art is the sprite "<currentSelectedImage>lineArt"; the colour layer
-// is a private copy of the blank layer "Trelvo00" for a new picture, or the saved PNG in
+// is a private decode of the blank layer "Trelvo00" for a new picture, or the saved PNG in
 // bitesImageLoaded for a reopened one, or the draft in draftLayerLoaded (taken once) when the
-// screen opens on the picture in progress (centre pivot, 100 texels per unit). Bytes that do not
-// decode fall back to the blank layer with a log line, so the screen still works.
+// screen opens on the picture in progress (centre pivot, 100 texels per unit). Both are the
+// screen's own, not cached: they, the tools' and the Picture's copies and the undo snapshot are
+// given back when the screen closes. Both keep their CPU pixels, which are read back: the line
+// art by the Picture's line-art mask (once, as the layers are set), the colour layer by every
+// tool. Bytes that do not decode fall back to the blank layer with a log line, so the screen
+// still works.
 // The loaded layers are handed to the shared Picture (its colour layer and line-art mask), and
 // while the pointer is over the picture's collider the Picture's isMouseOverImage is set.
 #pragma once

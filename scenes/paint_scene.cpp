@@ -111,7 +111,8 @@ void BuildPaintingComponents(Scene& scene, PaintParts& p) {
   for (int i = 0; i < 25; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "stamp%02d", i);
-    p.brush->allBrushsStamps.push_back(p.sprites->Load(name));
+    // The brush reads each stamp's pixels (its alpha is the stamp's shape): they are kept.
+    p.brush->allBrushsStamps.push_back(p.sprites->LoadReadable(name));
   }
   p.brush->picture = p.model;
   p.brush->tools = p.tools;

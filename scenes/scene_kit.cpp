@@ -20,6 +20,8 @@ namespace vel::kit {
 
 SpritePtr Greyed(const SpritePtr& sprite) {
   if (!sprite || !sprite->texture) return sprite;
+  // This reads the sprite's pixels: they stay (every scene build makes its copy anew).
+  sprite->texture->KeepPixels();
   const Texture& src = *sprite->texture;
   std::vector<Rgba32> px = src.GetPixels32();
   WashOut(px);

@@ -25,7 +25,7 @@ class Text;
 namespace kit {
 
 // A washed-out grey copy of a sprite (WashOut), for a button's disabled state; the sprite
-// itself when it has no pixels to copy.
+// itself when it has no pixels to copy. The sprite keeps its pixels (Texture::KeepPixels).
 SpritePtr Greyed(const SpritePtr& sprite);
 
 // A child with a RectTransform placed at a point anchor (fractions of the parent's rect).

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -94,6 +95,32 @@ std::string ReadSprite(const std::filesystem::path& path, DecodedImage& image) {
   return {};
 }
 
+// The width and height from a PNG file's header chunk, without decoding it; the reason in *why.
+std::optional<std::pair<int, int>> HeaderSize(const std::filesystem::path& path, std::string* why) {
+  if (!CheckedFileSize(path, why)) return std::nullopt;
+  // The signature (8 bytes), then the header chunk: length, "IHDR", width, height (big-endian).
+  uint8_t head[24] = {};
+  std::ifstream in(path, std::ios::binary);
+  in.read(reinterpret_cast<char*>(head), sizeof(head));
+  static constexpr uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+  if (in.gcount() != static_cast<std::streamsize>(sizeof(head)) ||
+      std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
+    *why = path.string() + " does not start as a PNG file";
+    return std::nullopt;
+  }
+  auto u32 = [&](int at) {
+    return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) |
+           (uint32_t{head[at + 2]} << 8) | uint32_t{head[at + 3]};
+  };
+  const uint32_t w = u32(16), h = u32(20);
+  if (w < 1 || h < 1 || w > uint32_t{Texture::kMaxSide} || h > uint32_t{Texture::kMaxSide}) {
+    *why = path.string() + " is " + std::to_string(w) + " x " + std::to_string(h) +
+           ", outside the sizes a texture may have";
+    return std::nullopt;
+  }
+  return std::make_pair(static_cast<int>(w), static_cast<int>(h));
+}
+
 }  // namespace
 
 SpriteLibrary& SpritesOf(const Engine& engine) {
@@ -106,29 +133,75 @@ void SpriteLibrary::SetAssetsRoot(std::string root) {
   root_ = std::move(root);
 }
 
-SpritePtr SpriteLibrary::Load(std::string_view name) {
-  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-
-  SpritePtr sprite;
+SpritePtr SpriteLibrary::Decode(std::string_view name) const {
   if (!IsPlainName(name)) {
     Log::Error("SpriteLibrary: refused sprite name \"" + Printable(name) +
                "\" (not a plain resource name); using the placeholder");
+    return nullptr;
+  }
+  DecodedImage image;
+  std::string why = ReadSprite(SpritePath(root_, name), image);
+  if (!why.empty()) {
+    Log::Error("SpriteLibrary: sprite \"" + std::string(name) + "\": " + why +
+               "; using the placeholder");
+    return nullptr;
+  }
+  auto texture = Texture::Create(image.width, image.height);
+  texture->SetPixels32(image.pixels);
+  return Sprite::Create(std::move(texture), {0.5f, 0.5f}, 100.0f, std::string(name));
+}
+
+SpritePtr SpriteLibrary::Load(std::string_view name) {
+  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+
+  // Only drawn: the size from the file's header now, the pixels decoded when the renderer first
+  // uploads the sprite and given back once it has, and decoded again should it need them.
+  SpritePtr sprite;
+  std::string why;
+  if (!IsPlainName(name)) {
+    Log::Error("SpriteLibrary: refused sprite name \"" + Printable(name) +
+               "\" (not a plain resource name); using the placeholder");
+  } else if (std::optional<std::pair<int, int>> size = HeaderSize(SpritePath(root_, name), &why)) {
+    const std::filesystem::path path = SpritePath(root_, name);
+    const int w = size->first, h = size->second;
+    auto texture = Texture::CreateDeferred(w, h, [path, w, h]() {
+      DecodedImage image;
+      const std::string failed = ReadSprite(path, image);
+      if (failed.empty() && image.width == w && image.height == h) return std::move(image.pixels);
+      // The header was sound but the picture is not: the placeholder's checkerboard, at the
+      // sprite's size, so that it shows.
+      Log::Error("SpriteLibrary: " + path.string() + ": " +
+                 (failed.empty() ? std::string("its size changed") : failed) +
+                 "; showing the placeholder's pattern");
+      std::vector<Rgba32> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+              ((x / kPlaceholderCell) + (y / kPlaceholderCell)) % 2 == 0
+                  ? Rgba32(255, 0, 255, 255)
+                  : Rgba32(255, 255, 255, 255);
+      return px;
+    });
+    sprite = Sprite::Create(std::move(texture), {0.5f, 0.5f}, 100.0f, std::string(name));
   } else {
-    DecodedImage image;
-    std::string why = ReadSprite(SpritePath(root_, name), image);
-    if (why.empty()) {
-      auto texture = Texture::Create(image.width, image.height);
-      texture->SetPixels32(image.pixels);
-      sprite = Sprite::Create(std::move(texture), {0.5f, 0.5f}, 100.0f, std::string(name));
-    } else {
-      Log::Error("SpriteLibrary: sprite \"" + std::string(name) + "\": " + why +
-                 "; using the placeholder");
-    }
+    Log::Error("SpriteLibrary: sprite \"" + std::string(name) + "\": " + why +
+               "; using the placeholder");
   }
   // A failure is cached too, so that it logs once per name rather than once per call.
   if (!sprite) sprite = Placeholder();
   cache_.emplace(std::string(name), sprite);
   return sprite;
+}
+
+SpritePtr SpriteLibrary::LoadReadable(std::string_view name) {
+  SpritePtr sprite = Load(name);
+  if (sprite && sprite->texture) sprite->texture->KeepPixels();
+  return sprite;
+}
+
+SpritePtr SpriteLibrary::LoadUncached(std::string_view name) {
+  SpritePtr sprite = Decode(name);
+  return sprite ? sprite : Placeholder();
 }
 
 bool SpriteLibrary::Exists(std::string_view name) const {
@@ -152,6 +225,18 @@ std::optional<DecodedImage> SpriteLibrary::DecodeUncached(std::string_view name)
   return image;
 }
 
+std::optional<std::pair<int, int>> SpriteLibrary::ImageSize(std::string_view name) const {
+  if (!IsPlainName(name)) {
+    Log::Error("SpriteLibrary: refused sprite name \"" + Printable(name) +
+               "\" (not a plain resource name)");
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<std::pair<int, int>> size = HeaderSize(SpritePath(root_, name), &why);
+  if (!size) Log::Error("SpriteLibrary: sprite \"" + std::string(name) + "\": " + why);
+  return size;
+}
+
 SpritePtr SpriteLibrary::Placeholder() {
   if (!placeholder_) {
     auto texture = Texture::Create(kPlaceholderSide, kPlaceholderSide);
@@ -166,6 +251,17 @@ SpritePtr SpriteLibrary::Placeholder() {
     placeholder_ = Sprite::Create(std::move(texture), {0.5f, 0.5f}, 100.0f, kPlaceholderName);
   }
   return placeholder_;
+}
+
+size_t SpriteLibrary::CachedPixelBytes(size_t* holding) const {
+  size_t sum = 0, count = 0;
+  for (const auto& [name, sprite] : cache_) {
+    if (!sprite || !sprite->texture || !sprite->texture->hasPixels()) continue;
+    sum += sprite->texture->pixelCount() * sizeof(Rgba32);
+    ++count;
+  }
+  if (holding) *holding = count;
+  return sum;
 }
 
 void SpriteLibrary::ClearCache() {

@@ -59,8 +59,14 @@ void SdlEventPump::PollInput(Engine& engine) {
   had_events_ = false;
   while (SDL_PollEvent(&e)) {
     had_events_ = true;
+#ifndef __EMSCRIPTEN__
+    screen_saver_.Seen(e);
+#endif
     Handle(e, engine);
   }
+#ifndef __EMSCRIPTEN__
+  screen_saver_.Apply();
+#endif
   engine.SetHeld(Sideways());
 }
 

@@ -15,6 +15,8 @@
 //   focus lost                 -> Input::ReleaseAll
 //   window closed, SDL_QUIT    -> the lifecycle handler (kQuit), then Engine::RequestQuit
 //   going to the background    -> the lifecycle handler (kBackground)
+//   every event, on the desktop -> the screensaver's rule (SdlScreenSaver): kept off only
+//                                 while pressed or touched within two minutes
 //
 // Screen positions are converted from SDL's top-left origin to Input's bottom-left one.
 #pragma once
@@ -26,6 +28,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/replay.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_screen_saver.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -76,6 +79,10 @@ class SdlEventPump : public EngineSystem {
   bool had_events_ = false;
   bool mobile_ = false;
   float pixels_per_mm_ = kDpPerMm;
+#ifndef __EMSCRIPTEN__
+  // The desktop's screensaver follows the touches (the browser's page holds its wake lock).
+  SdlScreenSaver screen_saver_;
+#endif
 };
 
 }  // namespace vel

@@ -281,6 +281,14 @@ void Platform::ScreenSize(int* w, int* h) const {
   if (impl_->render) impl_->render->OutputSize(w, h);
 }
 
+size_t Platform::TextureBytes() const {
+  return impl_->render ? impl_->render->textures().bytes() : 0;
+}
+
+size_t Platform::ScaledCopyBytes() const {
+  return impl_->render ? impl_->render->scaledCopies().bytes() : 0;
+}
+
 RenderService* Platform::renderService() const {
   return impl_->render.get();
 }

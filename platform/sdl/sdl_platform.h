@@ -83,6 +83,11 @@ class Platform {
   bool isSoftwareRenderer() const;
   bool hasAudio() const;
   void ScreenSize(int* w, int* h) const;
+  // The pixels of the textures the renderer holds (4 bytes each): the images the screen shows.
+  size_t TextureBytes() const;
+  // The pixels of the software renderer's kept stretched copies (4 bytes each): given back on
+  // every scene change.
+  size_t ScaledCopyBytes() const;
 
   void SetUiSource(UiDrawSource* source);
   // Called on going to the background and on quitting (the app saves its preferences then).

@@ -85,6 +85,7 @@ class SdlRenderer : public EngineSystem, public RenderService {
   // The renderer's output in pixels (the window's drawable size).
   void OutputSize(int* w, int* h) const;
   SdlTextureCache& textures() { return textures_; }
+  const SdlScaledCopies& scaledCopies() const { return scaled_; }
   void SetPlainFrames(bool plain);
   // What the window shows now, read back from the window itself (SDL's software renderer
   // only, whose window surface keeps it; empty elsewhere): for tests of the partial frames.

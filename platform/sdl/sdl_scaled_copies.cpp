@@ -90,7 +90,16 @@ SDL_Texture* SdlScaledCopies::Get(SDL_Texture* source, uint64_t version, int sx,
     return nullptr;
   }
   c.version = version;
+  c.w = w;
+  c.h = h;
   return c.sdl;
+}
+
+size_t SdlScaledCopies::bytes() const {
+  size_t sum = 0;
+  for (const auto& [key, c] : copies_)
+    sum += static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 4;
+  return sum;
 }
 
 void SdlScaledCopies::EndFrame() {

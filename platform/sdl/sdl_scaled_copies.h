@@ -43,6 +43,8 @@ class SdlScaledCopies {
   void EndFrame();
   void Clear();
   size_t size() const { return copies_.size(); }
+  // The pixels of the copies kept, 4 bytes each (memory too: Clear() on a scene unload).
+  size_t bytes() const;
 
   static constexpr uint64_t kKeepFrames = 120;
 
@@ -58,6 +60,7 @@ class SdlScaledCopies {
   };
   struct Copy {
     SDL_Texture* sdl = nullptr;
+    int w = 0, h = 0;
     uint64_t version = 0;
     uint64_t last_used = 0;
   };

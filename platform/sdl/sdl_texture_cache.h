@@ -3,7 +3,12 @@
 // the Texture says so; in full after a resize).
 //
 // Rows: Texture rows run bottom-first, SDL's top-first, so every upload writes the rows in
-// reverse, straight into the locked streaming texture (one copy, no staging buffer).
+// reverse, straight into the locked streaming texture (one copy, no staging buffer). A
+// drawn-only Texture (Texture::SetDrawnOnly) gets a static SDL texture instead on a GPU renderer
+// (a streaming one keeps a locking buffer of its whole size there), written through a staging
+// buffer of a few rows; on every renderer it gives its own pixels back once it is uploaded (after
+// the opacity below is read from them: nothing of the renderer reads a given-back copy, and the
+// software renderer's stretched copies are made from the SDL texture).
 // Entries hold a weak pointer to their Texture; an entry whose Texture is gone is let go by
 // Sweep(), and Retire() lets go of everything (on scene unload). What is let go, and an SDL
 // texture replaced after a resize, stays alive until FreeRetired(): the renderer keeps the last
@@ -35,7 +40,7 @@ namespace vel {
 
 class SdlTextureCache {
  public:
-  explicit SdlTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit SdlTextureCache(SDL_Renderer* renderer);
   ~SdlTextureCache();
   SdlTextureCache(const SdlTextureCache&) = delete;
   SdlTextureCache& operator=(const SdlTextureCache&) = delete;
@@ -61,10 +66,16 @@ class SdlTextureCache {
   void FreeRetired();
   void Clear();
   size_t size() const { return entries_.size(); }
+  // The pixels of every texture held, 4 bytes each.
+  size_t bytes() const;
 
   // Writes `rect` (texture pixels, rows counted from the bottom) of `source` into `target`,
   // an SDL streaming texture of the same size in SDL_PIXELFORMAT_RGBA32. False on failure.
   static bool Upload(SDL_Texture* target, const Texture& source, const RectInt& rect);
+  // The same into a static SDL texture (SDL_UpdateTexture), through at most kStagingPixels of
+  // staging.
+  static bool UploadStatic(SDL_Texture* target, const Texture& source, const RectInt& rect);
+  static constexpr size_t kStagingPixels = 64 * 1024;
   // Whether every pixel of `rect` (clipped to the texture) has alpha 255.
   static bool RectOpaque(const Texture& source, const RectInt& rect);
   // The longest run of fully opaque rows of `source`, as Info has it (SDL's rows).
@@ -76,6 +87,7 @@ class SdlTextureCache {
     SDL_Texture* sdl = nullptr;
     int width = 0, height = 0;
     uint64_t size_generation = 0;
+    bool is_static = false;  // SDL_TEXTUREACCESS_STATIC: written with UploadStatic
     bool opaque = false;
     uint64_t version = 0;
     int opaque_top = 0, opaque_bottom = 0;
@@ -86,6 +98,10 @@ class SdlTextureCache {
     return {e.opaque, e.version, e.opaque_top, e.opaque_bottom, e.since, e.changed};
   }
   SDL_Renderer* renderer_;
+  // SDL's software renderer: a streaming texture there is its surface, locked in place (no
+  // second copy), and the software path's own blits lock it, so drawn-only textures stay
+  // streaming there.
+  bool software_ = false;
   std::unordered_map<uint64_t, Entry> entries_;
   std::vector<SDL_Texture*> retired_;
   uint64_t next_version_ = 0;

@@ -96,9 +96,8 @@ Module.velurimShare = function (path, name, subject, text) {
     if (ctx && ctx.state === 'suspended') ctx.resume();
   }
   // The screen: on a phone or tablet the first tap takes the page fullscreen (unless it runs
-  // installed, already without the browser's bars) and locks portrait where the browser allows;
-  // the screen is kept awake while the app is shown (a painting child does not touch it all the
-  // time). Browsers that refuse any of these simply go on without.
+  // installed, already without the browser's bars) and locks portrait where the browser allows.
+  // Browsers that refuse either simply go on without.
   var screenAsked = false;
   function askForScreen() {
     // Only inside a gesture the browser counts (a touch's end, not its start).
@@ -114,32 +113,93 @@ Module.velurimShare = function (path, name, subject, text) {
     } else {
       lockPortrait();
     }
-    keepAwake();
   }
   function lockPortrait() {
     if (screen.orientation && screen.orientation.lock) {
       screen.orientation.lock('portrait').catch(function () {});
     }
   }
-  var wakeLock = null;
-  function keepAwake() {
-    if (!navigator.wakeLock || wakeLock || document.visibilityState !== 'visible') return;
+
+  // The screen may sleep. The wake lock (Screen Wake Lock API) is held only while a child is
+  // painting (a finger or the mouse button down on the page) or has touched the screen in the
+  // last two minutes, and never while the page is hidden; otherwise it is released and the
+  // device's own screen timeout applies, so a tablet left open on the gallery goes dark.
+  // Module.velurimScreenAwakeFor(ms) replaces the two minutes (the browser test uses a short
+  // time; 0 gives the two minutes back) and looks again at once; Module.velurimScreenAwake()
+  // tells whether the lock is held.
+  var kScreenAwakeMs = 120000;
+  var screenAwakeMs = kScreenAwakeMs;
+  var wakeLock = null; // the lock held, or null
+  var wakeAsking = false; // a request under way
+  var lastTouch = -Infinity; // performance.now() of the last touch, press, move or key
+  var pointersDown = {}; // pointerId -> true while down
+  var wakeTimer = 0;
+  function awakeMs() {
+    return screenAwakeMs;
+  }
+  function painting() {
+    for (var id in pointersDown) return true;
+    return false;
+  }
+  function updateWakeLock() {
+    if (wakeTimer) clearTimeout(wakeTimer);
+    wakeTimer = 0;
+    var visible = document.visibilityState === 'visible';
+    var left = lastTouch + awakeMs() - performance.now();
+    var want = visible && (painting() || left > 0);
+    if (want) takeWakeLock();
+    else releaseWakeLock();
+    // Looked at again when the two minutes are over (a press in progress: when it ends).
+    if (want && !painting()) wakeTimer = setTimeout(updateWakeLock, left + 10);
+  }
+  function takeWakeLock() {
+    if (!navigator.wakeLock || wakeLock || wakeAsking) return;
+    wakeAsking = true;
     navigator.wakeLock.request('screen').then(
       function (lock) {
+        wakeAsking = false;
         wakeLock = lock;
         console.log('velurim: the screen stays on');
         lock.addEventListener('release', function () {
-          wakeLock = null;
+          if (wakeLock === lock) wakeLock = null; // the browser let it go (the page hidden)
         });
+        updateWakeLock(); // no longer wanted while it was asked for: let go at once
       },
       function (e) {
+        wakeAsking = false;
         console.log('velurim: the screen may turn off: ' + (e && e.name));
       },
     );
   }
-  // The browser drops the lock when the page is hidden: taken again when it is shown.
+  function releaseWakeLock() {
+    if (!wakeLock) return;
+    var lock = wakeLock;
+    wakeLock = null;
+    lock.release().catch(function () {});
+    console.log('velurim: the screen may sleep');
+  }
+  Module.velurimScreenAwakeFor = function (ms) {
+    screenAwakeMs = ms > 0 ? ms : kScreenAwakeMs;
+    updateWakeLock();
+  };
+  Module.velurimScreenAwake = function () {
+    return !!wakeLock && !wakeLock.released;
+  };
+  function touched(e) {
+    if (e.type === 'pointerdown') pointersDown[e.pointerId] = true;
+    if (e.type === 'pointerup' || e.type === 'pointercancel') delete pointersDown[e.pointerId];
+    lastTouch = performance.now();
+    // A move only refreshes the time: the timer pending looks again when it fires.
+    if (e.type !== 'pointermove' || !wakeTimer) updateWakeLock();
+  }
+  ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, touched, { capture: true, passive: true });
+  });
+  // Hidden, the lock goes (the browser drops it anyway) and no press is in progress any more;
+  // shown again, it comes back only if the screen was touched within the two minutes.
   document.addEventListener('visibilitychange', function () {
-    if (screenAsked && document.visibilityState === 'visible') keepAwake();
+    if (document.visibilityState !== 'visible') pointersDown = {};
+    updateWakeLock();
   });
 
   function onGesture() {

@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -81,6 +83,26 @@ EMSCRIPTEN_KEEPALIVE const char* vel_web_probe(const char* path) {
   char text[160];
   std::snprintf(text, sizeof text, "1 %d %.1f %.1f %.1f %.1f %zu", o->activeInHierarchy() ? 1 : 0,
                 x, y, w, h, o->childCount());
+  Answer() = text;
+  return Answer().c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vel_web_child_name(const char* path, int index) {
+  vel::Scene* scene = OpenScene();
+  vel::GameObject* o = scene && path ? scene->Find(path) : nullptr;
+  vel::GameObject* child = o && index >= 0 && static_cast<size_t>(index) < o->childCount()
+                               ? o->GetChild(static_cast<size_t>(index))
+                               : nullptr;
+  Answer() = child ? child->name() : "";
+  return Answer().c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vel_web_memory() {
+  // The wasm memory only grows: its size is the peak the heap has needed so far.
+  const size_t memory = __builtin_wasm_memory_size(0) * size_t{65536};
+  const struct mallinfo mi = mallinfo();
+  char text[64];
+  std::snprintf(text, sizeof text, "%zu %zu", memory, static_cast<size_t>(mi.uordblks));
   Answer() = text;
   return Answer().c_str();
 }

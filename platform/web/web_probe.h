@@ -10,6 +10,10 @@
 //   vel_web_text(path)     the text of the Text component at `path` ("" when there is none)
 //   vel_web_frames()       frames run so far
 //   vel_web_presented()    frames presented so far (none while the app is left alone)
+//   vel_web_child_name(path, i)  the name of the i-th child of the object at `path` ("" when
+//                          there is none)
+//   vel_web_memory()       "memory inUse": the wasm memory's size in bytes (it only grows, so
+//                          this is the heap's peak so far) and the bytes malloc has handed out now
 //
 // And one switch, for the frame benchmark (web/test/bench_frame.js) only:
 //   vel_web_plain_frames(on)  1: the renderer's plain reference path (every frame through a

@@ -157,6 +157,25 @@ TEST_F(PaintSaveE2E, NoLeavesWithoutWritingAndTheCloseButtonGoesBackToThePicture
   }
 }
 
+// Leaving the painting screen gives the picture back: the line art and the colour layer (with
+// them the tools' copies and the undo snapshot, which die with the scene's components) are held
+// by nothing once the gallery is open, so a session of many pictures stays as small as one.
+TEST_F(PaintSaveE2E, LeavingGivesBackThePicturesLineArtAndColourLayer) {
+  ASSERT_TRUE(app.ok());
+  if (!app.engine().HasScene(uiControl::kGalleryScene)) GTEST_SKIP() << "no gallery";
+  PaintSomething();
+  std::weak_ptr<Texture> colourLayer = colour->sprite()->texture;
+  std::weak_ptr<Texture> lineArt = app.Get<SpriteRenderer>("Picture/LineArt")->sprite()->texture;
+  EXPECT_TRUE(lineArt.lock()->hasPixels()) << "the bucket's fill map reads the line art";
+  AskBack();
+  app.ClickObject(std::string(kDialog) + "/Panel/NoButton");
+  ASSERT_TRUE(
+      app.FramesUntil([&] { return app.engine().scene()->name() == uiControl::kGalleryScene; }));
+  app.Frames(2);
+  EXPECT_TRUE(colourLayer.expired());
+  EXPECT_TRUE(lineArt.expired());
+}
+
 TEST_F(PaintSaveE2E, TheShareButtonWritesTheScreenshotAndLeavesTheCameraAtHome) {
   ASSERT_TRUE(app.ok());
   RecordingShareSheet sheet;

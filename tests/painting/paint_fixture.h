@@ -328,7 +328,7 @@ class PaintScreen {
     for (int n = 0; n < 25; ++n) {
       char name[16];
       std::snprintf(name, sizeof name, "stamp%02d", n);
-      brush->allBrushsStamps.push_back(sprites.Load(name));
+      brush->allBrushsStamps.push_back(sprites.LoadReadable(name));
     }
     model = std::make_shared<Picture>();
     model->SetImagePointZero({points[0], points[1], points[2]});

@@ -55,6 +55,13 @@ TEST_F(SpriteLibraryTest, LoadsCachesAndClears) {
   ASSERT_TRUE(s->texture);
   EXPECT_EQ(s->texture->width(), 4);
   EXPECT_EQ(s->texture->height(), 2);
+  // Drawn only: the size from the header, the pixels decoded when first uploaded. A reader
+  // asks for them.
+  EXPECT_TRUE(s->texture->drawnOnly());
+  EXPECT_FALSE(s->texture->hasPixels());
+  EXPECT_EQ(lib_.LoadReadable("Trelvo00"), s);
+  EXPECT_TRUE(s->texture->hasPixels());
+  EXPECT_FALSE(s->texture->drawnOnly());
   EXPECT_EQ(s->texture->GetPixel32(0, 0), Rgba32(255, 0, 0, 255));
   EXPECT_EQ(s->texture->GetPixel32(0, 1), Rgba32(0, 255, 0, 255));
   EXPECT_EQ(lib_.Load("Trelvo00"), s);
@@ -130,6 +137,53 @@ TEST_F(SpriteLibraryTest, OversizedFilesAreNotRead) {
   fs::resize_file(big, (64u << 20) + 1);
   LogCapture log;
   EXPECT_EQ(lib_.Load("huge"), lib_.Placeholder());
+  EXPECT_EQ(log.Count(LogLevel::kError), 1);
+}
+
+// Who keeps a sprite's pixels: Load's are given back once uploaded and decoded again from the
+// file when needed; LoadUncached gives a picture of its own, not cached, pixels kept.
+TEST_F(SpriteLibraryTest, DrawnOnlySpritesComeBackFromTheirFileAndUncachedOnesAreTheirOwn) {
+  WriteSprite("icon");
+  LogCapture log;
+  SpritePtr icon = lib_.Load("icon");
+  icon->texture->RestorePixels();  // what the renderer does for its first upload
+  EXPECT_EQ(icon->texture->GetPixel32(0, 0), Rgba32(255, 0, 0, 255));
+  icon->texture->ReleaseAfterUpload();
+  EXPECT_FALSE(icon->texture->hasPixels());
+  icon->texture->RestorePixels();
+  EXPECT_EQ(icon->texture->GetPixels32(), lib_.LoadUncached("icon")->texture->GetPixels32());
+  EXPECT_TRUE(log.lines().empty());
+
+  SpritePtr a = lib_.LoadUncached("icon");
+  SpritePtr b = lib_.LoadUncached("icon");
+  EXPECT_NE(a, b);
+  EXPECT_NE(a->texture, icon->texture);
+  EXPECT_FALSE(a->texture->drawnOnly());
+  a->texture->ReleaseAfterUpload();
+  EXPECT_TRUE(a->texture->hasPixels());
+  std::weak_ptr<Texture> gone = a->texture;
+  a.reset();
+  EXPECT_TRUE(gone.expired()) << "the library holds no uncached sprite";
+  EXPECT_EQ(lib_.LoadUncached("nope"), lib_.Placeholder());
+
+  EXPECT_EQ(lib_.ImageSize("icon"), std::make_optional(std::make_pair(4, 2)));
+  EXPECT_EQ(lib_.ImageSize("nope"), std::nullopt);
+}
+
+// A file whose header is sound but whose picture is not: drawn as the placeholder's pattern at
+// the sprite's size, with one error line, never a crash.
+TEST_F(SpriteLibraryTest, ABrokenPictureBehindASoundHeaderShowsThePlaceholdersPattern) {
+  std::vector<Rgba32> px(16 * 16, Rgba32(0, 0, 255, 255));
+  std::vector<uint8_t> png = EncodePngRgba(px, 16, 16);
+  png.resize(png.size() / 2);  // the header stays, the data is cut
+  WriteFile(root_ / "sprites" / "cut.png", png);
+  LogCapture log;
+  SpritePtr cut = lib_.Load("cut");
+  ASSERT_NE(cut, lib_.Placeholder());
+  EXPECT_EQ(cut->texture->width(), 16);
+  cut->texture->RestorePixels();
+  EXPECT_EQ(cut->texture->GetPixel32(0, 0), Rgba32(255, 0, 255, 255));
+  EXPECT_EQ(cut->texture->GetPixel32(8, 0), Rgba32(255, 255, 255, 255));
   EXPECT_EQ(log.Count(LogLevel::kError), 1);
 }
 

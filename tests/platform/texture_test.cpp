@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/log.h"
@@ -177,6 +179,114 @@ TEST(Texture, IdsAreUniqueAndDuplicatesAreIndependent) {
   b->data()[0] = Rgba32(7, 7, 7, 7);
   EXPECT_EQ(a->GetPixel32(0, 0), SixPixels()[0]);
   EXPECT_FALSE(a->hasPendingUpload());
+}
+
+// The CPU copy of a drawn-only texture: given back after the upload, made again by its reloader
+// for a fresh upload (quietly) or a read (with a warning), and kept again once written whole.
+TEST(Texture, ADrawnOnlyTextureGivesItsPixelsBackAfterItsUploadAndMakesThemAgain) {
+  int reloads = 0;
+  auto reload = [&reloads]() -> std::optional<std::vector<Rgba32>> {
+    ++reloads;
+    return SixPixels();
+  };
+  LogCapture log;
+  auto t = Texture::Create(3, 2);
+  t->SetPixels32(SixPixels());
+  t->ReleaseAfterUpload();
+  EXPECT_TRUE(t->hasPixels()) << "a texture keeps its pixels unless told otherwise";
+
+  t->SetDrawnOnly(reload);
+  ASSERT_TRUE(t->TakePendingUpload());
+  t->ReleaseAfterUpload();
+  EXPECT_FALSE(t->hasPixels());
+  EXPECT_EQ(t->pixelCount(), 6u) << "the size stays";
+  EXPECT_FALSE(t->hasPendingUpload()) << "giving the copy back uploads nothing";
+  t->RestorePixels();  // the renderer, before a fresh upload
+  EXPECT_TRUE(t->hasPixels());
+  EXPECT_EQ(reloads, 1);
+  EXPECT_TRUE(log.lines().empty());
+  t->ReleaseAfterUpload();
+  EXPECT_EQ(t->GetPixel32(2, 1), SixPixels()[5]) << "a read makes them again";
+  EXPECT_EQ(reloads, 2);
+  EXPECT_EQ(log.Count(LogLevel::kWarning), 1) << "the reader should have kept them";
+
+  // KeepPixels: from now on they stay.
+  t->ReleaseAfterUpload();
+  t->KeepPixels();
+  EXPECT_TRUE(t->hasPixels());
+  t->ReleaseAfterUpload();
+  EXPECT_TRUE(t->hasPixels());
+  EXPECT_FALSE(t->drawnOnly());
+  EXPECT_EQ(t->GetPixels32(), SixPixels());
+  EXPECT_EQ(reloads, 3);
+}
+
+TEST(Texture, ATextureWrittenWholeOrCopiedKeepsItsPixels) {
+  auto reload = []() -> std::optional<std::vector<Rgba32>> { return SixPixels(); };
+  const std::vector<Rgba32> other(6, Rgba32(9, 9, 9, 9));
+  using Write = void (*)(Texture&, const std::vector<Rgba32>&);
+  const std::pair<const char*, Write> writes[] = {
+      {"SetPixels32", [](Texture& t, const std::vector<Rgba32>& px) { t.SetPixels32(px); }},
+      {"SetPixels",
+       [](Texture& t, const std::vector<Rgba32>& px) {
+         std::vector<Rgba> f;
+         for (Rgba32 c : px) f.push_back(ToRgba(c));
+         t.SetPixels(f);
+       }},
+      {"LoadImage",
+       [](Texture& t, const std::vector<Rgba32>& px) { t.LoadImage(EncodePngRgba(px, 3, 2)); }},
+      {"assignment",
+       [](Texture& t, const std::vector<Rgba32>& px) {
+         Texture src(3, 2);
+         src.SetPixels32(px);
+         t = src;
+       }},
+  };
+  for (const auto& [what, write] : writes) {
+    SCOPED_TRACE(what);
+    auto t = Texture::Create(3, 2);
+    t->SetDrawnOnly(reload);
+    t->ReleaseAfterUpload();
+    write(*t, other);
+    t->ReleaseAfterUpload();
+    EXPECT_TRUE(t->hasPixels());
+    EXPECT_FALSE(t->drawnOnly()) << "its reloader would give the old pixels";
+    EXPECT_EQ(t->GetPixels32(), other);
+  }
+  // A copy of a released texture has the pixels and keeps them.
+  auto t = Texture::Create(3, 2);
+  t->SetDrawnOnly(reload);
+  t->ReleaseAfterUpload();
+  LogCapture log;
+  auto copy = t->Duplicate();
+  EXPECT_FALSE(copy->drawnOnly());
+  copy->ReleaseAfterUpload();
+  EXPECT_EQ(copy->GetPixels32(), SixPixels());
+}
+
+// A deferred texture has its size at once and its pixels only when first needed; a reloader
+// that fails leaves it transparent with one error line.
+TEST(Texture, ADeferredTextureMakesItsPixelsWhenFirstNeeded) {
+  int reloads = 0;
+  auto t = Texture::CreateDeferred(3, 2, [&reloads]() -> std::optional<std::vector<Rgba32>> {
+    ++reloads;
+    return SixPixels();
+  });
+  EXPECT_EQ(t->width(), 3);
+  EXPECT_EQ(t->height(), 2);
+  EXPECT_FALSE(t->hasPixels());
+  EXPECT_TRUE(t->hasPendingUpload());
+  EXPECT_EQ(reloads, 0);
+  t->RestorePixels();
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(t->GetPixels32(), SixPixels());
+
+  LogCapture log;
+  auto broken =
+      Texture::CreateDeferred(2, 2, []() -> std::optional<std::vector<Rgba32>> { return {}; });
+  broken->RestorePixels();
+  EXPECT_EQ(broken->GetPixels32(), std::vector<Rgba32>(4, Rgba32{}));
+  EXPECT_EQ(log.Count(LogLevel::kError), 1);
 }
 
 }  // namespace

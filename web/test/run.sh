@@ -9,6 +9,8 @@
 #                                        person to look at, into $WEB_BUILD/look/
 #   web/test/run.sh WEB_BUILD --bench [NATIVE_VELURIM]   the bucket tap and the first frame in
 #                                        the browser beside the native app (bench_tap.js)
+#   web/test/run.sh WEB_BUILD --bench-memory [--runs N]   the wasm heap over a ten-picture
+#                                        session (bench_memory.js)
 #   web/test/run.sh WEB_BUILD --bench-frame  the main thread's time a frame and touch to next
 #                                        paint, beside their floors (bench_frame.js)
 #   web/test/run.sh WEB_BUILD --bench-idle [SECONDS]     frames and CPU while the app is left
@@ -25,6 +27,9 @@ if [ -z "$chromium" ]; then
 fi
 if [ "${2:-}" = "--look" ]; then
   exec node "$here/look.js" --build "$web_build" --chromium "$chromium" --out "$web_build/look"
+fi
+if [ "${2:-}" = "--bench-memory" ]; then
+  exec node "$here/bench_memory.js" --build "$web_build" --chromium "$chromium" "${@:3}"
 fi
 if [ "${2:-}" = "--bench-frame" ]; then
   exec node "$here/bench_frame.js" --build "$web_build" --chromium "$chromium"

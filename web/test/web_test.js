@@ -448,6 +448,66 @@ async function firstVisit(s, opt, url, profile) {
       await b.sleep(300);
       await s.shot(dev, 'turned-back');
     });
+    await s.step(
+      'the screen may sleep: the wake lock only while touched lately or pressed, never hidden',
+      dev,
+      async () => {
+        // Two seconds stand for the two minutes; real touches on an empty part of My Studio.
+        const awake = () => dev.page.evaluate(() => Module.velurimScreenAwake());
+        await dev.page.evaluate(() => Module.velurimScreenAwakeFor(2000));
+        const spot = { x: phone.width / 2, y: phone.height * 0.6 };
+        expect(
+          await b.until(async () => !(await awake()), 4000),
+          'held with nobody touching the screen',
+        );
+        await b.touch.tap(dev, spot);
+        expect(await b.until(awake, 1000), 'not taken on a touch');
+        expect(
+          await b.until(async () => !(await awake()), 4000),
+          'still held two idle seconds after the touch',
+        );
+        // A finger held down (painting) keeps it past the idle time, and the time counts from the lift.
+        await b.touch.send(dev, 'touchStart', [spot]);
+        expect(await b.until(awake, 1000), 'not taken on a press');
+        await b.sleep(3000);
+        expect(await awake(), 'let go while a finger is down');
+        await b.touch.send(dev, 'touchEnd', []);
+        await b.sleep(1000);
+        expect(await awake(), 'let go at once after the lift');
+        expect(
+          await b.until(async () => !(await awake()), 4000),
+          'still held two idle seconds after the lift',
+        );
+        // Hidden: let go at once, and not taken back when shown again after the idle time.
+        await b.touch.tap(dev, spot);
+        expect(await b.until(awake, 1000), 'not taken on a touch before hiding');
+        const other = await browser.newPage();
+        await other.bringToFront();
+        expect(
+          await b.until(() => dev.page.evaluate(() => document.visibilityState === 'hidden'), 3000),
+          'not hidden',
+        );
+        expect(!(await awake()), 'held while the page is hidden');
+        await b.sleep(2500);
+        await dev.page.bringToFront();
+        await other.close();
+        expect(
+          await b.until(
+            () => dev.page.evaluate(() => document.visibilityState === 'visible'),
+            3000,
+          ),
+          'not shown again',
+        );
+        await b.sleep(300);
+        expect(
+          !(await awake()),
+          'taken back on showing with no touch for longer than the idle time',
+        );
+        await b.touch.tap(dev, spot);
+        expect(await b.until(awake, 1000), 'not taken on the next touch');
+        await dev.page.evaluate(() => Module.velurimScreenAwakeFor(0));
+      },
+    );
     await s.step('hidden, the page keeps what it has', dev, async () => {
       const other = await browser.newPage();
       await other.bringToFront();
