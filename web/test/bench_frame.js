@@ -128,7 +128,8 @@ async function scrolls(dev, x, top, bottom, n = 4) {
   }
 }
 
-// The floors: an empty page, then a full-screen WebGL canvas cleared each frame.
+// The floors: an empty page, then a full-screen WebGL canvas cleared each frame, then the same
+// canvas drawn only when tapped (touch to next paint).
 async function floors(dev) {
   await dev.page.goto('about:blank');
   await dev.page.setContent('<!doctype html><html><body style="margin:0"></body></html>');
@@ -138,8 +139,11 @@ async function floors(dev) {
   });
   const empty = await measure(dev, () => b.sleep(2000));
   await dev.page.setContent(
-    '<!doctype html><html><body style="margin:0;overflow:hidden">' +
-      '<canvas id="c" style="width:100vw;height:100vh;display:block"></canvas></body></html>',
+    // The app page's viewport and touch handling (no double-tap wait before a click).
+    '<!doctype html><html><head><meta name="viewport" content="width=device-width, ' +
+      'initial-scale=1, user-scalable=no"></head><body style="margin:0;overflow:hidden">' +
+      '<canvas id="c" style="width:100vw;height:100vh;display:block;touch-action:none">' +
+      '</canvas></body></html>',
   );
   await dev.page.evaluate(() => {
     const c = document.getElementById('c');
@@ -147,17 +151,26 @@ async function floors(dev) {
     c.height = Math.round(innerHeight * devicePixelRatio);
     const gl = c.getContext('webgl');
     let k = 0;
-    c.addEventListener('touchstart', () => {
-      k = (k + 1) % 2;
-    });
+    window.floorOnDemand = false;
     const f = () => {
       gl.clearColor(k, 0.96, 0.88, 1);
       gl.clear(gl.COLOR_BUFFER_BIT);
-      requestAnimationFrame(f);
+      if (!window.floorOnDemand) requestAnimationFrame(f);
     };
+    c.addEventListener('touchstart', () => {
+      k = (k + 1) % 2;
+      if (window.floorOnDemand) requestAnimationFrame(f);
+    });
     requestAnimationFrame(f);
   });
   const redraw = await measure(dev, () => b.sleep(2000));
+  // Touch to next paint of the same canvas drawn as the app draws: nothing while untouched, one
+  // frame for a tap (a canvas redrawn every frame keeps the compositor busy, so its taps wait
+  // longer than the app's).
+  await dev.page.evaluate(() => {
+    window.floorOnDemand = true;
+  });
+  await b.sleep(500);
   const redrawTaps = await tapLatencies(dev, { x: phone.width / 2, y: phone.height / 2 });
   return { empty, redraw, redrawTaps };
 }
