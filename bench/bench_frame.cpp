@@ -88,38 +88,32 @@ std::vector<double> Session(Screen screen, bool plain) {
         if (measure) cpu_ms.push_back(ThreadCpuMs() - t0);
       }
     };
+    // A finger put down at `from`, moved to `to` over 20 frames and lifted; `after` frames then.
+    auto drag = [&](Vec2 from, Vec2 to, int after) {
+      input.PushPointerMove(from);
+      frames(1);
+      input.PushPointerButton(true, from);
+      for (int i = 1; i <= 20; ++i) {
+        input.PushPointerMove(from + (to - from) * (float(i) / 20.0f));
+        frames(1);
+      }
+      input.PushPointerButton(false, to);
+      frames(after);
+    };
     frames(30, false);  // the scene's start and first uploads are not the steady frame
     if (screen == Screen::kGallery) {
       // Drags over the picture rows, up then down, each followed by its fling.
       for (int round = 0; round < 6; ++round) {
         const bool up = round % 2 == 0;
-        const Vec2 from(540.0f, up ? 700.0f : 1700.0f), to(540.0f, up ? 1700.0f : 700.0f);
-        input.PushPointerMove(from);
-        frames(1);
-        input.PushPointerButton(true, from);
-        for (int i = 1; i <= 20; ++i) {
-          input.PushPointerMove(from + (to - from) * (float(i) / 20.0f));
-          frames(1);
-        }
-        input.PushPointerButton(false, to);
-        frames(20);
+        drag(Vec2(540.0f, up ? 700.0f : 1700.0f), Vec2(540.0f, up ? 1700.0f : 700.0f), 20);
       }
     } else if (screen == Screen::kPainting) {
       auto* tools = engine.Find("Control")->GetComponent<ToolsControl>();
       for (int round = 0; round < 8; ++round) {
         tools->SelectColor(round * 7 % 40, false);
         tools->OnSelectTool(4);
-        const Vec2 from(200.0f + 40.0f * float(round), 800.0f),
-            to(900.0f - 30.0f * float(round), 1600.0f);
-        input.PushPointerMove(from);
-        frames(1);
-        input.PushPointerButton(true, from);
-        for (int i = 1; i <= 20; ++i) {
-          input.PushPointerMove(from + (to - from) * (float(i) / 20.0f));
-          frames(1);
-        }
-        input.PushPointerButton(false, to);
-        frames(5);
+        drag(Vec2(200.0f + 40.0f * float(round), 800.0f),
+             Vec2(900.0f - 30.0f * float(round), 1600.0f), 5);
       }
     } else {
       frames(120);

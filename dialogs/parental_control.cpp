@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -88,10 +89,10 @@ int ParentalControl::CreateRandomNumber() {
   // Without the app's random numbers (a bare engine) the digits still differ from one gate to
   // the next.
   RandomNumbers* random = engine().services().random;
-  std::random_device device;
-  const auto draw = [&] { return random ? random->Range(0, 9) : static_cast<int>(device() % 9u); };
-  int n = draw();
-  while (std::find(password.begin(), password.end(), n) != password.end()) n = draw();
+  std::optional<RandomNumbers> own;
+  if (!random) random = &own.emplace();
+  int n = random->Range(0, 9);
+  while (std::find(password.begin(), password.end(), n) != password.end()) n = random->Range(0, 9);
   return n;
 }
 
