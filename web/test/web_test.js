@@ -127,6 +127,22 @@ async function chooseColour(dev, n) {
   await b.sleep(300);
 }
 
+// The colour menu closed where it stayed open (a level whose menu stays open after a choice).
+async function closeColourMenu(dev) {
+  if (await visible(dev, 'Canvas/BottomBar/ColorMenu')) {
+    await tapObject(dev, 'Canvas/BottomBar/ChooseColorButton');
+    await b.sleep(600);
+  }
+}
+
+// The zoom tutorial closed where it shows (once in each run of the app).
+async function closeZoomTutorial(dev) {
+  if (await visible(dev, 'Canvas/ZoomTutorial')) {
+    await tapObject(dev, 'Canvas/ZoomTutorial/OkButton');
+    await b.sleep(400);
+  }
+}
+
 function countOnRow(png, yDevice, colour) {
   let n = 0;
   for (let x = 0; x < png.width; ++x) n += near(png.pixel(x, yDevice), colour) ? 1 : 0;
@@ -314,10 +330,7 @@ async function firstVisit(s, opt, url, profile) {
       await b.sleep(1500);
       await b.touch.send(dev, 'touchEnd', []);
       await b.sleep(400);
-      if (await visible(dev, 'Canvas/BottomBar/ColorMenu')) {
-        await tapObject(dev, 'Canvas/BottomBar/ChooseColorButton'); // close it off the picture
-        await b.sleep(600);
-      }
+      await closeColourMenu(dev); // off the picture
       // The sky, filled now with the picked colour, shows it.
       sky = await onPicture(dev, 100, 100);
       const off = sky.x < 0 || sky.y < 0 || sky.x >= phone.width || sky.y >= phone.height * 0.7;
@@ -647,10 +660,7 @@ async function openPicture(dev) {
   await tapObject(dev, kCard);
   await waitScene(dev, 'Paint', 10000);
   await b.sleep(800);
-  if (await visible(dev, 'Canvas/ZoomTutorial')) {
-    await tapObject(dev, 'Canvas/ZoomTutorial/OkButton');
-    await b.sleep(400);
-  }
+  await closeZoomTutorial(dev);
 }
 
 // From the gallery: opens the first free picture, fills its sky, and answers Yes to the question
@@ -1417,6 +1427,18 @@ async function draftVisit(s, opt, url, profile) {
   let browser = await b.launch(opt.chromium, profile);
   let dev = await b.openDevice(browser, phone, s.log);
   let sky, skyColour, leaf;
+  // The browser killed, then started again on the same profile: the page opens on the painting
+  // screen (the picture in progress), its zoom tutorial closed.
+  const killAndReopen = async () => {
+    browser.process().kill('SIGKILL');
+    await b.sleep(500);
+    browser = await b.launch(opt.chromium, profile);
+    dev = await b.openDevice(browser, phone, s.log);
+    await dev.page.goto(url);
+    await waitScene(dev, 'Paint', 30000);
+    await b.sleep(800);
+    await closeZoomTutorial(dev);
+  };
   try {
     await s.step(
       'Back twice and five times in a row in the gallery and My Studio stays in the app',
@@ -1471,24 +1493,11 @@ async function draftVisit(s, opt, url, profile) {
         };
         skyColour = await colourOf(shown[2]);
         await chooseColour(dev, shown[2]);
-        if (await visible(dev, 'Canvas/BottomBar/ColorMenu')) {
-          await tapObject(dev, 'Canvas/BottomBar/ChooseColorButton');
-          await b.sleep(600);
-        }
+        await closeColourMenu(dev);
         sky = await onPicture(dev, 100, 100);
         await b.touch.tap(dev, sky);
         await b.sleep(2000);
-        browser.process().kill('SIGKILL');
-        await b.sleep(500);
-        browser = await b.launch(opt.chromium, profile);
-        dev = await b.openDevice(browser, phone, s.log);
-        await dev.page.goto(url);
-        await waitScene(dev, 'Paint', 30000);
-        await b.sleep(800);
-        if (await visible(dev, 'Canvas/ZoomTutorial')) {
-          await tapObject(dev, 'Canvas/ZoomTutorial/OkButton');
-          await b.sleep(400);
-        }
+        await killAndReopen();
         const { png } = await s.shot(dev, 'draft-after-kill');
         const k = png.pixel(sky.x * dev.dpr, sky.y * dev.dpr);
         expect(near(k, skyColour), 'the sky is ' + rgb(k) + ", not the fill's " + rgb(skyColour));
@@ -1499,10 +1508,7 @@ async function draftVisit(s, opt, url, profile) {
       dev,
       async () => {
         await chooseColour(dev, 1);
-        if (await visible(dev, 'Canvas/BottomBar/ColorMenu')) {
-          await tapObject(dev, 'Canvas/BottomBar/ChooseColorButton');
-          await b.sleep(600);
-        }
+        await closeColourMenu(dev);
         leaf = await onPicture(dev, 512, 420);
         await b.touch.tap(dev, leaf);
         await b.sleep(100);
@@ -1510,17 +1516,7 @@ async function draftVisit(s, opt, url, profile) {
         // moment later (a kill within about 0.2 s of the close can still lose it).
         await dev.page.close({ runBeforeUnload: false });
         await b.sleep(300);
-        browser.process().kill('SIGKILL');
-        await b.sleep(500);
-        browser = await b.launch(opt.chromium, profile);
-        dev = await b.openDevice(browser, phone, s.log);
-        await dev.page.goto(url);
-        await waitScene(dev, 'Paint', 30000);
-        await b.sleep(800);
-        if (await visible(dev, 'Canvas/ZoomTutorial')) {
-          await tapObject(dev, 'Canvas/ZoomTutorial/OkButton');
-          await b.sleep(400);
-        }
+        await killAndReopen();
         const { png } = await s.shot(dev, 'draft-after-close');
         const f = png.pixel(leaf.x * dev.dpr, leaf.y * dev.dpr);
         const k = png.pixel(sky.x * dev.dpr, sky.y * dev.dpr);
